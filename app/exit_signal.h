@@ -1,0 +1,24 @@
+#ifndef BRISK_APP_EXIT_SIGNAL_H_
+#define BRISK_APP_EXIT_SIGNAL_H_
+
+namespace brisk {
+
+// SIGTERM, SIGINT and SIGHUP end the wizard the way Exit does: the front end
+// sends Escape to the open dialogs, the page stores what it showed and the
+// settings are saved.
+
+// Installs the handlers for the three signals. Safe to call more than once.
+void InstallExitSignalHandlers();
+// True once a signal (or RequestExit) has arrived.
+bool ExitRequested();
+// Notes an exit request and wakes the front end; async-signal-safe.
+void RequestExit();
+// A descriptor that becomes readable once an exit has been requested, for a
+// front end's poll loop or socket notifier; -1 before InstallExitSignalHandlers.
+int ExitSignalFd();
+// Forgets a request (tests only).
+void ResetExitRequestForTesting();
+
+}  // namespace brisk
+
+#endif  // BRISK_APP_EXIT_SIGNAL_H_

@@ -1,0 +1,34 @@
+#ifndef BRISK_APP_WIZARD_H_
+#define BRISK_APP_WIZARD_H_
+
+#include <string>
+
+#include "settings/project_settings.h"
+#include "ui/host.h"
+
+namespace brisk {
+
+// The wizard pages in their fixed order.
+enum class Page { kStart, kTasks, kInterrupts, kHandlers, kPrescaler,
+                  kTimers, kPorts, kFinish };
+
+// Whether `page` is shown under `settings` as they stand now.
+bool PageShown(Page page, const ProjectSettings& settings);
+// The nearest later / earlier page that is shown (Next / Back targets).
+Page NextPage(Page page, const ProjectSettings& settings);
+Page PreviousPage(Page page, const ProjectSettings& settings);
+
+// Runs the pages from Start until one ends with Exit (2); returns 2.
+// `settings_path` is the settings file, for the key "Path".
+int RunWizard(Host& host, ProjectSettings& settings,
+              const std::string& settings_path);
+
+// The whole program: loads the settings from `settings_path`, runs the
+// wizard, saves the settings however it ended, and tells the user (message
+// box and standard error) when they cannot be saved. Returns the process
+// exit status: 0, or 1 when the settings could not be saved.
+int RunApplication(Host& host, const std::string& settings_path);
+
+}  // namespace brisk
+
+#endif  // BRISK_APP_WIZARD_H_

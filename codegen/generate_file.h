@@ -1,0 +1,36 @@
+#ifndef BRISK_CODEGEN_GENERATE_FILE_H_
+#define BRISK_CODEGEN_GENERATE_FILE_H_
+
+#include <string>
+
+#include "io/file_ops.h"
+#include "settings/project_settings.h"
+
+namespace brisk {
+
+// Outcome of generating the source file.
+enum class GenerateStatus : int {
+  kWritten = 0,          // the file holds the generated source
+  kCannotOpen = 1,       // the output file cannot be opened; nothing changed
+  kWriteFailed = 2,      // writing failed part way; the old file is whole
+  kInvalidSettings = 3,  // the settings cannot be generated; nothing written
+};
+
+struct GenerateResult {
+  GenerateStatus status = GenerateStatus::kWritten;
+  std::string reason;  // for the user; empty for kWritten
+};
+
+// Builds the complete source file for `settings` (in settings.Language) into
+// `out`, replacing its contents. Fails only with kInvalidSettings, e.g. for a
+// timer whose overflow count exceeds 65025; `out` is then unspecified.
+GenerateResult GenerateText(const ProjectSettings& settings, std::string& out);
+
+// Generates the source file and writes it to settings.OutputFile through
+// ReplaceFile.
+GenerateResult GenerateFile(const ProjectSettings& settings,
+                            FileOps& ops = RealFileOps());
+
+}  // namespace brisk
+
+#endif  // BRISK_CODEGEN_GENERATE_FILE_H_

@@ -1,0 +1,52 @@
+#ifndef BRISK_IO_FILE_OPS_H_
+#define BRISK_IO_FILE_OPS_H_
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace brisk {
+
+// The POSIX calls through which files are replaced. It exists so that tests
+// can make a write fail part way, a disk fill up or a rename fail; the real
+// implementation forwards to the system. Return values and errno follow the
+// system calls of the same names.
+class FileOps {
+ public:
+  virtual ~FileOps() = default;
+  virtual int Open(const char* path, int flags, mode_t mode);
+  virtual ssize_t Write(int fd, const void* data, size_t size);
+  virtual int Fsync(int fd);
+  virtual int Close(int fd);
+  virtual int Rename(const char* from, const char* to);
+  virtual int Unlink(const char* path);
+};
+
+// The process-wide real implementation.
+FileOps& RealFileOps();
+
+enum class ReplaceStatus {
+  kOk = 0,
+  kCannotOpen,   // nothing was changed: folder, missing folder, no permission
+  kWriteFailed,  // a write, flush or rename failed; the old file is whole
+};
+
+struct ReplaceResult {
+  ReplaceStatus status = ReplaceStatus::kOk;
+  std::string reason;  // for the user: names the file and the system's error
+};
+
+// Makes the file at `path` hold exactly `bytes`.
+// A regular file (or a new one) is written to a temporary file beside it,
+// flushed and renamed over it only when every byte is written, keeping an
+// existing file's permissions; a symbolic link replaces the file it points to.
+// A target that exists but is not a regular file (a device, a pipe) is written
+// in place. A folder, a missing folder or a file that cannot be written gives
+// kCannotOpen and changes nothing. No temporary file is left behind.
+ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes,
+                          FileOps& ops = RealFileOps());
+
+}  // namespace brisk
+
+#endif  // BRISK_IO_FILE_OPS_H_

@@ -1,0 +1,89 @@
+#ifndef BRISK_SETTINGS_PROJECT_SETTINGS_H_
+#define BRISK_SETTINGS_PROJECT_SETTINGS_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "text/text_string.h"
+
+namespace brisk {
+
+inline constexpr int kTaskSlots = 64;    // slots of ProjectSettings::Tasks
+inline constexpr int kSavedTasks = 8;    // TSK00..TSK07 in the settings file
+inline constexpr int kTimerCount = 3;    // software timers
+inline constexpr size_t kNameMax = 63;   // longest handler, timer or task name
+inline constexpr int32_t kPositionUnknown = 65535;
+
+// The language of the generated file. Stored as a plain int so that any value
+// can be held; everything but kAsm is generated as C.
+enum class OutputLanguage : int32_t { kC = 1, kAsm = 2 };
+
+struct LanguageChoice {
+  const char* text;
+  OutputLanguage value;
+};
+
+// The languages offered on the Start page, in display order.
+inline constexpr std::array<LanguageChoice, 2> LanguageChoices = {{
+    {"C (Tarn dialect)", OutputLanguage::kC},
+    {"Asm (MPASM dialect)", OutputLanguage::kAsm},
+}};
+
+// Screen position of the top-left corner of the wizard pages, shared by all
+// of them. left == kPositionUnknown means no page has been left yet.
+struct PagePositionRecord {
+  int32_t left = kPositionUnknown;
+  int32_t top = kPositionUnknown;
+};
+
+// Every setting of the wizard. Flags are set when not zero; the pages store
+// exactly 0 or 1. Names hold at most kNameMax characters (see CutToName),
+// paths are kept whole. The start values here are the defaults that
+// LoadSettings uses for missing keys.
+struct ProjectSettings {
+  // Task names; the task list is the leading run of non-empty slots.
+  std::array<TextString, kTaskSlots> Tasks{};
+  int16_t PortA = 0;  // bit n set: pin RAn is an input
+  int16_t PortB = 0;  // bit n set: pin RBn is an input
+  std::array<std::string, kTimerCount> TimerHandler{};  // empty: not used
+  std::array<int32_t, kTimerCount> TimerPeriod{10000, 10000, 10000};  // 0.1 ms
+  int32_t Clock = 4000;  // kHz
+  int32_t PSA = 0;       // 0: prescaler serves TMR0, else the watchdog
+  int16_t PS = 7;        // prescaler rate index, 0..7 from the pages
+  std::string EEIE_Handler = "eeieHandler";
+  std::string T0IE_Handler = "tmrHandler";
+  std::string INTE_Handler = "inteHandler";
+  std::string RBIE_Handler = "rbieHandler";
+  int32_t GIE = 1;
+  int32_t EEIE = 0;
+  int32_t T0IE = 1;
+  int32_t INTE = 0;
+  int32_t RBIE = 0;
+  int32_t INTEDG = 1;  // 1: rising edge
+  int32_t T0CS = 0;    // 1: RA4/T0CKI pin
+  int32_t T0SE = 0;    // 1: high-to-low
+  int32_t SaveContext = 0;
+  TextString OutputFile;
+  int32_t UseInterrupt = 1;
+  int32_t UseTask = 0;
+  int32_t PullUp = 0;
+  // Not saved: live for one run only.
+  std::string BrowseFileName;  // last full path chosen in the file chooser
+  std::string Path;            // chooser folder, ending in '/'; key "Path"
+  OutputLanguage Language = OutputLanguage::kC;
+  PagePositionRecord PagePosition;
+};
+
+// The first kNameMax bytes of `text` (and nothing after a NUL): what a
+// 64-character name field keeps of a longer text.
+inline std::string CutToName(std::string_view text) {
+  const size_t nul = text.find('\0');
+  if (nul != std::string_view::npos) text = text.substr(0, nul);
+  return std::string(text.substr(0, kNameMax));
+}
+
+}  // namespace brisk
+
+#endif  // BRISK_SETTINGS_PROJECT_SETTINGS_H_

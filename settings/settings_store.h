@@ -1,0 +1,42 @@
+#ifndef BRISK_SETTINGS_SETTINGS_STORE_H_
+#define BRISK_SETTINGS_SETTINGS_STORE_H_
+
+#include <string>
+#include <string_view>
+
+#include "settings/project_settings.h"
+
+namespace brisk {
+
+// Outcome of a settings-file operation. `reason` is a sentence for the user
+// that names the file and what went wrong; empty when ok.
+struct SettingsResult {
+  bool ok = true;
+  std::string reason;
+};
+
+// The user's settings file: "velmo.ini" in $XDG_CONFIG_HOME, or in
+// ~/.config when that is unset or empty.
+std::string DefaultSettingsPath();
+
+// Fills `settings` from the section "Brisk" of the file at `path`, every
+// missing key taking its default; fields that have no key get their start
+// values. A missing file is not an error (all defaults). A file that exists
+// but cannot be read gives all defaults and ok == false with the reason.
+SettingsResult LoadSettings(ProjectSettings& settings, const std::string& path);
+
+// Writes every saved key of `settings` into the file at `path` as one atomic
+// update under a lock shared with other instances: other lines of the file
+// are kept, the folder is created when missing. On failure the old file is
+// left whole and the reason is returned.
+SettingsResult SaveSettings(const ProjectSettings& settings,
+                            const std::string& path);
+
+// The single key "Path" (the file chooser's folder), read and written on its
+// own while the wizard runs. A missing file or key reads as "".
+std::string ReadPathKey(const std::string& path);
+SettingsResult WritePathKey(const std::string& path, std::string_view value);
+
+}  // namespace brisk
+
+#endif  // BRISK_SETTINGS_SETTINGS_STORE_H_

@@ -1,0 +1,51 @@
+#include "text/text_string.h"
+
+#include <cstring>
+
+namespace brisk {
+namespace {
+
+std::string_view UpToNul(std::string_view text) {
+  const size_t nul = text.find('\0');
+  return nul == std::string_view::npos ? text : text.substr(0, nul);
+}
+
+}  // namespace
+
+TextString::TextString(std::string_view text) : text_(UpToNul(text)) {}
+
+TextString::TextString(const char* text)
+    : text_(text == nullptr ? "" : text) {}
+
+TextString& TextString::Assign(std::string_view text) {
+  text_.assign(UpToNul(text));
+  return *this;
+}
+
+TextString& TextString::Append(std::string_view text) {
+  text_.append(UpToNul(text));
+  return *this;
+}
+
+TextString& TextString::Append(char c) {
+  if (c != '\0') text_.push_back(c);
+  return *this;
+}
+
+int TextString::Find(std::string_view needle) const {
+  if (needle.empty() || needle.size() > text_.size()) return -1;
+  const size_t at = text_.find(needle);
+  return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+std::string LineList::Joined() const {
+  std::string out;
+  AppendTo(out);
+  return out;
+}
+
+void LineList::AppendTo(std::string& out) const {
+  for (const TextString& entry : entries_) out.append(entry.Str());
+}
+
+}  // namespace brisk

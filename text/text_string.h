@@ -1,0 +1,69 @@
+#ifndef BRISK_TEXT_TEXT_STRING_H_
+#define BRISK_TEXT_TEXT_STRING_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brisk {
+
+// The growable 8-bit text used for task names, the output file name and every
+// generated line. It always holds a NUL-terminated text whose length is the
+// length of that text: appending NUL is a no-op and no byte after a NUL is
+// ever kept, so Text() and Length() always agree with strlen().
+class TextString {
+ public:
+  TextString() = default;
+  // Copies `text` up to its first NUL (if any).
+  TextString(std::string_view text);  // NOLINT: implicit, like a C string.
+  TextString(const char* text);       // NOLINT
+
+  TextString& Assign(std::string_view text);
+  TextString& Append(std::string_view text);
+  // Appends one character; appending NUL changes nothing.
+  TextString& Append(char c);
+
+  const char* Text() const { return text_.c_str(); }
+  int Length() const { return static_cast<int>(text_.size()); }
+  bool Empty() const { return text_.empty(); }
+  std::string_view View() const { return text_; }
+  const std::string& Str() const { return text_; }
+
+  // 0-based position of the first occurrence of `needle`, compared byte by
+  // byte. -1 when it does not occur, when `needle` is empty or when it is
+  // longer than this string.
+  int Find(std::string_view needle) const;
+
+  friend bool operator==(const TextString& a, const TextString& b) {
+    return a.text_ == b.text_;
+  }
+
+ private:
+  std::string text_;
+};
+
+// What every CodeGenTarget operation returns: lines in order, each ending in
+// CR LF (an entry reserved but never filled stays empty and writes nothing).
+class LineList {
+ public:
+  LineList() = default;
+  // A list of `count` empty entries, to be filled with Set().
+  explicit LineList(int count) : entries_(count > 0 ? count : 0) {}
+
+  int Count() const { return static_cast<int>(entries_.size()); }
+  const TextString& operator[](int i) const { return entries_[i]; }
+  void Set(int i, TextString line) { entries_[i] = std::move(line); }
+  void Add(TextString line) { entries_.push_back(std::move(line)); }
+
+  // All entries joined, exactly as they are written to a file.
+  std::string Joined() const;
+  // Appends the bytes of every entry, in order, to `out`.
+  void AppendTo(std::string& out) const;
+
+ private:
+  std::vector<TextString> entries_;
+};
+
+}  // namespace brisk
+
+#endif  // BRISK_TEXT_TEXT_STRING_H_

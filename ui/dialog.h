@@ -1,0 +1,165 @@
+#ifndef BRISK_UI_DIALOG_H_
+#define BRISK_UI_DIALOG_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "resources/dialog_template.h"
+
+namespace brisk {
+
+class DialogProc;
+
+// One row of a list box or combo box.
+struct ListEntry {
+  std::string text;
+  long data = 0;
+};
+
+// The state of one control of an open dialog.
+struct ControlState {
+  const ControlTemplate* tmpl = nullptr;
+  std::string text;  // caption, edit text, or the combo box's edit field
+  bool checked = false;
+  bool enabled = true;
+  std::vector<ListEntry> entries;  // list box and combo box rows
+  int selection = -1;              // selected row, -1 for none
+};
+
+// A point on the screen in pixels (the front end's own unit).
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(ScreenPoint, ScreenPoint) = default;
+};
+
+// The state of one open dialog, built from its template. It stands where the
+// Windows dialog manager stood: dialog procedures address controls by number,
+// front ends render the state and forward the user's input through the User*
+// calls, which apply the control semantics the same way for every front end.
+//
+// Control numbers that do not exist (or -1) are ignored by setters and read
+// as empty/unchecked/disabled by getters, as the dialog manager does.
+class Dialog {
+ public:
+  // `owner` is the dialog that opened this one, nullptr for the desktop.
+  Dialog(const DialogTemplate& tmpl, DialogProc& proc, const Dialog* owner);
+  Dialog(const Dialog&) = delete;
+  Dialog& operator=(const Dialog&) = delete;
+
+  const DialogTemplate& Template() const { return *tmpl_; }
+  const Dialog* Owner() const { return owner_; }
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  const ControlState& Control(int index) const { return controls_[index]; }
+  // Index of the first control with number `id`; -1 when there is none.
+  int IndexOf(int id) const;
+
+  // Runs the procedure's OnInit once. Called by RunModal before showing.
+  void Init();
+
+  // ---- For dialog procedures, by control number ----
+  void SetItemText(int id, std::string_view text);
+  std::string GetItemText(int id) const;
+  void CheckButton(int id, bool checked);
+  bool IsButtonChecked(int id) const;
+  // Checks `check_id` and clears every other button numbered first..last.
+  void CheckRadioButton(int first_id, int last_id, int check_id);
+  void EnableItem(int id, bool enabled);
+  bool IsItemEnabled(int id) const;
+
+  // List box and combo box rows. A sorted list box inserts in order (byte
+  // comparison, as strcmp); others append. Returns the new row's index, or
+  // -1 when `id` is not a list or combo box.
+  int AddString(int id, std::string_view text);
+  // Inserts at `index` (-1 or past the end: at the end), never sorting.
+  int InsertString(int id, int index, std::string_view text);
+  // Removes row `index`; a removed selected row leaves nothing selected.
+  bool DeleteString(int id, int index);
+  void ResetContent(int id);
+  int GetCount(int id) const;
+  std::string GetString(int id, int index) const;  // "" when out of range
+  int GetCurSel(int id) const;
+  // Selects row `index` (-1: none); a combo box's edit field shows its text.
+  void SetCurSel(int id, int index);
+  void SetItemData(int id, int index, long data);
+  long GetItemData(int id, int index) const;
+
+  // Screen position of the window frame's top-left corner. Until the
+  // procedure or the front end sets it, HasPosition() is false and the front
+  // end places the window at its template position relative to its owner.
+  bool HasPosition() const { return has_position_; }
+  ScreenPoint Position() const { return position_; }
+  // The procedure moves the window (the front end follows).
+  void MoveTo(ScreenPoint point);
+
+  // Ends the dialog with `result`; later input is ignored.
+  void End(int result);
+  bool Ended() const { return ended_; }
+  int Result() const { return result_; }
+
+  // ---- For front ends and tests: the user's input, by control index ----
+  // A click (or Space) on control `index`. Ignored when the control is
+  // disabled or not a button/check box/radio button. An automatic check box
+  // toggles itself, an automatic radio button selects itself and clears the
+  // rest of its group; a plain check box changes only if the procedure says
+  // so. Then the procedure receives the control's number as a command.
+  void UserClick(int index);
+  // The user changed the text of an edit or of the combo box's edit field
+  // (which then has no selected row unless the text equals a row).
+  void UserEdit(int index, std::string text);
+  // The user chose row `row` of a list box or combo box.
+  void UserSelect(int index, int row);
+  // Enter with the focus on control `focus_index` (-1: none): a focused push
+  // button is pressed; otherwise the default push button (command 1 when the
+  // dialog has none).
+  void UserEnter(int focus_index);
+  // Escape or the close box: command 2.
+  void UserEscape();
+  // The window system moved the window (or reports where it was placed).
+  void UserMoved(ScreenPoint point);
+
+  // ---- Keyboard navigation helpers shared by front ends ----
+  // The next enabled tab stop after (forward) or before `from_index`,
+  // wrapping around; -1 when there is none. from_index -1 starts at the edge.
+  int NextTabStop(int from_index, bool forward) const;
+  // First and one-past-last control index of the radio group of `index`.
+  std::pair<int, int> RadioGroup(int index) const;
+  // The index of the enabled radio button `delta` steps from `index` within
+  // its group, wrapping; `index` itself when there is no other.
+  int RadioNeighbour(int index, int delta) const;
+  // Index of the DEFPUSHBUTTON, -1 when there is none.
+  int DefaultButton() const;
+  // Where focus goes when the dialog opens: the first enabled tab stop.
+  int InitialFocus() const { return NextTabStop(-1, true); }
+  // Index of the control whose caption has '&' followed by `letter`
+  // (either case) and that is enabled; -1 when there is none.
+  int MnemonicTarget(char letter) const;
+
+  // Goes up on every change of what is shown (texts, checks, enables, rows,
+  // selection, position, end), so a front end can tell when to redraw.
+  uint64_t Revision() const { return revision_; }
+
+ private:
+  ControlState* Find(int id);
+  const ControlState* Find(int id) const;
+  void Touch() { ++revision_; }
+  void Command(int id);
+
+  const DialogTemplate* tmpl_;
+  DialogProc* proc_;
+  const Dialog* owner_;
+  std::vector<ControlState> controls_;
+  bool has_position_ = false;
+  ScreenPoint position_;
+  bool initialised_ = false;
+  bool ended_ = false;
+  int result_ = 0;
+  uint64_t revision_ = 0;
+};
+
+}  // namespace brisk
+
+#endif  // BRISK_UI_DIALOG_H_

@@ -1,0 +1,63 @@
+#ifndef BRISK_UI_HOST_H_
+#define BRISK_UI_HOST_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "resources/dialog_template.h"
+
+namespace brisk {
+
+class Dialog;
+class DialogProc;
+
+enum class MessageIcon { kNone, kError, kWarning, kInformation };
+
+// One entry of the file chooser's type list, e.g. {"C Files(*.c)", "*.c"}.
+// "*.*" matches every file, also names without a dot.
+struct FileFilter {
+  std::string description;
+  std::string pattern;
+};
+
+// How the open-file chooser is set up. The folder of the chosen file must
+// exist, the file itself need not; there is no overwrite question, no
+// read-only box and no default extension.
+struct OpenFileRequest {
+  std::vector<FileFilter> filters;  // the first is preselected
+  std::string initial_dir;          // "" for the working folder
+  std::string file_name;            // proposed name or full path, may be ""
+};
+
+// What a front end provides to run the wizard: modal dialogs, message boxes
+// and the file chooser. Implemented by the Qt and terminal front ends and by
+// the scripted host of the tests.
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Shows `dialog` (already initialised) modally over its owner and forwards
+  // the user's input to it until dialog.Ended(). When an exit request arrives
+  // (ExitRequested()), sends Escape to the dialog.
+  virtual void RunModalLoop(Dialog& dialog) = 0;
+  // A message box with an OK button; returns when it is closed (or at once on
+  // an exit request).
+  virtual void ShowMessage(const Dialog* owner, std::string_view text,
+                           std::string_view caption, MessageIcon icon) = 0;
+  // The open-file chooser. Returns the chosen full path, or nullopt when the
+  // user cancelled or the chooser failed.
+  virtual std::optional<std::string> ChooseOpenFile(
+      const Dialog* owner, const OpenFileRequest& request) = 0;
+};
+
+// Runs one dialog modally: builds its state from `tmpl`, runs the
+// procedure's OnInit, then the host's loop (skipped when OnInit already ended
+// it). When an exit request is pending, the dialog gets Escape first.
+// Returns the dialog's result.
+int RunModal(Host& host, const DialogTemplate& tmpl, DialogProc& proc,
+             const Dialog* owner);
+
+}  // namespace brisk
+
+#endif  // BRISK_UI_HOST_H_

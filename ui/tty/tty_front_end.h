@@ -1,0 +1,17 @@
+#ifndef BRISK_UI_TTY_TTY_FRONT_END_H_
+#define BRISK_UI_TTY_TTY_FRONT_END_H_
+
+#include <string>
+
+namespace brisk {
+
+// True when standard input and output are a terminal that ncurses can drive.
+bool TerminalAvailable();
+
+// Runs the whole program (RunApplication) in the terminal and returns the
+// process exit status. The terminal is restored before it returns.
+int RunTtyFrontEnd(const std::string& settings_path);
+
+}  // namespace brisk
+
+#endif  // BRISK_UI_TTY_TTY_FRONT_END_H_

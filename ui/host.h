@@ -39,7 +39,7 @@ class Host {
   virtual ~Host() = default;
   // Shows `dialog` (already initialised) modally over its owner and forwards
   // the user's input to it until dialog.Ended(). When an exit request arrives
-  // (ExitRequested()), sends Escape to the dialog.
+  // (ExitRequested(), ui/exit_signal.h), sends Escape to the dialog.
   virtual void RunModalLoop(Dialog& dialog) = 0;
   // A message box with an OK button; returns when it is closed (or at once on
   // an exit request).

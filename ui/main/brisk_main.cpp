@@ -2,7 +2,7 @@
 // the terminal where it cannot. The command line is ignored.
 #include <cstdio>
 
-#include "app/exit_signal.h"
+#include "ui/exit_signal.h"
 #include "settings/settings_store.h"
 #if BRISK_HAVE_QT
 #include "ui/qt/qt_front_end.h"

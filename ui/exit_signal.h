@@ -1,5 +1,5 @@
-#ifndef BRISK_APP_EXIT_SIGNAL_H_
-#define BRISK_APP_EXIT_SIGNAL_H_
+#ifndef BRISK_UI_EXIT_SIGNAL_H_
+#define BRISK_UI_EXIT_SIGNAL_H_
 
 namespace brisk {
 
@@ -21,4 +21,4 @@ void ResetExitRequestForTesting();
 
 }  // namespace brisk
 
-#endif  // BRISK_APP_EXIT_SIGNAL_H_
+#endif  // BRISK_UI_EXIT_SIGNAL_H_

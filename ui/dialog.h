@@ -124,6 +124,9 @@ class Dialog {
   // ---- Keyboard navigation helpers shared by front ends ----
   // The next enabled tab stop after (forward) or before `from_index`,
   // wrapping around; -1 when there is none. from_index -1 starts at the edge.
+  // A radio group is one tab stop, entered at its checked button (its first
+  // enabled button when none is checked); the arrows move within it
+  // (RadioNeighbour).
   int NextTabStop(int from_index, bool forward) const;
   // First and one-past-last control index of the radio group of `index`.
   std::pair<int, int> RadioGroup(int index) const;

@@ -1,0 +1,470 @@
+#include "ui/dialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "resources/templates.h"
+#include "ui/dialog_proc.h"
+
+namespace brisk {
+namespace {
+
+bool IsCheckable(ControlKind kind) {
+  return kind == ControlKind::kCheckBox || kind == ControlKind::kAutoCheckBox ||
+         kind == ControlKind::kAutoRadioButton;
+}
+
+bool IsPushButton(ControlKind kind) {
+  return kind == ControlKind::kPushButton ||
+         kind == ControlKind::kDefPushButton;
+}
+
+bool HasRows(ControlKind kind) {
+  return kind == ControlKind::kListBox || kind == ControlKind::kComboBox;
+}
+
+bool IsRadio(const ControlState& c) {
+  return c.tmpl->kind == ControlKind::kAutoRadioButton;
+}
+
+bool StartsGroup(const ControlState& c) {
+  return (c.tmpl->style & kFirstOfGroup) != 0;
+}
+
+// Byte order as strcmp compares, whatever the signedness of char.
+bool ByteLess(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
+  return c < 0 || (c == 0 && a.size() < b.size());
+}
+
+}  // namespace
+
+Dialog::Dialog(const DialogTemplate& tmpl, DialogProc& proc,
+               const Dialog* owner)
+    : tmpl_(&tmpl), proc_(&proc), owner_(owner) {
+  controls_.reserve(tmpl.controls.size());
+  for (const ControlTemplate& ct : tmpl.controls) {
+    ControlState state;
+    state.tmpl = &ct;
+    // Edits and combo boxes show what the user or the procedure puts there.
+    if (ct.kind != ControlKind::kEditText &&
+        ct.kind != ControlKind::kComboBox && ct.caption != nullptr) {
+      state.text = ct.caption;
+    }
+    controls_.push_back(std::move(state));
+  }
+}
+
+int Dialog::IndexOf(int id) const {
+  if (id == -1) return -1;
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i].tmpl->id == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+ControlState* Dialog::Find(int id) {
+  const int index = IndexOf(id);
+  return index < 0 ? nullptr : &controls_[index];
+}
+
+const ControlState* Dialog::Find(int id) const {
+  const int index = IndexOf(id);
+  return index < 0 ? nullptr : &controls_[index];
+}
+
+void Dialog::Init() {
+  if (initialised_) return;
+  initialised_ = true;
+  proc_->OnInit(*this);
+}
+
+void Dialog::Command(int id) {
+  if (ended_) return;
+  proc_->OnCommand(*this, id);
+}
+
+// ---- For dialog procedures ----
+
+void Dialog::SetItemText(int id, std::string_view text) {
+  ControlState* c = Find(id);
+  if (c == nullptr || c->text == text) return;
+  c->text.assign(text);
+  Touch();
+}
+
+std::string Dialog::GetItemText(int id) const {
+  const ControlState* c = Find(id);
+  return c == nullptr ? std::string() : c->text;
+}
+
+void Dialog::CheckButton(int id, bool checked) {
+  ControlState* c = Find(id);
+  if (c == nullptr || !IsCheckable(c->tmpl->kind) || c->checked == checked) {
+    return;
+  }
+  c->checked = checked;
+  Touch();
+}
+
+bool Dialog::IsButtonChecked(int id) const {
+  const ControlState* c = Find(id);
+  return c != nullptr && c->checked;
+}
+
+void Dialog::CheckRadioButton(int first_id, int last_id, int check_id) {
+  for (ControlState& c : controls_) {
+    const int id = c.tmpl->id;
+    if (id >= first_id && id <= last_id && id != check_id) {
+      CheckButton(id, false);
+    }
+  }
+  CheckButton(check_id, true);
+}
+
+void Dialog::EnableItem(int id, bool enabled) {
+  ControlState* c = Find(id);
+  if (c == nullptr || c->enabled == enabled) return;
+  c->enabled = enabled;
+  Touch();
+}
+
+bool Dialog::IsItemEnabled(int id) const {
+  const ControlState* c = Find(id);
+  return c != nullptr && c->enabled;
+}
+
+int Dialog::AddString(int id, std::string_view text) {
+  ControlState* c = Find(id);
+  if (c == nullptr || !HasRows(c->tmpl->kind)) return -1;
+  int index = static_cast<int>(c->entries.size());
+  if ((c->tmpl->style & kSorted) != 0) {
+    // After every entry that is not greater, so equal texts keep the order
+    // in which they were added.
+    auto at = std::upper_bound(c->entries.begin(), c->entries.end(), text,
+                               [](std::string_view t, const ListEntry& e) {
+                                 return ByteLess(t, e.text);
+                               });
+    index = static_cast<int>(at - c->entries.begin());
+  }
+  return InsertString(id, index, text);
+}
+
+int Dialog::InsertString(int id, int index, std::string_view text) {
+  ControlState* c = Find(id);
+  if (c == nullptr || !HasRows(c->tmpl->kind)) return -1;
+  const int count = static_cast<int>(c->entries.size());
+  if (index < 0 || index > count) index = count;
+  c->entries.insert(c->entries.begin() + index, ListEntry{std::string(text)});
+  // The selection stays on the row it was on.
+  if (c->selection >= index) ++c->selection;
+  Touch();
+  return index;
+}
+
+bool Dialog::DeleteString(int id, int index) {
+  ControlState* c = Find(id);
+  if (c == nullptr || !HasRows(c->tmpl->kind) || index < 0 ||
+      index >= static_cast<int>(c->entries.size())) {
+    return false;
+  }
+  c->entries.erase(c->entries.begin() + index);
+  if (c->selection == index) {
+    c->selection = -1;
+  } else if (c->selection > index) {
+    --c->selection;
+  }
+  Touch();
+  return true;
+}
+
+void Dialog::ResetContent(int id) {
+  ControlState* c = Find(id);
+  if (c == nullptr || !HasRows(c->tmpl->kind)) return;
+  if (c->entries.empty() && c->selection < 0 && c->text.empty()) return;
+  c->entries.clear();
+  c->selection = -1;
+  if (c->tmpl->kind == ControlKind::kComboBox) c->text.clear();
+  Touch();
+}
+
+int Dialog::GetCount(int id) const {
+  const ControlState* c = Find(id);
+  return c == nullptr ? 0 : static_cast<int>(c->entries.size());
+}
+
+std::string Dialog::GetString(int id, int index) const {
+  const ControlState* c = Find(id);
+  if (c == nullptr || index < 0 ||
+      index >= static_cast<int>(c->entries.size())) {
+    return std::string();
+  }
+  return c->entries[index].text;
+}
+
+int Dialog::GetCurSel(int id) const {
+  const ControlState* c = Find(id);
+  return c == nullptr ? -1 : c->selection;
+}
+
+void Dialog::SetCurSel(int id, int index) {
+  ControlState* c = Find(id);
+  if (c == nullptr || !HasRows(c->tmpl->kind)) return;
+  if (index < 0 || index >= static_cast<int>(c->entries.size())) index = -1;
+  std::string text = c->text;
+  if (c->tmpl->kind == ControlKind::kComboBox) {
+    text = index < 0 ? std::string() : c->entries[index].text;
+  }
+  if (c->selection == index && c->text == text) return;
+  c->selection = index;
+  c->text = std::move(text);
+  Touch();
+}
+
+void Dialog::SetItemData(int id, int index, long data) {
+  ControlState* c = Find(id);
+  if (c == nullptr || index < 0 ||
+      index >= static_cast<int>(c->entries.size())) {
+    return;
+  }
+  c->entries[index].data = data;
+}
+
+long Dialog::GetItemData(int id, int index) const {
+  const ControlState* c = Find(id);
+  if (c == nullptr || index < 0 ||
+      index >= static_cast<int>(c->entries.size())) {
+    return 0;
+  }
+  return c->entries[index].data;
+}
+
+void Dialog::MoveTo(ScreenPoint point) {
+  if (has_position_ && position_ == point) return;
+  has_position_ = true;
+  position_ = point;
+  Touch();
+}
+
+void Dialog::End(int result) {
+  ended_ = true;
+  result_ = result;
+  Touch();
+}
+
+// ---- The user's input ----
+
+void Dialog::UserClick(int index) {
+  if (ended_ || index < 0 || index >= ControlCount()) return;
+  ControlState& c = controls_[index];
+  if (!c.enabled) return;
+  switch (c.tmpl->kind) {
+    case ControlKind::kPushButton:
+    case ControlKind::kDefPushButton:
+    case ControlKind::kCheckBox:
+      break;
+    case ControlKind::kAutoCheckBox:
+      c.checked = !c.checked;
+      Touch();
+      break;
+    case ControlKind::kAutoRadioButton: {
+      const auto [begin, end] = RadioGroup(index);
+      for (int i = begin; i < end; ++i) {
+        const bool checked = i == index;
+        if (controls_[i].checked != checked) {
+          controls_[i].checked = checked;
+          Touch();
+        }
+      }
+      break;
+    }
+    default:
+      return;
+  }
+  Command(c.tmpl->id);
+}
+
+void Dialog::UserEdit(int index, std::string text) {
+  if (ended_ || index < 0 || index >= ControlCount()) return;
+  ControlState& c = controls_[index];
+  if (!c.enabled) return;
+  if (c.tmpl->kind == ControlKind::kEditText) {
+    // A read-only edit shows text; the user cannot change it.
+    if ((c.tmpl->style & kReadOnly) != 0 || c.text == text) return;
+    c.text = std::move(text);
+    Touch();
+  } else if (c.tmpl->kind == ControlKind::kComboBox) {
+    int row = -1;
+    for (size_t i = 0; i < c.entries.size(); ++i) {
+      if (c.entries[i].text == text) {
+        row = static_cast<int>(i);
+        break;
+      }
+    }
+    if (c.text == text && c.selection == row) return;
+    c.text = std::move(text);
+    c.selection = row;
+    Touch();
+  }
+}
+
+void Dialog::UserSelect(int index, int row) {
+  if (ended_ || index < 0 || index >= ControlCount()) return;
+  const ControlState& c = controls_[index];
+  if (!c.enabled || !HasRows(c.tmpl->kind) || row < 0 ||
+      row >= static_cast<int>(c.entries.size())) {
+    return;
+  }
+  SetCurSel(c.tmpl->id, row);
+}
+
+void Dialog::UserEnter(int focus_index) {
+  if (ended_) return;
+  if (focus_index >= 0 && focus_index < ControlCount()) {
+    const ControlState& c = controls_[focus_index];
+    if (IsPushButton(c.tmpl->kind) && c.enabled) {
+      Command(c.tmpl->id);
+      return;
+    }
+  }
+  const int def = DefaultButton();
+  if (def < 0) {
+    Command(kIdOk);
+    return;
+  }
+  // A disabled default button is not pressed, as a click on it would not be.
+  if (controls_[def].enabled) Command(controls_[def].tmpl->id);
+}
+
+void Dialog::UserEscape() {
+  if (ended_) return;
+  Command(kIdCancel);
+}
+
+void Dialog::UserMoved(ScreenPoint point) {
+  if (ended_) return;
+  has_position_ = true;
+  position_ = point;
+}
+
+// ---- Keyboard navigation ----
+
+std::pair<int, int> Dialog::RadioGroup(int index) const {
+  if (index < 0 || index >= ControlCount()) return {index, index};
+  if (!IsRadio(controls_[index])) return {index, index + 1};
+  int begin = index;
+  while (!StartsGroup(controls_[begin]) && begin > 0 &&
+         IsRadio(controls_[begin - 1])) {
+    --begin;
+  }
+  int end = index + 1;
+  while (end < ControlCount() && IsRadio(controls_[end]) &&
+         !StartsGroup(controls_[end])) {
+    ++end;
+  }
+  return {begin, end};
+}
+
+int Dialog::RadioNeighbour(int index, int delta) const {
+  if (index < 0 || index >= ControlCount() || !IsRadio(controls_[index])) {
+    return index;
+  }
+  const auto [begin, end] = RadioGroup(index);
+  const int size = end - begin;
+  const int step = delta < 0 ? -1 : 1;
+  int current = index;
+  for (int n = delta < 0 ? -delta : delta; n > 0; --n) {
+    int next = current;
+    for (int k = 0; k < size; ++k) {
+      next = begin + ((next - begin + step + size) % size);
+      if (controls_[next].enabled) break;
+    }
+    // No other enabled button: stay put.
+    if (!controls_[next].enabled) return index;
+    current = next;
+  }
+  return current;
+}
+
+int Dialog::DefaultButton() const {
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (controls_[i].tmpl->kind == ControlKind::kDefPushButton) return i;
+  }
+  return -1;
+}
+
+int Dialog::NextTabStop(int from_index, bool forward) const {
+  // The stops in template order. A radio group is one stop, entered at its
+  // checked button (the first enabled one when none is checked).
+  struct Stop {
+    int begin;
+    int end;
+    int target;
+  };
+  std::vector<Stop> stops;
+  for (int i = 0; i < ControlCount();) {
+    const ControlState& c = controls_[i];
+    if (IsRadio(c)) {
+      const auto [begin, end] = RadioGroup(i);
+      int target = -1;
+      for (int k = begin; k < end; ++k) {
+        if (!controls_[k].enabled) continue;
+        if (target < 0) target = k;
+        if (controls_[k].checked) {
+          target = k;
+          break;
+        }
+      }
+      if (target >= 0) stops.push_back({begin, end, target});
+      i = end;
+      continue;
+    }
+    if (IsTabStop(c.tmpl->kind) && c.enabled) stops.push_back({i, i + 1, i});
+    ++i;
+  }
+  if (stops.empty()) return -1;
+
+  if (from_index < 0 || from_index >= ControlCount()) {
+    return forward ? stops.front().target : stops.back().target;
+  }
+  const auto [from_begin, from_end] = RadioGroup(from_index);
+  if (forward) {
+    for (const Stop& s : stops) {
+      if (s.begin >= from_end) return s.target;
+    }
+    return stops.front().target;
+  }
+  for (auto it = stops.rbegin(); it != stops.rend(); ++it) {
+    if (it->end <= from_begin) return it->target;
+  }
+  return stops.back().target;
+}
+
+int Dialog::MnemonicTarget(char letter) const {
+  const int wanted = std::tolower(static_cast<unsigned char>(letter));
+  for (int i = 0; i < ControlCount(); ++i) {
+    const ControlState& c = controls_[i];
+    const ControlKind kind = c.tmpl->kind;
+    // The text of these is content, not a caption.
+    if (kind == ControlKind::kEditText || HasRows(kind) || !c.enabled) {
+      continue;
+    }
+    const std::string& t = c.text;
+    for (size_t k = 0; k + 1 < t.size(); ++k) {
+      if (t[k] != '&') continue;
+      if (t[k + 1] == '&') {
+        ++k;  // "&&" shows one ampersand
+        continue;
+      }
+      if (std::tolower(static_cast<unsigned char>(t[k + 1])) == wanted) {
+        return i;
+      }
+      break;  // only the first marked letter is the mnemonic
+    }
+  }
+  return -1;
+}
+
+}  // namespace brisk

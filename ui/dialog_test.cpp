@@ -1,0 +1,838 @@
+#include "ui/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "resources/templates.h"
+#include "ui/dialog_proc.h"
+
+namespace brisk {
+namespace {
+
+using K = ControlKind;
+
+// Logs every command; the hooks let a test act as a page's procedure.
+class RecordingProc : public DialogProc {
+ public:
+  void OnInit(Dialog& dialog) override {
+    ++inits;
+    if (on_init) on_init(dialog);
+  }
+  void OnCommand(Dialog& dialog, int id) override {
+    commands.push_back(id);
+    if (on_command) on_command(dialog, id);
+  }
+
+  int inits = 0;
+  std::vector<int> commands;
+  std::function<void(Dialog&)> on_init;
+  std::function<void(Dialog&, int)> on_command;
+};
+
+// No default button; a radio group that begins after a control of another
+// kind without being marked; mnemonics with "&&".
+constexpr ControlTemplate kMixedControls[] = {
+    {K::kAutoRadioButton, 10, "&One", {0, 0, 10, 10}, kFirstOfGroup},
+    {K::kAutoRadioButton, 11, "T&wo", {0, 10, 10, 10}},
+    {K::kAutoRadioButton, 12, "Three", {0, 20, 10, 10}},
+    {K::kCheckBox, 20, "Fish && &Chips", {0, 30, 10, 10}},
+    {K::kAutoRadioButton, 13, "Four", {0, 40, 10, 10}},
+    {K::kAutoRadioButton, 14, "Five", {0, 50, 10, 10}},
+    {K::kPushButton, 30, "&Apply", {0, 60, 10, 10}},
+    {K::kEditText, 40, "", {0, 70, 10, 10}, kBorder},
+    {K::kLText, -1, "Label", {0, 80, 10, 10}},
+    {K::kPushButton, 31, "A&&B", {0, 90, 10, 10}},
+};
+constexpr DialogTemplate kMixed{1, "Mixed", {0, 0, 100, 100}, kMixedControls};
+
+constexpr ControlTemplate kLabelsOnlyControls[] = {
+    {K::kLText, -1, "a", {0, 0, 10, 10}},
+    {K::kGroupBox, -1, "b", {0, 0, 10, 10}},
+};
+constexpr DialogTemplate kLabelsOnly{
+    2, "Labels", {0, 0, 100, 100}, kLabelsOnlyControls};
+
+class DialogTest : public ::testing::Test {
+ protected:
+  Dialog& Open(const DialogTemplate& tmpl) {
+    dialog_ = std::make_unique<Dialog>(tmpl, proc_, nullptr);
+    return *dialog_;
+  }
+  Dialog& Open(int template_id) {
+    const DialogTemplate* tmpl = FindTemplate(template_id);
+    EXPECT_NE(tmpl, nullptr);
+    return Open(*tmpl);
+  }
+  // Clicks by control number, as a user would click the control.
+  void Click(int id) { dialog_->UserClick(dialog_->IndexOf(id)); }
+  int Id(int index) const {
+    return index < 0 ? -2 : dialog_->Control(index).tmpl->id;
+  }
+
+  RecordingProc proc_;
+  std::unique_ptr<Dialog> dialog_;
+};
+
+// ---- State built from the template ----
+
+TEST_F(DialogTest, StartsFromTheTemplate) {
+  for (const DialogTemplate* tmpl : AllTemplates()) {
+    SCOPED_TRACE(tmpl->id);
+    Dialog& d = Open(*tmpl);
+    EXPECT_EQ(&d.Template(), tmpl);
+    ASSERT_EQ(d.ControlCount(), static_cast<int>(tmpl->controls.size()));
+    for (int i = 0; i < d.ControlCount(); ++i) {
+      const ControlState& c = d.Control(i);
+      SCOPED_TRACE(i);
+      EXPECT_EQ(c.tmpl, &tmpl->controls[i]);
+      const bool content =
+          c.tmpl->kind == K::kEditText || c.tmpl->kind == K::kComboBox;
+      EXPECT_EQ(c.text, content ? "" : c.tmpl->caption);
+      EXPECT_TRUE(c.enabled);
+      EXPECT_FALSE(c.checked);
+      EXPECT_TRUE(c.entries.empty());
+      EXPECT_EQ(c.selection, -1);
+    }
+    EXPECT_FALSE(d.Ended());
+    EXPECT_FALSE(d.HasPosition());
+    EXPECT_EQ(d.Owner(), nullptr);
+  }
+  EXPECT_EQ(proc_.inits, 0);
+  EXPECT_TRUE(proc_.commands.empty());
+}
+
+TEST_F(DialogTest, KeepsItsOwner) {
+  Dialog& page = Open(kStartDialog);
+  RecordingProc about_proc;
+  Dialog about(*FindTemplate(kAboutDialog), about_proc, &page);
+  EXPECT_EQ(about.Owner(), &page);
+}
+
+TEST_F(DialogTest, InitRunsTheProcedureOnce) {
+  Dialog& d = Open(kStartDialog);
+  proc_.on_init = [](Dialog& dialog) { dialog.SetItemText(2, "Exit"); };
+  d.Init();
+  d.Init();
+  EXPECT_EQ(proc_.inits, 1);
+  EXPECT_EQ(d.GetItemText(2), "Exit");
+}
+
+TEST_F(DialogTest, UnknownNumbersAreIgnoredAndReadEmpty) {
+  Dialog& d = Open(kStartDialog);  // has a -1 label, "File name:"
+  const uint64_t before = d.Revision();
+  for (int id : {-1, 9999}) {
+    SCOPED_TRACE(id);
+    d.SetItemText(id, "x");
+    d.CheckButton(id, true);
+    d.CheckRadioButton(id, id, id);
+    d.EnableItem(id, false);
+    EXPECT_EQ(d.AddString(id, "x"), -1);
+    EXPECT_EQ(d.InsertString(id, 0, "x"), -1);
+    EXPECT_FALSE(d.DeleteString(id, 0));
+    d.ResetContent(id);
+    d.SetCurSel(id, 0);
+    d.SetItemData(id, 0, 5);
+    EXPECT_EQ(d.IndexOf(id), -1);
+    EXPECT_EQ(d.GetItemText(id), "");
+    EXPECT_FALSE(d.IsButtonChecked(id));
+    EXPECT_FALSE(d.IsItemEnabled(id));
+    EXPECT_EQ(d.GetCount(id), 0);
+    EXPECT_EQ(d.GetString(id, 0), "");
+    EXPECT_EQ(d.GetCurSel(id), -1);
+    EXPECT_EQ(d.GetItemData(id, 0), 0);
+  }
+  EXPECT_EQ(d.Revision(), before);
+  EXPECT_EQ(d.Control(9).text, "File name:");
+}
+
+// ---- Buttons ----
+
+TEST_F(DialogTest, ClicksApplyEachKindsSemantics) {
+  struct Row {
+    const char* what;
+    std::vector<int> clicks;
+    std::vector<int> checked_after;  // every other button is unchecked
+  };
+  const Row rows[] = {
+      {"plain check box waits for the procedure", {4771}, {}},
+      {"auto check box toggles", {4772}, {4772}},
+      {"auto check box toggles back", {4772, 4772}, {}},
+      {"radio selects itself", {4779}, {4779}},
+      {"radio clears the rest of its group", {4778, 4779}, {4779}},
+      {"radio clicked again stays selected", {4779, 4779}, {4779}},
+      {"groups are independent", {4779, 4781, 4777}, {4779, 4781, 4777}},
+      {"later group member back to first", {4781, 4780}, {4780}},
+      {"push buttons check nothing", {4796, 4795, 2}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    proc_.commands.clear();
+    Dialog& d = Open(kInterruptsDialog);
+    for (int id : row.clicks) Click(id);
+    EXPECT_EQ(proc_.commands, row.clicks);
+    for (int i = 0; i < d.ControlCount(); ++i) {
+      const int id = d.Control(i).tmpl->id;
+      const bool expected =
+          std::find(row.checked_after.begin(), row.checked_after.end(), id) !=
+          row.checked_after.end();
+      EXPECT_EQ(d.IsButtonChecked(id), expected) << id;
+    }
+  }
+}
+
+TEST_F(DialogTest, AutomaticButtonsChangeBeforeTheCommandArrives) {
+  Open(kInterruptsDialog);
+  std::vector<std::pair<bool, bool>> seen;  // (clicked one, its partner)
+  proc_.on_command = [&](Dialog& dialog, int id) {
+    const int partner = id == 4772 ? 4775 : id == 4779 ? 4778 : 4779;
+    seen.emplace_back(dialog.IsButtonChecked(id),
+                      dialog.IsButtonChecked(partner));
+  };
+  Click(4778);
+  Click(4779);
+  Click(4772);
+  const std::vector<std::pair<bool, bool>> expected = {
+      {true, false}, {true, false}, {true, false}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(DialogTest, PlainCheckBoxChangesOnlyWhenTheProcedureChecksIt) {
+  Dialog& d = Open(kPortsDialog);
+  proc_.on_command = [](Dialog& dialog, int id) {
+    if (id == 4801) dialog.CheckButton(id, !dialog.IsButtonChecked(id));
+  };
+  Click(4801);
+  Click(4802);  // the procedure ignores this one
+  EXPECT_TRUE(d.IsButtonChecked(4801));
+  EXPECT_FALSE(d.IsButtonChecked(4802));
+  Click(4801);
+  EXPECT_FALSE(d.IsButtonChecked(4801));
+  EXPECT_EQ(proc_.commands, (std::vector<int>{4801, 4802, 4801}));
+}
+
+TEST_F(DialogTest, DisabledControlsIgnoreInput) {
+  Dialog& d = Open(kStartDialog);
+  proc_.on_init = [](Dialog& dialog) {
+    dialog.AddString(4884, "C");
+    for (int id : {4791, 4792, 4884, 4844}) dialog.EnableItem(id, false);
+  };
+  d.Init();
+  Click(4792);
+  Click(4844);
+  d.UserEdit(d.IndexOf(4791), "typed");
+  d.UserEdit(d.IndexOf(4884), "C");
+  d.UserSelect(d.IndexOf(4884), 0);
+  EXPECT_TRUE(proc_.commands.empty());
+  EXPECT_FALSE(d.IsButtonChecked(4792));
+  EXPECT_EQ(d.GetItemText(4791), "");
+  EXPECT_EQ(d.GetItemText(4884), "");
+  EXPECT_EQ(d.GetCurSel(4884), -1);
+
+  Dialog& p = Open(kPrescalerDialog);
+  p.EnableItem(4827, false);
+  Click(4827);
+  EXPECT_FALSE(p.IsButtonChecked(4827));
+  EXPECT_TRUE(proc_.commands.empty());
+}
+
+TEST_F(DialogTest, ClicksOnTextsGroupsListsAndBadIndicesDoNothing) {
+  Dialog& d = Open(kTasksDialog);
+  const uint64_t before = d.Revision();
+  for (int index : {0, 8, -1, 9, 100}) d.UserClick(index);  // list, label
+  EXPECT_EQ(d.Revision(), before);
+  Dialog& g = Open(kInterruptsDialog);
+  const uint64_t group_before = g.Revision();
+  g.UserClick(15);  // group box
+  EXPECT_EQ(g.Revision(), group_before);
+  EXPECT_TRUE(proc_.commands.empty());
+}
+
+TEST_F(DialogTest, CheckRadioButtonWorksOnANumberRangeInclusive) {
+  Dialog& d = Open(kPrescalerDialog);
+  d.CheckButton(4835, true);  // outside the range: untouched
+  d.CheckRadioButton(4826, 4833, 4826);
+  d.CheckRadioButton(4826, 4833, 4830);
+  for (int id = 4826; id <= 4833; ++id) {
+    EXPECT_EQ(d.IsButtonChecked(id), id == 4830) << id;
+  }
+  EXPECT_TRUE(d.IsButtonChecked(4835));
+  d.CheckRadioButton(4834, 4841, 4841);  // the last of the range
+  for (int id = 4834; id <= 4841; ++id) {
+    EXPECT_EQ(d.IsButtonChecked(id), id == 4841) << id;
+  }
+  // Disabled buttons are checked too: the disabled column shows a choice.
+  d.EnableItem(4826, false);
+  d.CheckRadioButton(4826, 4833, 4826);
+  EXPECT_TRUE(d.IsButtonChecked(4826));
+}
+
+TEST_F(DialogTest, OnlyCheckableKindsTakeACheck) {
+  Dialog& d = Open(kStartDialog);
+  for (int id : {4791, 4844, 4884, 4885, 4796}) {
+    d.CheckButton(id, true);
+    EXPECT_FALSE(d.IsButtonChecked(id)) << id;
+  }
+  d.CheckButton(4792, true);
+  EXPECT_TRUE(d.IsButtonChecked(4792));
+}
+
+// ---- Enter and Escape ----
+
+TEST_F(DialogTest, EnterPressesTheFocusedOrTheDefaultButton) {
+  struct Row {
+    const char* what;
+    const DialogTemplate* tmpl;
+    int focus_id;  // -1: no focus
+    std::vector<int> disabled;
+    std::vector<int> commands;
+  };
+  const Row rows[] = {
+      {"no focus", FindTemplate(kInterruptsDialog), -1, {}, {4796}},
+      {"focused push button",
+       FindTemplate(kInterruptsDialog),
+       4795,
+       {},
+       {4795}},
+      {"focused Cancel", FindTemplate(kInterruptsDialog), 2, {}, {2}},
+      {"focused default", FindTemplate(kInterruptsDialog), 4796, {}, {4796}},
+      {"focused check box", FindTemplate(kInterruptsDialog), 4772, {}, {4796}},
+      {"focused edit", FindTemplate(kHandlersDialog), 4851, {}, {4796}},
+      {"focused browse", FindTemplate(kHandlersDialog), 4862, {}, {4862}},
+      {"focused but disabled",
+       FindTemplate(kInterruptsDialog),
+       4795,
+       {4795},
+       {4796}},
+      {"disabled default", FindTemplate(kInterruptsDialog), -1, {4796}, {}},
+      {"Finish is the default", FindTemplate(kFinishDialog), 4866, {}, {1}},
+      {"no default button", &kMixed, -1, {}, {1}},
+      {"no default, focused button", &kMixed, 30, {}, {30}},
+      {"no default, focused edit", &kMixed, 40, {}, {1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    proc_.commands.clear();
+    Dialog& d = Open(*row.tmpl);
+    for (int id : row.disabled) d.EnableItem(id, false);
+    d.UserEnter(row.focus_id == -1 ? -1 : d.IndexOf(row.focus_id));
+    EXPECT_EQ(proc_.commands, row.commands);
+    EXPECT_FALSE(d.IsButtonChecked(4772));
+  }
+}
+
+TEST_F(DialogTest, EscapeAlwaysSendsCancel) {
+  for (const DialogTemplate* tmpl : AllTemplates()) {
+    SCOPED_TRACE(tmpl->id);
+    proc_.commands.clear();
+    Dialog& d = Open(*tmpl);
+    d.EnableItem(kIdCancel, false);
+    d.UserEscape();
+    EXPECT_EQ(proc_.commands, std::vector<int>{kIdCancel});
+  }
+}
+
+// ---- Ending ----
+
+TEST_F(DialogTest, EndKeepsTheResultAndLaterInputIsIgnored) {
+  Dialog& d = Open(kStartDialog);
+  proc_.on_init = [](Dialog& dialog) { dialog.AddString(4884, "C"); };
+  proc_.on_command = [](Dialog& dialog, int id) { dialog.End(id); };
+  d.Init();
+  Click(4796);
+  ASSERT_TRUE(d.Ended());
+  EXPECT_EQ(d.Result(), 4796);
+  const uint64_t revision = d.Revision();
+  Click(4792);
+  Click(2);
+  d.UserEdit(d.IndexOf(4791), "late");
+  d.UserSelect(d.IndexOf(4884), 0);
+  d.UserEnter(-1);
+  d.UserEscape();
+  d.UserMoved({5, 5});
+  EXPECT_EQ(proc_.commands, std::vector<int>{4796});
+  EXPECT_EQ(d.Result(), 4796);
+  EXPECT_EQ(d.Revision(), revision);
+  EXPECT_FALSE(d.IsButtonChecked(4792));
+  EXPECT_EQ(d.GetItemText(4791), "");
+  EXPECT_EQ(d.GetCurSel(4884), -1);
+}
+
+// ---- Edits ----
+
+TEST_F(DialogTest, UserEditChangesOnlyWritableEdits) {
+  Dialog& d = Open(kFinishDialog);
+  d.SetItemText(4866, "summary");
+  d.UserEdit(d.IndexOf(4866), "typed");  // read-only
+  EXPECT_EQ(d.GetItemText(4866), "summary");
+
+  Dialog& t = Open(kTaskNameDialog);
+  t.UserEdit(t.IndexOf(4856), "task1");
+  EXPECT_EQ(t.GetItemText(4856), "task1");
+  t.UserEdit(3, "label");  // static text
+  EXPECT_EQ(t.Control(3).text, "Task name:");
+  t.UserEdit(1, "button");
+  EXPECT_EQ(t.GetItemText(1), "OK");
+  EXPECT_TRUE(proc_.commands.empty());
+}
+
+// ---- List boxes ----
+
+TEST_F(DialogTest, SortedListInsertsInByteOrderAfterEqualEntries) {
+  Dialog& d = Open(kTaskListDialog);
+  struct Step {
+    const char* text;
+    int index;
+  };
+  const Step steps[] = {
+      {"b", 0}, {"B", 0}, {"a", 1},         {"ab", 2},
+      {"A", 0}, {"b", 5}, {"\xe9t\xe9", 6},  // a high byte sorts last
+      {"", 0},
+  };
+  long data = 1;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.text);
+    const int index = d.AddString(4855, step.text);
+    EXPECT_EQ(index, step.index);
+    d.SetItemData(4855, index, data++);
+  }
+  const std::vector<std::string> texts = {"",   "A", "B", "a",
+                                          "ab", "b", "b", "\xe9t\xe9"};
+  const std::vector<long> datas = {8, 5, 2, 3, 4, 1, 6, 7};
+  ASSERT_EQ(d.GetCount(4855), static_cast<int>(texts.size()));
+  for (int i = 0; i < d.GetCount(4855); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.GetString(4855, i), texts[i]);
+    EXPECT_EQ(d.GetItemData(4855, i), datas[i]);
+  }
+}
+
+TEST_F(DialogTest, UnsortedListAppendsAndInsertsWhereAsked) {
+  struct Row {
+    int id;  // 4818 keeps order; 4855 sorts only through AddString
+    int insert_at;
+    std::vector<std::string> rows;
+    int returned;
+  };
+  const Row rows[] = {
+      {4818, 0, {"x", "b", "a"}, 0},  {4818, 1, {"b", "x", "a"}, 1},
+      {4818, 2, {"b", "a", "x"}, 2},  {4818, -1, {"b", "a", "x"}, 2},
+      {4818, 99, {"b", "a", "x"}, 2}, {4855, 0, {"x", "a", "b"}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.id) + " at " +
+                 std::to_string(row.insert_at));
+    Dialog& d = Open(row.id == 4818 ? kTasksDialog : kTaskListDialog);
+    d.AddString(row.id, "b");
+    d.AddString(row.id, "a");
+    EXPECT_EQ(d.InsertString(row.id, row.insert_at, "x"), row.returned);
+    std::vector<std::string> got;
+    for (int i = 0; i < d.GetCount(row.id); ++i) {
+      got.push_back(d.GetString(row.id, i));
+    }
+    EXPECT_EQ(got, row.rows);
+  }
+  Dialog& d = Open(kTasksDialog);
+  EXPECT_EQ(d.AddString(4704, "button"), -1);
+  EXPECT_EQ(d.InsertString(4704, 0, "button"), -1);
+}
+
+TEST_F(DialogTest, SelectionFollowsItsRowThroughDeletesAndInserts) {
+  struct Row {
+    const char* what;
+    int selected;
+    std::function<void(Dialog&)> change;
+    int selection_after;
+    const char* selected_text;
+  };
+  const Row rows[] = {
+      {"delete the selected row", 2,
+       [](Dialog& d) { EXPECT_TRUE(d.DeleteString(4818, 2)); }, -1, ""},
+      {"delete above", 2,
+       [](Dialog& d) { EXPECT_TRUE(d.DeleteString(4818, 0)); }, 1, "c"},
+      {"delete below", 2,
+       [](Dialog& d) { EXPECT_TRUE(d.DeleteString(4818, 3)); }, 2, "c"},
+      {"delete with nothing selected", -1,
+       [](Dialog& d) { EXPECT_TRUE(d.DeleteString(4818, 1)); }, -1, ""},
+      {"delete out of range", 2,
+       [](Dialog& d) {
+         EXPECT_FALSE(d.DeleteString(4818, 4));
+         EXPECT_FALSE(d.DeleteString(4818, -1));
+         EXPECT_EQ(d.GetCount(4818), 4);
+       },
+       2, "c"},
+      {"insert above", 2, [](Dialog& d) { d.InsertString(4818, 0, "x"); }, 3,
+       "c"},
+      {"insert at the selection", 2,
+       [](Dialog& d) { d.InsertString(4818, 2, "x"); }, 3, "c"},
+      {"insert below", 2, [](Dialog& d) { d.InsertString(4818, 3, "x"); }, 2,
+       "c"},
+      {"append", 2, [](Dialog& d) { d.AddString(4818, "x"); }, 2, "c"},
+      {"reset", 2, [](Dialog& d) { d.ResetContent(4818); }, -1, ""},
+      {"select past the end", 2, [](Dialog& d) { d.SetCurSel(4818, 4); }, -1,
+       ""},
+      {"select none", 2, [](Dialog& d) { d.SetCurSel(4818, -1); }, -1, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Dialog& d = Open(kTasksDialog);
+    for (const char* text : {"a", "b", "c", "d"}) d.AddString(4818, text);
+    d.SetCurSel(4818, row.selected);
+    row.change(d);
+    EXPECT_EQ(d.GetCurSel(4818), row.selection_after);
+    EXPECT_EQ(d.GetString(4818, d.GetCurSel(4818)), row.selected_text);
+  }
+}
+
+TEST_F(DialogTest, UserSelectChoosesAnExistingRow) {
+  Dialog& d = Open(kTasksDialog);
+  d.AddString(4818, "a");
+  d.AddString(4818, "b");
+  const int list = d.IndexOf(4818);
+  d.UserSelect(list, 1);
+  EXPECT_EQ(d.GetCurSel(4818), 1);
+  d.UserSelect(list, 2);   // no such row
+  d.UserSelect(list, -1);  // a user cannot choose "none"
+  EXPECT_EQ(d.GetCurSel(4818), 1);
+  d.UserSelect(d.IndexOf(4704), 0);  // not a list
+  EXPECT_TRUE(proc_.commands.empty());
+}
+
+// ---- Combo box ----
+
+class ComboTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    Dialog& d = Open(kStartDialog);
+    d.SetItemData(4884, d.AddString(4884, "C (Tarn dialect)"), 1);
+    d.SetItemData(4884, d.AddString(4884, "Asm (MPASM dialect)"), 2);
+    combo_ = d.IndexOf(4884);
+  }
+  int combo_ = -1;
+};
+
+TEST_F(ComboTest, KeepsInsertionOrderAndItemData) {
+  Dialog& d = *dialog_;
+  EXPECT_EQ(d.GetString(4884, 0), "C (Tarn dialect)");
+  EXPECT_EQ(d.GetString(4884, 1), "Asm (MPASM dialect)");
+  EXPECT_EQ(d.GetItemData(4884, 0), 1);
+  EXPECT_EQ(d.GetItemData(4884, 1), 2);
+  EXPECT_EQ(d.GetItemData(4884, 2), 0);
+  EXPECT_EQ(d.GetItemText(4884), "");
+}
+
+TEST_F(ComboTest, SelectionAndEditFieldFollowEachOther) {
+  struct Row {
+    const char* what;
+    std::function<void(Dialog&, int)> act;
+    const char* text;
+    int selection;
+  };
+  const Row rows[] = {
+      {"SetCurSel shows the row", [](Dialog& d, int) { d.SetCurSel(4884, 1); },
+       "Asm (MPASM dialect)", 1},
+      {"SetCurSel none clears the field",
+       [](Dialog& d, int) {
+         d.SetCurSel(4884, 1);
+         d.SetCurSel(4884, -1);
+       },
+       "", -1},
+      {"user picks a row", [](Dialog& d, int c) { d.UserSelect(c, 0); },
+       "C (Tarn dialect)", 0},
+      {"user types a row's exact text",
+       [](Dialog& d, int c) { d.UserEdit(c, "Asm (MPASM dialect)"); },
+       "Asm (MPASM dialect)", 1},
+      {"user types another case",
+       [](Dialog& d, int c) {
+         d.UserSelect(c, 1);
+         d.UserEdit(c, "c (tarn dialect)");
+       },
+       "c (tarn dialect)", -1},
+      {"user types a prefix",
+       [](Dialog& d, int c) {
+         d.UserSelect(c, 0);
+         d.UserEdit(c, "C");
+       },
+       "C", -1},
+      {"reset clears rows and field",
+       [](Dialog& d, int) {
+         d.SetCurSel(4884, 0);
+         d.ResetContent(4884);
+       },
+       "", -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    row.act(*dialog_, combo_);
+    EXPECT_EQ(dialog_->GetItemText(4884), row.text);
+    EXPECT_EQ(dialog_->GetCurSel(4884), row.selection);
+    EXPECT_TRUE(proc_.commands.empty());
+  }
+}
+
+// ---- Revision and position ----
+
+TEST_F(DialogTest, RevisionGoesUpOnVisibleChangesOnly) {
+  struct Row {
+    const char* what;
+    std::function<void(Dialog&)> act;
+    bool changes;
+  };
+  const Row rows[] = {
+      {"new text", [](Dialog& d) { d.SetItemText(2, "Exit"); }, true},
+      {"same text", [](Dialog& d) { d.SetItemText(2, "Cancel"); }, false},
+      {"check", [](Dialog& d) { d.CheckButton(4792, true); }, true},
+      {"same check", [](Dialog& d) { d.CheckButton(4792, false); }, false},
+      {"disable", [](Dialog& d) { d.EnableItem(4844, false); }, true},
+      {"same enable", [](Dialog& d) { d.EnableItem(4844, true); }, false},
+      {"row", [](Dialog& d) { d.AddString(4884, "C"); }, true},
+      {"no selection again", [](Dialog& d) { d.SetCurSel(4884, -1); }, false},
+      {"reset of an empty list", [](Dialog& d) { d.ResetContent(4884); },
+       false},
+      {"move",
+       [](Dialog& d) {
+         d.MoveTo({3, 4});
+       },
+       true},
+      {"end", [](Dialog& d) { d.End(2); }, true},
+      {"auto check box click", [](Dialog& d) { d.UserClick(2); }, true},
+      {"typing", [](Dialog& d) { d.UserEdit(0, "f.c"); }, true},
+      {"push button click", [](Dialog& d) { d.UserClick(1); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Dialog& d = Open(kStartDialog);
+    const uint64_t before = d.Revision();
+    row.act(d);
+    if (row.changes) {
+      EXPECT_GT(d.Revision(), before);
+    } else {
+      EXPECT_EQ(d.Revision(), before);
+    }
+  }
+}
+
+TEST_F(DialogTest, PositionComesFromTheProcedureOrTheWindowSystem) {
+  Dialog& d = Open(kTasksDialog);
+  EXPECT_FALSE(d.HasPosition());
+  d.UserMoved({120, 80});
+  EXPECT_TRUE(d.HasPosition());
+  EXPECT_EQ(d.Position(), (ScreenPoint{120, 80}));
+  d.MoveTo({10, 20});
+  EXPECT_EQ(d.Position(), (ScreenPoint{10, 20}));
+}
+
+// ---- Keyboard navigation ----
+
+TEST_F(DialogTest, TabVisitsEveryTemplateInTemplateOrder) {
+  // A radio group is one stop, entered at its first button while none is
+  // checked.
+  struct Row {
+    int dialog;
+    std::vector<int> ids;
+  };
+  const Row rows[] = {
+      {kStartDialog, {4791, 4844, 4792, 4793, 4797, 4884, 4796, 2, 4798}},
+      {kTasksDialog, {4818, 4704, 4705, 4686, 4687, 4796, 4795, 2}},
+      {kTaskNameDialog, {4856, 1, 2}},
+      {kInterruptsDialog,
+       {4771, 4772, 4773, 4778, 4780, 4774, 4776, 4775, 4886, 4796, 4795, 2}},
+      {kHandlersDialog,
+       {4851, 4862, 4852, 4863, 4853, 4864, 4854, 4865, 4796, 4795, 2}},
+      {kTaskListDialog, {1, 2, 4855}},
+      {kPrescalerDialog, {4842, 4826, 4834, 4796, 4795, 2}},
+      {kTimersDialog,
+       {4868, 4871, 4877, 4880, 4869, 4873, 4878, 4881, 4870, 4875, 4879, 4883,
+        4882, 4796, 4795, 2}},
+      {kPortsDialog,
+       {4801, 4802, 4803, 4804, 4805, 4806, 4807, 4808, 4809, 4810, 4811, 4812,
+        4813, 4796, 4795, 2}},
+      {kFinishDialog, {4866, 1, 4795, 2}},
+      {kAboutDialog, {1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dialog);
+    Dialog& d = Open(row.dialog);
+    EXPECT_EQ(Id(d.InitialFocus()), row.ids.front());
+    std::vector<int> forward;
+    int at = -1;
+    for (size_t n = 0; n < row.ids.size(); ++n) {
+      at = d.NextTabStop(at, true);
+      forward.push_back(Id(at));
+    }
+    EXPECT_EQ(forward, row.ids);
+    EXPECT_EQ(Id(d.NextTabStop(at, true)), row.ids.front());  // wraps
+
+    std::vector<int> backward;
+    at = -1;
+    for (size_t n = 0; n < row.ids.size(); ++n) {
+      at = d.NextTabStop(at, false);
+      backward.insert(backward.begin(), Id(at));
+    }
+    EXPECT_EQ(backward, row.ids);
+    EXPECT_EQ(Id(d.NextTabStop(at, false)), row.ids.back());  // wraps
+  }
+}
+
+TEST_F(DialogTest, TabEntersARadioGroupAtItsCheckedButton) {
+  Dialog& d = Open(kPrescalerDialog);
+  d.CheckRadioButton(4842, 4843, 4843);
+  d.CheckRadioButton(4826, 4833, 4830);
+  d.CheckRadioButton(4834, 4841, 4834);
+  for (int id = 4834; id <= 4841; ++id) d.EnableItem(id, false);
+  struct Row {
+    int from_id;
+    bool forward;
+    int to_id;
+  };
+  const Row rows[] = {
+      {-1, true, 4843},   {4843, true, 4830},  {4842, true, 4830},
+      {4830, true, 4796},  // the disabled column is skipped
+      {4826, true, 4796}, {4796, false, 4830}, {4833, false, 4843},
+      {2, true, 4843},    {-1, false, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.from_id) + (row.forward ? " +" : " -"));
+    const int from = row.from_id == -1 ? -1 : d.IndexOf(row.from_id);
+    EXPECT_EQ(Id(d.NextTabStop(from, row.forward)), row.to_id);
+  }
+  // A checked button that is disabled is not entered.
+  d.EnableItem(4830, false);
+  EXPECT_EQ(Id(d.NextTabStop(d.IndexOf(4843), true)), 4826);
+}
+
+TEST_F(DialogTest, TabSkipsDisabledControlsAndLabels) {
+  Dialog& d = Open(kTasksDialog);
+  d.EnableItem(4796, false);
+  d.EnableItem(4818, false);
+  EXPECT_EQ(Id(d.NextTabStop(d.IndexOf(4687), true)), 4795);
+  EXPECT_EQ(Id(d.NextTabStop(d.IndexOf(4795), false)), 4687);
+  EXPECT_EQ(Id(d.InitialFocus()), 4704);
+  EXPECT_EQ(Id(d.NextTabStop(8, true)), 4704);  // from the label, wrapping
+  EXPECT_EQ(Id(d.NextTabStop(8, false)), 2);
+
+  Dialog& labels = Open(kLabelsOnly);
+  EXPECT_EQ(labels.NextTabStop(-1, true), -1);
+  EXPECT_EQ(labels.InitialFocus(), -1);
+  Dialog& about = Open(kAboutDialog);
+  about.EnableItem(1, false);
+  EXPECT_EQ(about.NextTabStop(1, true), -1);
+}
+
+TEST_F(DialogTest, RadioGroupsRunToTheNextMarkOrOtherKind) {
+  struct Row {
+    const DialogTemplate* tmpl;
+    int index;
+    std::pair<int, int> group;
+  };
+  const Row rows[] = {
+      {FindTemplate(kInterruptsDialog), 3, {3, 5}},
+      {FindTemplate(kInterruptsDialog), 4, {3, 5}},
+      {FindTemplate(kInterruptsDialog), 5, {5, 7}},
+      {FindTemplate(kInterruptsDialog), 9, {8, 10}},
+      {FindTemplate(kInterruptsDialog), 2, {2, 3}},  // not a radio button
+      {FindTemplate(kPrescalerDialog), 1, {0, 2}},
+      {FindTemplate(kPrescalerDialog), 2, {2, 10}},
+      {FindTemplate(kPrescalerDialog), 9, {2, 10}},
+      {FindTemplate(kPrescalerDialog), 17, {10, 18}},
+      {FindTemplate(kTimersDialog), 12, {11, 13}},
+      {&kMixed, 2, {0, 3}},
+      {&kMixed, 4, {4, 6}},  // unmarked, begins after the check box
+      {&kMixed, 5, {4, 6}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.tmpl->id) + " #" +
+                 std::to_string(row.index));
+    EXPECT_EQ(Open(*row.tmpl).RadioGroup(row.index), row.group);
+  }
+}
+
+TEST_F(DialogTest, RadioClickClearsOnlyItsOwnGroup) {
+  Dialog& d = Open(kMixed);
+  d.UserClick(0);
+  d.UserClick(4);
+  d.UserClick(5);
+  EXPECT_TRUE(d.IsButtonChecked(10));
+  EXPECT_FALSE(d.IsButtonChecked(13));
+  EXPECT_TRUE(d.IsButtonChecked(14));
+}
+
+TEST_F(DialogTest, ArrowsMoveAmongTheEnabledButtonsOfAGroup) {
+  struct Row {
+    int from_id;
+    int delta;
+    std::vector<int> disabled;
+    int to_id;
+  };
+  const Row rows[] = {
+      {4826, 1, {}, 4827},
+      {4833, 1, {}, 4826},
+      {4826, -1, {}, 4833},
+      {4826, 1, {4827}, 4828},
+      {4826, 2, {4827}, 4829},
+      {4828, -1, {4827}, 4826},
+      {4842, 1, {}, 4843},
+      {4843, 1, {}, 4842},
+      {4826, 1, {4827, 4828, 4829, 4830, 4831, 4832, 4833}, 4826},
+      {4796, 1, {}, 4796},  // not a radio button
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.from_id) + " by " +
+                 std::to_string(row.delta));
+    Dialog& d = Open(kPrescalerDialog);
+    for (int id : row.disabled) d.EnableItem(id, false);
+    EXPECT_EQ(Id(d.RadioNeighbour(d.IndexOf(row.from_id), row.delta)),
+              row.to_id);
+  }
+}
+
+TEST_F(DialogTest, DefaultButtonIsTheDefPushButton) {
+  EXPECT_EQ(Id(Open(kStartDialog).DefaultButton()), kIdNext);
+  EXPECT_EQ(Id(Open(kFinishDialog).DefaultButton()), kIdOk);
+  EXPECT_EQ(Id(Open(kTaskListDialog).DefaultButton()), kIdOk);
+  EXPECT_EQ(Open(kMixed).DefaultButton(), -1);
+}
+
+TEST_F(DialogTest, MnemonicsFollowTheAmpersand) {
+  struct Row {
+    const DialogTemplate* tmpl;
+    char letter;
+    int id;  // -2: none
+  };
+  const Row rows[] = {
+      {FindTemplate(kTasksDialog), 'n', kIdNext},
+      {FindTemplate(kTasksDialog), 'N', kIdNext},
+      {FindTemplate(kTasksDialog), 'b', kIdBack},
+      {FindTemplate(kTasksDialog), 'e', -2},  // "Move up" has no mnemonic
+      {FindTemplate(kFinishDialog), 'f', kIdOk},
+      {&kMixed, 'o', 10},
+      {&kMixed, 'W', 11},
+      {&kMixed, 'c', 20},  // "Fish && &Chips"
+      {&kMixed, 'a', 30},  // "&Apply", not "A&&B"
+      {&kMixed, 'b', -2},  // "A&&B" shows "A&B" and has no mnemonic
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(1, row.letter) + " in " +
+                 std::to_string(row.tmpl->id));
+    Open(*row.tmpl);
+    EXPECT_EQ(Id(dialog_->MnemonicTarget(row.letter)), row.id);
+  }
+}
+
+TEST_F(DialogTest, MnemonicsUseTheShownTextOfEnabledCaptions) {
+  Dialog& d = Open(kMixed);
+  d.SetItemText(31, "E&xit");
+  EXPECT_EQ(Id(d.MnemonicTarget('x')), 31);
+  d.EnableItem(31, false);
+  EXPECT_EQ(d.MnemonicTarget('x'), -1);
+  d.UserEdit(d.IndexOf(40), "&q");  // typed text is not a caption
+  EXPECT_EQ(d.MnemonicTarget('q'), -1);
+}
+
+}  // namespace
+}  // namespace brisk

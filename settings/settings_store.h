@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/file_ops.h"
 #include "settings/project_settings.h"
 
 namespace brisk {
@@ -36,6 +37,12 @@ SettingsResult SaveSettings(const ProjectSettings& settings,
 // own while the wizard runs. A missing file or key reads as "".
 std::string ReadPathKey(const std::string& path);
 SettingsResult WritePathKey(const std::string& path, std::string_view value);
+
+// As above, replacing the file through `ops` (tests make it fail).
+SettingsResult SaveSettings(const ProjectSettings& settings,
+                            const std::string& path, FileOps& ops);
+SettingsResult WritePathKey(const std::string& path, std::string_view value,
+                            FileOps& ops);
 
 }  // namespace brisk
 

@@ -1,0 +1,224 @@
+#include "settings/profile_file.h"
+
+namespace brisk {
+
+namespace {
+
+constexpr std::string_view kLf = "\n";
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kCr = "\r";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+bool EnclosedInQuotes(std::string_view text) {
+  return text.size() >= 2 && IsQuote(text.front()) &&
+         text.back() == text.front();
+}
+
+std::string_view Unquote(std::string_view text) {
+  return EnclosedInQuotes(text) ? text.substr(1, text.size() - 2) : text;
+}
+
+std::string_view UpToNul(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+
+}  // namespace
+
+int32_t ParseProfileInt(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  // Unsigned, so that too many digits wrap instead of overflowing.
+  uint32_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+  if (negative) value = 0u - value;
+  return static_cast<int32_t>(value);
+}
+
+ProfileFile::Line ProfileFile::Classify(std::string text,
+                                        std::string_view end) {
+  Line line;
+  line.end = end;
+  const std::string_view body = Trim(text);
+  if (!body.empty() && body.front() == '[') {
+    const size_t close = body.find(']');
+    if (close != std::string_view::npos) {
+      line.kind = Kind::kSection;
+      line.name = std::string(Trim(body.substr(1, close - 1)));
+    }
+  } else if (!body.empty() && body.front() != ';' && body.front() != '#') {
+    const size_t equals = body.find('=');
+    if (equals != std::string_view::npos) {
+      const std::string_view key = Trim(body.substr(0, equals));
+      if (!key.empty()) {
+        line.kind = Kind::kKey;
+        line.name = std::string(key);
+        line.value = std::string(Unquote(Trim(body.substr(equals + 1))));
+      }
+    }
+  }
+  line.text = std::move(text);
+  return line;
+}
+
+ProfileFile ProfileFile::Parse(std::string_view bytes) {
+  ProfileFile file;
+  const size_t first_end = bytes.find_first_of("\r\n");
+  if (first_end != std::string_view::npos && bytes[first_end] == '\r') {
+    file.new_line_end_ =
+        first_end + 1 < bytes.size() && bytes[first_end + 1] == '\n' ? kCrLf
+                                                                     : kCr;
+  }
+  size_t start = 0;
+  while (start < bytes.size()) {
+    const size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      file.lines_.push_back(Classify(std::string(bytes.substr(start)), ""));
+      break;
+    }
+    std::string_view line_end = kLf;
+    size_t next = end + 1;
+    if (bytes[end] == '\r') {
+      if (next < bytes.size() && bytes[next] == '\n') {
+        line_end = kCrLf;
+        ++next;
+      } else {
+        line_end = kCr;
+      }
+    }
+    file.lines_.push_back(
+        Classify(std::string(bytes.substr(start, end - start)), line_end));
+    start = next;
+  }
+  return file;
+}
+
+std::optional<size_t> ProfileFile::FindLine(std::string_view section,
+                                            std::string_view key) const {
+  bool in_section = false;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const Line& line = lines_[i];
+    if (line.kind == Kind::kSection) {
+      in_section = SameName(line.name, section);
+    } else if (in_section && line.kind == Kind::kKey &&
+               SameName(line.name, key)) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> ProfileFile::Find(std::string_view section,
+                                                  std::string_view key) const {
+  const std::optional<size_t> i = FindLine(section, key);
+  if (!i) return std::nullopt;
+  return std::string_view(lines_[*i].value);
+}
+
+std::string ProfileFile::GetString(std::string_view section,
+                                   std::string_view key,
+                                   std::string_view default_value) const {
+  const std::optional<std::string_view> value = Find(section, key);
+  return std::string(UpToNul(value ? *value : default_value));
+}
+
+int32_t ProfileFile::GetInt(std::string_view section, std::string_view key,
+                            int32_t default_value) const {
+  const std::optional<std::string_view> value = Find(section, key);
+  return value ? ParseProfileInt(*value) : default_value;
+}
+
+ProfileFile::Line ProfileFile::KeyLine(std::string_view key,
+                                       std::string_view value) const {
+  value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
+  std::string text(key);
+  text += '=';
+  // Reading drops blanks and one pair of enclosing quotes; quoting such a
+  // value keeps it as it was.
+  const bool quote =
+      !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
+                         EnclosedInQuotes(value));
+  if (quote) text += '"';
+  text += value;
+  if (quote) text += '"';
+  return Classify(std::move(text), new_line_end_);
+}
+
+void ProfileFile::EndLastLine() {
+  if (!lines_.empty() && lines_.back().end.empty())
+    lines_.back().end = new_line_end_;
+}
+
+void ProfileFile::SetString(std::string_view section, std::string_view key,
+                            std::string_view value) {
+  if (const std::optional<size_t> i = FindLine(section, key)) {
+    Line& line = lines_[*i];
+    const std::string_view end = line.end;
+    line = KeyLine(line.name, value);
+    line.end = end;
+    return;
+  }
+  for (size_t s = 0; s < lines_.size(); ++s) {
+    if (lines_[s].kind != Kind::kSection || !SameName(lines_[s].name, section))
+      continue;
+    size_t insert_at = s + 1;
+    for (size_t j = s + 1;
+         j < lines_.size() && lines_[j].kind != Kind::kSection; ++j) {
+      if (lines_[j].kind == Kind::kKey) insert_at = j + 1;
+    }
+    if (insert_at == lines_.size()) EndLastLine();
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at),
+                  KeyLine(key, value));
+    return;
+  }
+  if (!lines_.empty()) {
+    EndLastLine();
+    if (!Trim(lines_.back().text).empty())
+      lines_.push_back(Classify("", new_line_end_));
+  }
+  std::string header = "[";
+  header += section;
+  header += ']';
+  lines_.push_back(Classify(std::move(header), new_line_end_));
+  lines_.push_back(KeyLine(key, value));
+}
+
+std::string ProfileFile::Serialize() const {
+  size_t size = 0;
+  for (const Line& line : lines_) size += line.text.size() + line.end.size();
+  std::string bytes;
+  bytes.reserve(size);
+  for (const Line& line : lines_) {
+    bytes += line.text;
+    bytes += line.end;
+  }
+  return bytes;
+}
+
+}  // namespace brisk

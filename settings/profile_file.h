@@ -1,0 +1,94 @@
+#ifndef BRISK_SETTINGS_PROFILE_FILE_H_
+#define BRISK_SETTINGS_PROFILE_FILE_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brisk {
+
+// An initialization ("profile") file held in memory as its lines: what the
+// settings layer reads keys from and writes keys into, in place of the
+// platform's private profile functions.
+//
+// Reading follows the way such files are edited by hand: section and key
+// names are compared without regard to ASCII case; blanks (spaces, tabs)
+// around names and values are ignored; a value enclosed in matching single or
+// double quotes loses them; of duplicate keys (also across repeated sections
+// of one name) the first wins. Lines whose first non-blank character is ';'
+// or '#' are comments. A line that is neither a section ("[name]"), nor a
+// key ("key=value"), nor a comment is kept but means nothing.
+//
+// Files with LF, CR LF or CR line ends are read; every line is kept byte for
+// byte (NUL bytes and very long lines included) unless a write changes it.
+class ProfileFile {
+ public:
+  // An empty file; new lines end in LF.
+  ProfileFile() = default;
+  // The file whose whole contents are `bytes`. New lines get the line end of
+  // the first line end in `bytes` (LF when there is none).
+  static ProfileFile Parse(std::string_view bytes);
+
+  // The value of `key` in `section`, as read (blanks and enclosing quotes
+  // removed); nullopt when the section or the key is missing.
+  std::optional<std::string_view> Find(std::string_view section,
+                                       std::string_view key) const;
+  // The value of `key`, or `default_value` when it is missing. Like a C
+  // string, the text ends at its first NUL.
+  std::string GetString(std::string_view section, std::string_view key,
+                        std::string_view default_value) const;
+  // The integer value of `key` (see ParseProfileInt), or `default_value`
+  // when it is missing.
+  int32_t GetInt(std::string_view section, std::string_view key,
+                 int32_t default_value) const;
+
+  // Sets `key` in `section` to `value`. An existing key (the first, where
+  // there are duplicates) is rewritten where it stands, keeping the file's
+  // spelling of the key and its line end; a new key goes after the last key
+  // line of the section (after the section line when it has no keys); a new
+  // section goes at the end of the file, after a blank line when the file
+  // does not already end in one. `value` ends at its first CR, LF or NUL, so
+  // that it can never become more than one line. A value that would not read
+  // back as written (leading or trailing blanks, or enclosed in matching
+  // quotes) is written enclosed in double quotes.
+  void SetString(std::string_view section, std::string_view key,
+                 std::string_view value);
+
+  // The whole file, every line followed by its line end.
+  std::string Serialize() const;
+  // The line end that new lines get: "\n", "\r\n" or "\r".
+  std::string_view NewLineEnd() const { return new_line_end_; }
+
+ private:
+  enum class Kind { kOther, kSection, kKey };
+  struct Line {
+    std::string text;      // without its line end
+    std::string_view end;  // "\n", "\r\n", "\r", or "" for a last line
+    Kind kind = Kind::kOther;
+    std::string name;   // section or key name, blanks removed
+    std::string value;  // a key's value as read
+  };
+
+  static Line Classify(std::string text, std::string_view end);
+  // Index of the first key line named `key` in a section named `section`.
+  std::optional<size_t> FindLine(std::string_view section,
+                                 std::string_view key) const;
+  Line KeyLine(std::string_view key, std::string_view value) const;
+  // Gives the last line a line end, so that a line can follow it.
+  void EndLastLine();
+
+  std::vector<Line> lines_;
+  std::string_view new_line_end_ = "\n";
+};
+
+// The integer that a profile value stands for: leading blanks skipped, an
+// optional sign, then the leading decimal digits ("102abc" is 102, text
+// without digits is 0). Digits beyond what 32 bits hold wrap modulo 2^32, as
+// the 32-bit fields that store the result make of them.
+int32_t ParseProfileInt(std::string_view text);
+
+}  // namespace brisk
+
+#endif  // BRISK_SETTINGS_PROFILE_FILE_H_

@@ -1,0 +1,593 @@
+#include "settings/settings_store.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/profile_file.h"
+#include "testing/failing_file_ops.h"
+#include "testing/temp_dir.h"
+
+namespace brisk {
+namespace {
+
+using testing::FailingFileOps;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+// What the first run writes when it is left at once on the Start page.
+constexpr const char* kFirstRunFile =
+    "[Brisk]\n"
+    "Path=\n"
+    "TSK00=\n"
+    "TSK01=\n"
+    "TSK02=\n"
+    "TSK03=\n"
+    "TSK04=\n"
+    "TSK05=\n"
+    "TSK06=\n"
+    "TSK07=\n"
+    "PortA=0\n"
+    "PortB=0\n"
+    "TMR00=\n"
+    "TMR00p=10000\n"
+    "TMR01=\n"
+    "TMR01p=10000\n"
+    "TMR02=\n"
+    "TMR02p=10000\n"
+    "Clock=4000\n"
+    "PSA=0\n"
+    "PS=7\n"
+    "EEIE_Handler=eeieHandler\n"
+    "T0IE_Handler=tmrHandler\n"
+    "INTE_Handler=inteHandler\n"
+    "RBIE_Handler=rbieHandler\n"
+    "GIE=1\n"
+    "EEIE=0\n"
+    "T0IE=1\n"
+    "INTE=0\n"
+    "RBIE=0\n"
+    "INTEDG=1\n"
+    "T0CS=0\n"
+    "T0SE=0\n"
+    "SaveContext=0\n"
+    "UseInterrupt=1\n"
+    "UseTask=0\n"
+    "PullUp=0\n";
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every field that the settings file holds, one differing from its default.
+ProjectSettings Customised() {
+  ProjectSettings s;
+  const char* tasks[] = {"taskA", "task B", "'quoted'", " padded "};
+  for (size_t i = 0; i < 4; ++i) s.Tasks[i] = tasks[i];
+  s.PortA = 0x1F;
+  s.PortB = -1;
+  s.TimerHandler = {"t1", "", "t3Handler"};
+  s.TimerPeriod = {10000, 50, 123456};
+  s.Clock = 20000;
+  s.PSA = 1;
+  s.PS = 3;
+  s.EEIE_Handler = "ee";
+  s.T0IE_Handler = "t0";
+  s.INTE_Handler = "";
+  s.RBIE_Handler = "rb";
+  s.GIE = 0;
+  s.EEIE = 1;
+  s.T0IE = 0;
+  s.INTE = 1;
+  s.RBIE = 1;
+  s.INTEDG = 0;
+  s.T0CS = 1;
+  s.T0SE = 1;
+  s.SaveContext = 1;
+  s.UseInterrupt = 0;
+  s.UseTask = 1;
+  s.PullUp = 1;
+  return s;
+}
+
+void ExpectSameSavedFields(const ProjectSettings& a, const ProjectSettings& b) {
+  for (size_t i = 0; i < kTaskSlots; ++i) {
+    EXPECT_EQ(a.Tasks[i].Str(), b.Tasks[i].Str()) << "task " << i;
+  }
+  EXPECT_EQ(a.PortA, b.PortA);
+  EXPECT_EQ(a.PortB, b.PortB);
+  EXPECT_EQ(a.TimerHandler, b.TimerHandler);
+  EXPECT_EQ(a.TimerPeriod, b.TimerPeriod);
+  EXPECT_EQ(a.Clock, b.Clock);
+  EXPECT_EQ(a.PSA, b.PSA);
+  EXPECT_EQ(a.PS, b.PS);
+  EXPECT_EQ(a.EEIE_Handler, b.EEIE_Handler);
+  EXPECT_EQ(a.T0IE_Handler, b.T0IE_Handler);
+  EXPECT_EQ(a.INTE_Handler, b.INTE_Handler);
+  EXPECT_EQ(a.RBIE_Handler, b.RBIE_Handler);
+  EXPECT_EQ(a.GIE, b.GIE);
+  EXPECT_EQ(a.EEIE, b.EEIE);
+  EXPECT_EQ(a.T0IE, b.T0IE);
+  EXPECT_EQ(a.INTE, b.INTE);
+  EXPECT_EQ(a.RBIE, b.RBIE);
+  EXPECT_EQ(a.INTEDG, b.INTEDG);
+  EXPECT_EQ(a.T0CS, b.T0CS);
+  EXPECT_EQ(a.T0SE, b.T0SE);
+  EXPECT_EQ(a.SaveContext, b.SaveContext);
+  EXPECT_EQ(a.UseInterrupt, b.UseInterrupt);
+  EXPECT_EQ(a.UseTask, b.UseTask);
+  EXPECT_EQ(a.PullUp, b.PullUp);
+}
+
+// A settings file in a fresh folder of its own.
+class SettingsFile : public ::testing::Test {
+ protected:
+  ProjectSettings Load() {
+    ProjectSettings loaded;
+    const SettingsResult result = LoadSettings(loaded, path_);
+    EXPECT_TRUE(result.ok) << result.reason;
+    return loaded;
+  }
+  void Save(const ProjectSettings& settings) {
+    const SettingsResult result = SaveSettings(settings, path_);
+    ASSERT_TRUE(result.ok) << result.reason;
+  }
+  // The value of `key` in the section "Brisk" of the file as it is now.
+  std::optional<std::string> Key(const char* key) {
+    const ProfileFile file = ProfileFile::Parse(ReadFileBytes(path_));
+    const std::optional<std::string_view> value = file.Find("Brisk", key);
+    if (!value) return std::nullopt;
+    return std::string(*value);
+  }
+
+  TempDir dir_;
+  std::string path_ = dir_.File("velmo.ini");
+};
+
+TEST_F(SettingsFile, FirstRunWritesPathThenEveryKeyInSaveOrder) {
+  ASSERT_TRUE(WritePathKey(path_, "").ok);
+  Save(ProjectSettings());
+  EXPECT_EQ(ReadFileBytes(path_), kFirstRunFile);
+  // Saving again with nothing changed changes no byte.
+  Save(Load());
+  EXPECT_EQ(ReadFileBytes(path_), kFirstRunFile);
+}
+
+TEST_F(SettingsFile, MissingFileGivesEveryDefault) {
+  ProjectSettings loaded = Customised();
+  const SettingsResult result = LoadSettings(loaded, path_);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.reason, "");
+  ExpectSameSavedFields(loaded, ProjectSettings());
+  EXPECT_FALSE(testing::PathExists(path_));
+}
+
+TEST_F(SettingsFile, SavedRecordLoadsBackUnchanged) {
+  const ProjectSettings saved = Customised();
+  Save(saved);
+  ExpectSameSavedFields(Load(), saved);
+}
+
+TEST_F(SettingsFile, LoadResetsTheFieldsOfOneRunButNotPath) {
+  Save(Customised());
+  ProjectSettings s;
+  s.OutputFile = "/tmp/out.c";
+  s.BrowseFileName = "/tmp/out.c";
+  s.Language = OutputLanguage::kAsm;
+  s.PagePosition = {10, 20};
+  s.Tasks[20] = "behind the list";
+  s.Path = "/chosen/";
+  ASSERT_TRUE(LoadSettings(s, path_).ok);
+  EXPECT_EQ(s.OutputFile.Str(), "");
+  EXPECT_EQ(s.BrowseFileName, "");
+  EXPECT_EQ(s.Language, OutputLanguage::kC);
+  EXPECT_EQ(s.PagePosition.left, kPositionUnknown);
+  EXPECT_EQ(s.PagePosition.top, kPositionUnknown);
+  EXPECT_EQ(s.Tasks[20].Str(), "");
+  EXPECT_EQ(s.Path, "/chosen/");
+}
+
+TEST_F(SettingsFile, ShorterTaskListEmptiesTheKeysAfterIt) {
+  ProjectSettings s;
+  const char* names[] = {"A", "B", "C", "D", "E"};
+  for (size_t i = 0; i < 5; ++i) s.Tasks[i] = names[i];
+  Save(s);
+  EXPECT_EQ(Key("TSK04"), "E");
+  // The Tasks page ends a shorter list with one empty slot and leaves the
+  // names behind it.
+  s.Tasks[3] = "";
+  Save(s);
+  const char* expected[] = {"A", "B", "C", "", "", "", "", ""};
+  for (int n = 0; n < 8; ++n) {
+    const std::string key = "TSK0" + std::to_string(n);
+    EXPECT_EQ(Key(key.c_str()), expected[n]) << key;
+  }
+  const ProjectSettings loaded = Load();
+  EXPECT_EQ(loaded.Tasks[2].Str(), "C");
+  for (size_t i = 3; i < kTaskSlots; ++i) EXPECT_TRUE(loaded.Tasks[i].Empty());
+}
+
+TEST_F(SettingsFile, OnlyTheFirstEightTasksAreKept) {
+  ProjectSettings s;
+  for (size_t i = 0; i < 10; ++i)
+    s.Tasks[i] = TextString("task" + std::to_string(i));
+  Save(s);
+  EXPECT_EQ(Key("TSK07"), "task7");
+  EXPECT_EQ(Key("TSK08"), std::nullopt);
+  const ProjectSettings loaded = Load();
+  EXPECT_EQ(loaded.Tasks[7].Str(), "task7");
+  EXPECT_TRUE(loaded.Tasks[8].Empty());
+  EXPECT_TRUE(loaded.Tasks[9].Empty());
+}
+
+TEST_F(SettingsFile, LongNamesAreCutTo63ButPathIsKeptWhole) {
+  const std::string name70(70, 'n');
+  const std::string path130 = "/" + std::string(128, 'p') + "/";
+  WriteFileBytes(path_, "[Brisk]\nTSK00=" + name70 +
+                            "\nEEIE_Handler=" + name70 + "\nTMR01=" + name70 +
+                            "\nPath=" + path130 + "\n");
+  const ProjectSettings loaded = Load();
+  EXPECT_EQ(loaded.Tasks[0].Str(), name70.substr(0, 63));
+  EXPECT_EQ(loaded.EEIE_Handler, name70.substr(0, 63));
+  EXPECT_EQ(loaded.TimerHandler[1], name70.substr(0, 63));
+  EXPECT_EQ(ReadPathKey(path_), path130);
+}
+
+TEST_F(SettingsFile, HandWrittenNumbersLoadAsTheirFieldsHoldThem) {
+  const struct {
+    const char* line;
+    int32_t ProjectSettings::*field32;
+    int16_t ProjectSettings::*field16;
+    int32_t expected;
+  } cases[] = {
+      {"GIE=5", &ProjectSettings::GIE, nullptr, 5},
+      {"PS=9", nullptr, &ProjectSettings::PS, 9},
+      {"PS=70000", nullptr, &ProjectSettings::PS, 4464},
+      {"PortB=65535", nullptr, &ProjectSettings::PortB, -1},
+      {"PortA=-1", nullptr, &ProjectSettings::PortA, -1},
+      {"PortA=123456789012", nullptr, &ProjectSettings::PortA, 6676},
+      {"Clock=4294967297", &ProjectSettings::Clock, nullptr, 1},
+      {"Clock=102abc", &ProjectSettings::Clock, nullptr, 102},
+      {"Clock=fast", &ProjectSettings::Clock, nullptr, 0},
+      {"Clock=", &ProjectSettings::Clock, nullptr, 0},
+      {"UseTask= \"1\" ", &ProjectSettings::UseTask, nullptr, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    WriteFileBytes(path_, std::string("[Brisk]\n") + c.line + "\n");
+    const ProjectSettings loaded = Load();
+    EXPECT_EQ(c.field32 ? loaded.*c.field32 : loaded.*c.field16, c.expected);
+  }
+}
+
+TEST_F(SettingsFile, FlagsAreSavedAsOneOrZero) {
+  WriteFileBytes(path_, "[Brisk]\nGIE=5\nINTE=-3\nPSA=2\nEEIE=0\n");
+  Save(Load());
+  EXPECT_EQ(Key("GIE"), "1");
+  EXPECT_EQ(Key("INTE"), "1");
+  EXPECT_EQ(Key("PSA"), "1");
+  EXPECT_EQ(Key("EEIE"), "0");
+}
+
+TEST_F(SettingsFile, HandEditedFileIsReadAsMeant) {
+  WriteFileBytes(path_,
+                 "; my settings\r\n"
+                 "[ brisk ]\r\n"
+                 "  gie = 0\r\n"
+                 "Tsk00 = 'first task'\r\n"
+                 "TSK01=\"second\"\r\n"
+                 "tsk01=shadowed\r\n"
+                 "clock=  8000  \r\n");
+  const ProjectSettings loaded = Load();
+  EXPECT_EQ(loaded.GIE, 0);
+  EXPECT_EQ(loaded.Tasks[0].Str(), "first task");
+  EXPECT_EQ(loaded.Tasks[1].Str(), "second");
+  EXPECT_EQ(loaded.Clock, 8000);
+}
+
+TEST_F(SettingsFile, SaveKeepsCommentsForeignKeysAndSectionsByteForByte) {
+  const std::string other =
+      "[Other]\r\n"
+      "GIE = not ours\r\n"
+      "; a comment in Other\r\n";
+  WriteFileBytes(path_,
+                 "; written by hand\r\n"
+                 "[Brisk]\r\n"
+                 "Mine=kept \t \r\n"
+                 "\r\n" +
+                     other);
+  Save(ProjectSettings());
+  const std::string text = ReadFileBytes(path_);
+  EXPECT_EQ(text.rfind("; written by hand\r\n[Brisk]\r\nMine=kept \t \r\n"
+                       "TSK00=\r\n",
+                       0),
+            0u)
+      << text;
+  EXPECT_EQ(text.substr(text.size() - other.size() - 2), "\r\n" + other);
+  // Every line keeps the file's CR LF style: no LF without its CR.
+  for (size_t i = text.find('\n'); i != std::string::npos;
+       i = text.find('\n', i + 1)) {
+    ASSERT_EQ(text[i - 1], '\r') << "at " << i;
+  }
+}
+
+TEST_F(SettingsFile, LineEndStyleOfTheFileIsKept) {
+  for (const std::string end : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(end == "\n" ? "LF" : end == "\r" ? "CR" : "CR LF");
+    WriteFileBytes(path_, "[Brisk]" + end + "GIE=0" + end);
+    Save(ProjectSettings());
+    std::string expected = kFirstRunFile;
+    expected.erase(expected.find("Path=\n"), 6);
+    // GIE stays where it stood, the other keys follow it.
+    expected.erase(expected.find("GIE=1\n"), 6);
+    expected.insert(expected.find("TSK00="), "GIE=1\n");
+    std::string styled;
+    for (const char c : expected) {
+      if (c == '\n') {
+        styled += end;
+      } else {
+        styled += c;
+      }
+    }
+    EXPECT_EQ(ReadFileBytes(path_), styled);
+  }
+}
+
+TEST_F(SettingsFile, NameWithLineBreaksCannotAddAKeyOrSection) {
+  ProjectSettings s;
+  s.Tasks[0] = "task\n[Other]\nGIE=0";
+  s.EEIE_Handler = "ee\r\nGIE=0";
+  s.GIE = 1;
+  Save(s);
+  const std::string text = ReadFileBytes(path_);
+  EXPECT_EQ(text.find("[Other]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("GIE=0"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nTSK00=task\nTSK01=\n"), std::string::npos) << text;
+  const ProjectSettings loaded = Load();
+  EXPECT_EQ(loaded.Tasks[0].Str(), "task");
+  EXPECT_EQ(loaded.EEIE_Handler, "ee");
+  EXPECT_EQ(loaded.GIE, 1);
+}
+
+TEST_F(SettingsFile, PathKeyIsReadAndWrittenOnItsOwn) {
+  EXPECT_EQ(ReadPathKey(path_), "");
+  Save(Customised());
+  const std::string before = ReadFileBytes(path_);
+  ASSERT_TRUE(WritePathKey(path_, "/home/u/my projects/").ok);
+  EXPECT_EQ(ReadPathKey(path_), "/home/u/my projects/");
+  // Only the new key was added.
+  EXPECT_EQ(ReadFileBytes(path_), before + "Path=/home/u/my projects/\n");
+  ASSERT_TRUE(WritePathKey(path_, "").ok);
+  EXPECT_EQ(ReadPathKey(path_), "");
+  // SaveSettings leaves it alone.
+  ASSERT_TRUE(WritePathKey(path_, "/p/").ok);
+  Save(ProjectSettings());
+  EXPECT_EQ(ReadPathKey(path_), "/p/");
+}
+
+TEST_F(SettingsFile, MissingFoldersAreCreated) {
+  const std::string deep = dir_.File("config/brisk/velmo.ini");
+  ASSERT_TRUE(SaveSettings(ProjectSettings(), deep).ok);
+  EXPECT_EQ(ReadPathKey(deep), "");
+  const std::string other = dir_.File("other/velmo.ini");
+  ASSERT_TRUE(WritePathKey(other, "/x/").ok);
+  EXPECT_EQ(ReadPathKey(other), "/x/");
+  struct stat st {};
+  ASSERT_EQ(stat(dir_.File("config/brisk").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(SettingsFile, UnreadableFileGivesDefaultsAndAReason) {
+  ASSERT_EQ(mkdir(path_.c_str(), 0700), 0);  // a folder where the file is
+  ProjectSettings loaded = Customised();
+  const SettingsResult result = LoadSettings(loaded, path_);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.reason, "Cannot read " + path_ + ": Is a directory");
+  ExpectSameSavedFields(loaded, ProjectSettings());
+  const SettingsResult saved = SaveSettings(ProjectSettings(), path_);
+  EXPECT_FALSE(saved.ok);
+  EXPECT_EQ(saved.reason, "Cannot read " + path_ + ": Is a directory");
+}
+
+struct FailureCase {
+  const char* name;
+  void (*arm)(FailingFileOps&);
+  const char* reason_start;
+  const char* reason_end;
+};
+
+TEST_F(SettingsFile, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
+  const FailureCase cases[] = {
+      {"disk full part way",
+       [](FailingFileOps& ops) { ops.FailWritesAfter(100, ENOSPC); },
+       "Cannot write ", ": No space left on device"},
+      {"flush fails", [](FailingFileOps& ops) { ops.FailFsync(EIO); },
+       "Cannot write ", ": Input/output error"},
+      {"rename fails", [](FailingFileOps& ops) { ops.FailRename(EBUSY); },
+       "Cannot replace ", ": Device or resource busy"},
+  };
+  Save(Customised());
+  const std::string old_bytes = ReadFileBytes(path_);
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FailingFileOps ops;
+    c.arm(ops);
+    const SettingsResult saved = SaveSettings(ProjectSettings(), path_, ops);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.reason, c.reason_start + path_ + c.reason_end);
+    FailingFileOps path_ops;
+    c.arm(path_ops);
+    EXPECT_FALSE(WritePathKey(path_, "/new/", path_ops).ok);
+    EXPECT_EQ(ReadFileBytes(path_), old_bytes);
+    EXPECT_EQ(Entries(dir_.Path()),
+              (std::vector<std::string>{"velmo.ini", "velmo.ini.lock"}));
+  }
+}
+
+TEST_F(SettingsFile, ProcessKilledInTheMiddleOfASaveLeavesTheOldFile) {
+  Save(Customised());
+  const std::string old_bytes = ReadFileBytes(path_);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FailingFileOps ops;
+    ops.LimitWriteSize(50);
+    ops.RaiseAfter(150, SIGKILL);
+    SaveSettings(ProjectSettings(), path_, ops);
+    _exit(0);  // not reached: the save is killed first
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  EXPECT_EQ(ReadFileBytes(path_), old_bytes);
+  ExpectSameSavedFields(Load(), Customised());
+  // The dead process's lock went with it: the next save goes through.
+  Save(ProjectSettings());
+  ExpectSameSavedFields(Load(), ProjectSettings());
+}
+
+TEST_F(SettingsFile, ReadOnlyFolderRefusesTheSaveAndKeepsTheFile) {
+  ASSERT_EQ(chmod(dir_.Path().c_str(), 0755), 0);
+  const std::string folder = dir_.File("ro");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string path = folder + "/velmo.ini";
+  ASSERT_TRUE(SaveSettings(Customised(), path).ok);
+  ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(chmod((path + ".lock").c_str(), 0666), 0);
+  const std::string old_bytes = ReadFileBytes(path);
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  const int status = testing::RunUnprivileged([&] {
+    const SettingsResult saved = SaveSettings(ProjectSettings(), path);
+    const SettingsResult path_saved = WritePathKey(path, "/x/");
+    const std::string expected = "Cannot open " + path + ": Permission denied";
+    return !saved.ok && saved.reason == expected && !path_saved.ok &&
+                   path_saved.reason == expected
+               ? 0
+               : 1;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFileBytes(path), old_bytes);
+  EXPECT_EQ(Entries(folder),
+            (std::vector<std::string>{"velmo.ini", "velmo.ini.lock"}));
+}
+
+TEST_F(SettingsFile, SymlinkedFileIsUpdatedThroughTheLink) {
+  ASSERT_EQ(mkdir(dir_.File("dotfiles").c_str(), 0700), 0);
+  const std::string real = dir_.File("dotfiles/velmo.ini");
+  WriteFileBytes(real, "[Brisk]\nGIE=0\n");
+  ASSERT_EQ(symlink("dotfiles/velmo.ini", path_.c_str()), 0);
+  Save(Customised());
+  struct stat st {};
+  ASSERT_EQ(lstat(path_.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ProjectSettings loaded;
+  ASSERT_TRUE(LoadSettings(loaded, real).ok);
+  ExpectSameSavedFields(loaded, Customised());
+}
+
+TEST_F(SettingsFile, PermissionBitsOfTheFileAreKept) {
+  Save(ProjectSettings());
+  ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
+  Save(Customised());
+  ASSERT_TRUE(WritePathKey(path_, "/x/").ok);
+  struct stat st {};
+  ASSERT_EQ(stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(SettingsFile, TwoProcessesSavingAtOnceLoseNoUpdate) {
+  constexpr int kRounds = 150;
+  // One process writes "Path" over and over while the other saves the whole
+  // record: without the lock one would write back what it read before the
+  // other's update and undo it.
+  const pid_t path_writer = fork();
+  ASSERT_GE(path_writer, 0);
+  if (path_writer == 0) {
+    for (int i = 1; i <= kRounds; ++i) {
+      if (!WritePathKey(path_, "/p/" + std::to_string(i) + "/").ok) _exit(1);
+    }
+    _exit(0);
+  }
+  const pid_t saver = fork();
+  ASSERT_GE(saver, 0);
+  if (saver == 0) {
+    ProjectSettings s;
+    for (int i = 1; i <= kRounds; ++i) {
+      s.Clock = i;
+      if (!SaveSettings(s, path_).ok) _exit(1);
+    }
+    _exit(0);
+  }
+  for (const pid_t child : {path_writer, saver}) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(ReadPathKey(path_), "/p/" + std::to_string(kRounds) + "/");
+  EXPECT_EQ(Load().Clock, kRounds);
+  const std::string text = ReadFileBytes(path_);
+  EXPECT_EQ(text.find("Path="), text.rfind("Path="));
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DefaultSettingsPath, UsesTheConfigFolderOfTheUser) {
+  ScopedEnv home("HOME", "/home/tester");
+  {
+    ScopedEnv config("XDG_CONFIG_HOME", "/cfg");
+    EXPECT_EQ(DefaultSettingsPath(), "/cfg/velmo.ini");
+  }
+  {
+    ScopedEnv config("XDG_CONFIG_HOME", "");
+    EXPECT_EQ(DefaultSettingsPath(), "/home/tester/.config/velmo.ini");
+  }
+  {
+    ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(DefaultSettingsPath(), "/home/tester/.config/velmo.ini");
+  }
+}
+
+}  // namespace
+}  // namespace brisk

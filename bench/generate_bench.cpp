@@ -1,0 +1,116 @@
+// Generating the largest file against writing the same bytes the same way.
+// GenerateText alone should cost under a tenth of the plain ReplaceFile, and
+// the whole GenerateFile at most 1.3 times it.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "codegen/generate_file.h"
+#include "io/file_ops.h"
+
+namespace brisk {
+namespace {
+
+// 64 distinct tasks, three timers that all need two counter levels, every
+// source with a handler, assembler with context saving.
+ProjectSettings Largest() {
+  ProjectSettings s;
+  s.Language = OutputLanguage::kAsm;
+  s.UseInterrupt = s.UseTask = s.SaveContext = 1;
+  s.GIE = s.EEIE = s.T0IE = s.INTE = s.RBIE = 1;
+  s.EEIE_Handler = "eepromWriteDone";
+  s.INTE_Handler = "externalInterrupt";
+  s.RBIE_Handler = "portBChanged";
+  s.PS = 0;
+  s.TimerHandler = {"everySecond", "everyFiveSeconds", "everyTwentySeconds"};
+  s.TimerPeriod = {10000, 50000, 200000};
+  for (int t = 0; t < kTaskSlots; ++t) {
+    s.Tasks[t].Assign("task_number_" + std::to_string(t));
+  }
+  return s;
+}
+
+// A folder of its own for the files written, removed at exit.
+class BenchFolder {
+ public:
+  BenchFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
+        "/brisk-bench-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::perror("mkdtemp");
+      std::abort();
+    }
+    path_ = pattern;
+  }
+  ~BenchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string File(const char* name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+BenchFolder& Folder() {
+  static BenchFolder folder;
+  return folder;
+}
+
+void BM_GenerateText(benchmark::State& state) {
+  const ProjectSettings settings = Largest();
+  std::string out;
+  for (auto _ : state) {
+    const GenerateResult result = GenerateText(settings, out);
+    benchmark::DoNotOptimize(result);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(out.size()));
+}
+BENCHMARK(BM_GenerateText);
+
+void BM_ReplaceFile(benchmark::State& state) {
+  ProjectSettings settings = Largest();
+  std::string bytes;
+  if (GenerateText(settings, bytes).status != GenerateStatus::kWritten) {
+    state.SkipWithError("the largest settings do not generate");
+    return;
+  }
+  const std::string path = Folder().File("plain.asm");
+  for (auto _ : state) {
+    const ReplaceResult result = ReplaceFile(path, bytes);
+    if (result.status != ReplaceStatus::kOk) {
+      state.SkipWithError(result.reason.c_str());
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_ReplaceFile);
+
+void BM_GenerateFile(benchmark::State& state) {
+  ProjectSettings settings = Largest();
+  settings.OutputFile.Assign(Folder().File("generated.asm"));
+  for (auto _ : state) {
+    const GenerateResult result = GenerateFile(settings);
+    if (result.status != GenerateStatus::kWritten) {
+      state.SkipWithError(result.reason.c_str());
+      break;
+    }
+  }
+}
+BENCHMARK(BM_GenerateFile);
+
+}  // namespace
+}  // namespace brisk
+
+BENCHMARK_MAIN();

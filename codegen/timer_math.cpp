@@ -1,0 +1,121 @@
+#include "codegen/timer_math.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace brisk {
+
+int64_t OverflowCount(int32_t period, int32_t clock, int16_t ps) {
+  const int64_t ms = period / 10;
+  // |ms| < 2^28 and |clock| <= 2^31, so the product stays below 2^59.
+  int64_t x = ms * clock;
+  x /= 1024;
+  // After 63 halvings every 64-bit value is 0; a larger ps changes nothing.
+  const int halvings = std::clamp(ps + 1, 0, 64);
+  for (int i = 0; i < halvings && x != 0; ++i) x /= 2;
+  return x;
+}
+
+uint64_t OverflowPeriod(int32_t count, int32_t clock, int16_t ps) {
+  if (count < 0 || clock <= 0) return 0;
+  const auto divisor = static_cast<uint64_t>(clock);
+  const uint64_t n = static_cast<uint64_t>(count) * 10240;  // below 2^45
+  // floor(n * 2^s / clock) by long division one bit at a time: the
+  // remainder stays below 2^32, so nothing overflows for any shift.
+  uint64_t quotient = n / divisor;
+  uint64_t remainder = n % divisor;
+  const int shift = std::max(ps + 1, 0);
+  for (int i = 0; i < shift; ++i) {
+    if (quotient > std::numeric_limits<uint64_t>::max() / 2) {
+      return std::numeric_limits<uint64_t>::max();
+    }
+    quotient *= 2;
+    remainder *= 2;
+    if (remainder >= divisor) {
+      ++quotient;
+      remainder -= divisor;
+    }
+  }
+  return quotient;
+}
+
+CountSplit SplitCount(int64_t count) {
+  if (count >= 0 && count <= 255) {
+    return {static_cast<int16_t>(count), 0};
+  }
+  if (count < 0 || count > kMaxOverflowCount) return {};
+  const auto n = static_cast<int32_t>(count);
+  // A factor up to n / 256 leaves a quotient above 255 and is never
+  // eligible; every factor from the next one on is.
+  int32_t best_factor = 0;
+  int32_t best_remainder = 0;
+  for (int32_t f = n / 256 + 1; f <= 255; ++f) {
+    const int32_t remainder = n % f;
+    // Only a strictly smaller remainder wins, so ties go to the smaller f.
+    if (best_factor == 0 || remainder < best_remainder) {
+      best_factor = f;
+      best_remainder = remainder;
+      if (remainder == 0) break;
+    }
+  }
+  return {static_cast<int16_t>(best_factor),
+          static_cast<int16_t>(n / best_factor)};
+}
+
+bool TimerInUse(const ProjectSettings& settings, int k) {
+  return settings.T0IE != 0 && settings.PSA == 0 &&
+         !NameEmpty(settings.TimerHandler[k]);
+}
+
+int64_t TimerCount(const ProjectSettings& settings, int k) {
+  return OverflowCount(settings.TimerPeriod[k], settings.Clock, settings.PS);
+}
+
+std::string CounterName(int k) { return "tmr_" + TwoDigits(k) + "_cntr"; }
+
+std::string CounterNameL(int k) { return "tmr_" + TwoDigits(k) + "_cntrL"; }
+
+std::array<SoftTimerPlan, kTimerCount> FillTimerPlans(
+    const ProjectSettings& settings) {
+  std::array<SoftTimerPlan, kTimerCount> plans{};
+  for (int k = 0; k < kTimerCount; ++k) {
+    SoftTimerPlan& plan = plans[k];
+    plan.CounterName = {CounterName(k), CounterNameL(k)};
+    if (!TimerInUse(settings, k)) continue;
+    plan.HandlerName = settings.TimerHandler[k];
+    // Up to 255 the split is (count, 0); a count that cannot be counted
+    // gives (0, 0), so the block writes nothing for it.
+    const CountSplit split = SplitCount(TimerCount(settings, k));
+    plan.ReloadValue = {split.factor, split.quotient};
+  }
+  return plans;
+}
+
+std::string PeriodText(int32_t period) {
+  if (period >= 10000) return Decimal(period / 10000) + "sec";
+  return Decimal(period / 10) + "msec";
+}
+
+std::string UncountableTimerReason(const ProjectSettings& settings) {
+  for (int k = 0; k < kTimerCount; ++k) {
+    if (!TimerInUse(settings, k)) continue;
+    const int64_t count = TimerCount(settings, k);
+    const std::string timer = "Timer " + Decimal(k + 1) + " (" +
+                              PeriodText(settings.TimerPeriod[k]) + ")";
+    if (count > kMaxOverflowCount) {
+      return timer + " needs " + Decimal(count) +
+             " TMR0 overflows, but at most " + Decimal(kMaxOverflowCount) +
+             " can be counted; choose a shorter period, a slower clock or a "
+             "higher prescaler rate.";
+    }
+    if (count < 0) {
+      return timer + " at a clock rate of " + Decimal(settings.Clock) +
+             " kHz gives " + Decimal(count) +
+             " TMR0 overflows; the period and the clock rate must not be "
+             "negative.";
+    }
+  }
+  return std::string();
+}
+
+}  // namespace brisk

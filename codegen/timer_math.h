@@ -1,0 +1,78 @@
+#ifndef BRISK_CODEGEN_TIMER_MATH_H_
+#define BRISK_CODEGEN_TIMER_MATH_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "codegen/code_gen_target.h"
+#include "settings/project_settings.h"
+
+namespace brisk {
+
+// The largest number of TMR0 overflows that two 8-bit counters hold.
+inline constexpr int64_t kMaxOverflowCount = 255 * 255;
+
+// The number of whole TMR0 overflows in `period` tenths of a millisecond at
+// `clock` kHz with prescaler index `ps` (TMR0 input divided by 2^(ps+1)):
+// the period's milliseconds (tenths dropped) times the clock, divided by
+// 1024, then halved ps + 1 times, every division truncated toward zero.
+// Defined for every input: the product is formed in 64 bits, a clock of 0
+// gives 0, a negative period or clock gives a count of the product's sign,
+// and a negative ps halves no time.
+int64_t OverflowCount(int32_t period, int32_t clock, int16_t ps);
+
+// The duration of `count` TMR0 overflows in tenths of a millisecond: the
+// whole part of count * 10240 * 2^(ps+1) / clock, exact for any count and
+// ps 0 to 7 (the result may need more than 32 bits). Needs count >= 0 and
+// clock > 0; gives 0 otherwise. A result beyond 64 bits (only for a ps far
+// above 7) gives UINT64_MAX.
+uint64_t OverflowPeriod(int32_t count, int32_t clock, int16_t ps);
+
+// A count of overflows spread over two counters: level 0 counts `factor`
+// overflows, level 1 counts `quotient` times that.
+struct CountSplit {
+  int16_t factor = 0;
+  int16_t quotient = 0;
+};
+
+// For a count of 256 to 65025: the factor from 2 to 255 whose quotient
+// fits 8 bits and leaves the smallest remainder (the smallest such factor
+// on a tie), with that quotient; the handler then runs every
+// factor * quotient overflows. A count of 0 to 255 gives (count, 0); any
+// other count has no split and gives (0, 0).
+CountSplit SplitCount(int64_t count);
+
+// Whether software timer `k` (0 to 2) is counted in the generated file:
+// TMR0 interrupts on, the prescaler on TMR0 and a handler name.
+bool TimerInUse(const ProjectSettings& settings, int k);
+
+// The overflow count of timer `k` under `settings`.
+int64_t TimerCount(const ProjectSettings& settings, int k);
+
+// "tmr_%02d_cntr" and "tmr_%02d_cntrL" of timer `k`: its level 0 and
+// level 1 counter variables.
+std::string CounterName(int k);
+std::string CounterNameL(int k);
+
+// The three plans for the TMR0 overflow block: counter names for every
+// timer, and for each timer in use its handler and reload values (the
+// count alone up to 255, else its split). Timers not in use keep an empty
+// handler name; with the prescaler on the watchdog all three are empty.
+std::array<SoftTimerPlan, kTimerCount> FillTimerPlans(
+    const ProjectSettings& settings);
+
+// A period as the user reads it: whole seconds ("%ldsec") from one second
+// up, else whole milliseconds ("%ldmsec"), remainders dropped.
+std::string PeriodText(int32_t period);
+
+// Why the timers in use cannot be generated: the first timer, in timer
+// order, whose count is negative or above kMaxOverflowCount, named as the
+// user sees it ("Timer 1") with its period and what to do. Empty when every
+// timer in use can be counted. A count of 0 is accepted: such a timer's
+// counter is declared but never counted down.
+std::string UncountableTimerReason(const ProjectSettings& settings);
+
+}  // namespace brisk
+
+#endif  // BRISK_CODEGEN_TIMER_MATH_H_

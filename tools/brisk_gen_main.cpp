@@ -1,0 +1,244 @@
+#include "tools/brisk_gen_main.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "codegen/generate_file.h"
+#include "io/file_access.h"
+#include "settings/project_settings.h"
+#include "settings/settings_store.h"
+
+namespace brisk {
+namespace {
+
+constexpr std::string_view kPrefix = "brisk-gen: ";
+
+struct Options {
+  bool help = false;
+  bool check = false;
+  std::optional<std::string> settings;
+  std::optional<std::string> language;
+  std::optional<std::string> output;
+};
+
+void PrintHelp(std::ostream& out) {
+  out << "Usage: brisk-gen [--settings FILE] --language c|asm --output FILE|-\n"
+         "       brisk-gen [--settings FILE] --language c|asm --output FILE "
+         "--check\n"
+         "       brisk-gen --help\n"
+         "\n"
+         "Writes the skeleton PIC16C84 source file that the Brisk Code "
+         "Generator's\n"
+         "Finish button writes for the same settings and language, byte for "
+         "byte.\n"
+         "\n"
+         "Options (each also as --option=VALUE):\n"
+         "  --settings FILE   read the settings from FILE, which must exist.\n"
+         "                    Without it the user's settings file is read:\n"
+         "                      "
+      << DefaultSettingsPath()
+      << "\n"
+         "                    (velmo.ini in $XDG_CONFIG_HOME, or in "
+         "~/.config when\n"
+         "                    that is unset or empty); when it does not "
+         "exist, every\n"
+         "                    setting takes its default.\n"
+         "  --language c|asm  c: C for the Tarn compiler; asm: MPASM "
+         "assembler.\n"
+         "  --output FILE|-   the file to generate. It is replaced only once "
+         "it is\n"
+         "                    completely written, so a failure leaves it as "
+         "it was.\n"
+         "                    - writes to standard output.\n"
+         "  --check           write nothing; tell whether FILE already holds "
+         "exactly\n"
+         "                    what would be generated.\n"
+         "  --help            show this text.\n"
+         "\n"
+         "Exit status:\n"
+         "  0  the file was written, or with --check it is up to date\n"
+         "  1  with --check: the file differs from what would be generated, "
+         "or it\n"
+         "     does not exist\n"
+         "  2  bad usage (an unknown option, a missing value, no --language "
+         "or\n"
+         "     --output, a language other than c or asm), or a settings file "
+         "that\n"
+         "     does not exist or cannot be read\n"
+         "  3  the settings cannot be generated (for example a timer whose "
+         "period\n"
+         "     needs more TMR0 overflows than its counters hold); the reason "
+         "is shown\n"
+         "  4  the output file cannot be opened or written (with --check: "
+         "read)\n";
+}
+
+// Parses `args` into `options`. Returns "" or the reason of a usage error.
+std::string Parse(const std::vector<std::string>& args, Options& options) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (arg == "--check") {
+      options.check = true;
+      continue;
+    }
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    std::optional<std::string>* slot = nullptr;
+    if (name == "--settings") slot = &options.settings;
+    if (name == "--language") slot = &options.language;
+    if (name == "--output") slot = &options.output;
+    if (slot == nullptr) {
+      if (arg.starts_with("-") && arg != "-") {
+        return "unknown option " + arg + " (see brisk-gen --help)";
+      }
+      return "unexpected argument " + arg + " (see brisk-gen --help)";
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+      value = args[++i];
+    }
+    if (value.empty()) return name + " needs a value";
+    if (slot->has_value()) return name + " is given twice";
+    *slot = value;
+  }
+  return "";
+}
+
+// Checks the parsed options together. Returns "" or the usage error.
+std::string Validate(const Options& options) {
+  if (!options.language) {
+    return "--language is missing: give --language c or --language asm";
+  }
+  if (*options.language != "c" && *options.language != "asm") {
+    return "unknown language " + *options.language + ": use c or asm";
+  }
+  if (!options.output) {
+    return "--output is missing: give a file, or - for standard output";
+  }
+  if (options.check && *options.output == "-") {
+    return "--check compares with a file: give --output FILE, not -";
+  }
+  return "";
+}
+
+// Loads the settings. Returns "" or the reason why they cannot be read.
+std::string Load(const Options& options, ProjectSettings& settings) {
+  std::string path;
+  if (options.settings) {
+    path = *options.settings;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+      const int error = errno;
+      if (error == ENOENT) return path + ": no such settings file";
+      return path + ": " + std::strerror(error);
+    }
+    if (S_ISDIR(st.st_mode)) return path + ": is a folder, not a settings file";
+  } else {
+    path = DefaultSettingsPath();
+  }
+  const SettingsResult loaded = LoadSettings(settings, path);
+  if (!loaded.ok) return loaded.reason;
+  return "";
+}
+
+int Error(std::ostream& err, int status, std::string_view message) {
+  err << kPrefix << message << '\n';
+  return status;
+}
+
+int Check(const ProjectSettings& settings, const std::string& path,
+          std::ostream& out, std::ostream& err) {
+  std::string expected;
+  const GenerateResult generated = GenerateText(settings, expected);
+  if (generated.status != GenerateStatus::kWritten) {
+    return Error(err, kExitInvalid, generated.reason);
+  }
+  const ReadResult existing = ReadWholeFile(path);
+  switch (existing.status) {
+    case ReadStatus::kMissing:
+      out << kPrefix << path << " does not exist\n";
+      return kExitDifferent;
+    case ReadStatus::kFailed:
+      return Error(err, kExitOutputFailed, existing.reason);
+    case ReadStatus::kOk:
+      break;
+  }
+  if (existing.bytes != expected) {
+    out << kPrefix << path << " differs from what would be generated\n";
+    return kExitDifferent;
+  }
+  out << kPrefix << path << " is up to date\n";
+  return kExitDone;
+}
+
+int ToStandardOutput(const ProjectSettings& settings, std::ostream& out,
+                     std::ostream& err) {
+  std::string text;
+  const GenerateResult generated = GenerateText(settings, text);
+  if (generated.status != GenerateStatus::kWritten) {
+    return Error(err, kExitInvalid, generated.reason);
+  }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  if (!out)
+    return Error(err, kExitOutputFailed, "cannot write to standard output");
+  return kExitDone;
+}
+
+int ToFile(const ProjectSettings& settings, std::ostream& err, FileOps& ops) {
+  const GenerateResult result = GenerateFile(settings, ops);
+  switch (result.status) {
+    case GenerateStatus::kWritten:
+      return kExitDone;
+    case GenerateStatus::kInvalidSettings:
+      return Error(err, kExitInvalid, result.reason);
+    case GenerateStatus::kCannotOpen:
+    case GenerateStatus::kWriteFailed:
+      break;
+  }
+  return Error(err, kExitOutputFailed, result.reason);
+}
+
+}  // namespace
+
+int BriskGenMain(const std::vector<std::string>& args, std::ostream& out,
+                 std::ostream& err, FileOps& ops) {
+  Options options;
+  const std::string parse_error = Parse(args, options);
+  if (options.help && parse_error.empty()) {
+    PrintHelp(out);
+    return kExitDone;
+  }
+  if (!parse_error.empty()) return Error(err, kExitUsage, parse_error);
+  if (const std::string invalid = Validate(options); !invalid.empty()) {
+    return Error(err, kExitUsage, invalid);
+  }
+
+  ProjectSettings settings;
+  if (const std::string unreadable = Load(options, settings);
+      !unreadable.empty()) {
+    return Error(err, kExitUsage, unreadable);
+  }
+  // Neither is a saved setting: they come from the command line, as the
+  // Start page supplies them to the wizard.
+  settings.Language =
+      *options.language == "asm" ? OutputLanguage::kAsm : OutputLanguage::kC;
+  settings.OutputFile.Assign(*options.output);
+
+  if (*options.output == "-") return ToStandardOutput(settings, out, err);
+  if (options.check) return Check(settings, *options.output, out, err);
+  return ToFile(settings, err, ops);
+}
+
+}  // namespace brisk

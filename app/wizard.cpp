@@ -1,0 +1,182 @@
+#include "app/wizard.h"
+
+#include <cstdio>
+
+#include "pages/finish_page.h"
+#include "pages/handlers_page.h"
+#include "pages/interrupts_page.h"
+#include "pages/ports_page.h"
+#include "pages/prescaler_page.h"
+#include "pages/start_page.h"
+#include "pages/tasks_page.h"
+#include "pages/timers_page.h"
+#include "resources/templates.h"
+#include "settings/settings_store.h"
+
+namespace brisk {
+namespace {
+
+constexpr Page kFirstPage = Page::kStart;
+constexpr Page kLastPage = Page::kFinish;
+
+Page Step(Page page, int delta) {
+  return static_cast<Page>(static_cast<int>(page) + delta);
+}
+
+bool AnySourceEnabled(const ProjectSettings& s) {
+  return s.T0IE != 0 || s.EEIE != 0 || s.INTE != 0 || s.RBIE != 0;
+}
+
+int Run(Host& host, int template_id, DialogProc& proc) {
+  const DialogTemplate* tmpl = FindTemplate(template_id);
+  if (tmpl == nullptr) {
+    std::fprintf(stderr, "brisk: dialog %d is missing\n", template_id);
+    return kIdCancel;
+  }
+  return RunModal(host, *tmpl, proc, nullptr);
+}
+
+// Shows `page` as a modal dialog owned by the desktop; returns its result.
+int ShowPage(Host& host, Page page, ProjectSettings& settings,
+             const std::string& settings_path) {
+  switch (page) {
+    case Page::kStart: {
+      StartPage proc(settings, host, settings_path);
+      return Run(host, kStartDialog, proc);
+    }
+    case Page::kTasks: {
+      TasksPage proc(settings, host);
+      return Run(host, kTasksDialog, proc);
+    }
+    case Page::kInterrupts: {
+      InterruptsPage proc(settings);
+      return Run(host, kInterruptsDialog, proc);
+    }
+    case Page::kHandlers: {
+      HandlersPage proc(settings, host);
+      return Run(host, kHandlersDialog, proc);
+    }
+    case Page::kPrescaler: {
+      PrescalerPage proc(settings);
+      return Run(host, kPrescalerDialog, proc);
+    }
+    case Page::kTimers: {
+      TimersPage proc(settings, host);
+      return Run(host, kTimersDialog, proc);
+    }
+    case Page::kPorts: {
+      PortsPage proc(settings);
+      return Run(host, kPortsDialog, proc);
+    }
+    case Page::kFinish: {
+      FinishPage proc(settings, host);
+      return Run(host, kFinishDialog, proc);
+    }
+  }
+  return kIdCancel;
+}
+
+// Runs the pages from Start until one ends with Exit. `settings_path` "" is
+// a settings file that must not be written: "Path" is then not written.
+int RunPages(Host& host, ProjectSettings& settings,
+             const std::string& settings_path) {
+  settings.BrowseFileName.clear();
+  Page page = Page::kStart;
+  for (;;) {
+    const int result = ShowPage(host, page, settings, settings_path);
+    if (result == kIdCancel) return kIdCancel;
+    // The Start page has no Back button: whatever else ends it goes on.
+    if (result == kIdBack && page != Page::kStart) {
+      page = PreviousPage(page, settings);
+    } else {
+      page = NextPage(page, settings);
+    }
+  }
+}
+
+void Report(Host& host, const std::string& text, const std::string& caption,
+            MessageIcon icon, const std::string& diagnostic) {
+  std::fprintf(stderr, "brisk: %s\n", diagnostic.c_str());
+  host.ShowMessage(nullptr, text, caption, icon);
+}
+
+}  // namespace
+
+bool PageShown(Page page, const ProjectSettings& s) {
+  const bool ui = s.UseInterrupt != 0;
+  switch (page) {
+    case Page::kStart:
+    case Page::kPorts:
+    case Page::kFinish:
+      return true;
+    case Page::kTasks:
+      return s.UseTask != 0;
+    case Page::kInterrupts:
+      return ui;
+    case Page::kHandlers:
+      return ui && AnySourceEnabled(s);
+    case Page::kPrescaler:
+      return ui && s.T0IE != 0;
+    case Page::kTimers:
+      return ui && s.T0IE != 0 && s.PSA == 0;
+  }
+  return false;
+}
+
+Page NextPage(Page page, const ProjectSettings& settings) {
+  for (Page p = page; p != kLastPage;) {
+    p = Step(p, +1);
+    if (PageShown(p, settings)) return p;
+  }
+  return kLastPage;
+}
+
+Page PreviousPage(Page page, const ProjectSettings& settings) {
+  for (Page p = page; p != kFirstPage;) {
+    p = Step(p, -1);
+    if (PageShown(p, settings)) return p;
+  }
+  return kFirstPage;
+}
+
+int RunWizard(Host& host, ProjectSettings& settings,
+              const std::string& settings_path) {
+  settings.Path = ReadPathKey(settings_path);
+  return RunPages(host, settings, settings_path);
+}
+
+int RunApplication(Host& host, const std::string& settings_path) {
+  ProjectSettings settings;
+  const SettingsResult loaded = LoadSettings(settings, settings_path);
+  if (!loaded.ok) {
+    // The file holds settings that could not be read: saving this run over
+    // it would lose them, so neither "Path" nor the settings are written.
+    Report(host,
+           loaded.reason +
+               "\n\nThe wizard starts with the default settings, and they "
+               "will not be saved over that file.",
+           "Settings not loaded", MessageIcon::kWarning,
+           loaded.reason +
+               "; the default settings are used and will not be "
+               "saved over that file");
+    settings.Path.clear();
+    RunPages(host, settings, "");
+    Report(host,
+           "The settings were not saved, because the settings file could "
+           "not be read:\n" +
+               loaded.reason,
+           "ERROR", MessageIcon::kError,
+           "the settings were not saved: " + loaded.reason);
+    return 1;
+  }
+  RunWizard(host, settings, settings_path);
+  const SettingsResult saved = SaveSettings(settings, settings_path);
+  if (!saved.ok) {
+    Report(host, "The settings could not be saved:\n" + saved.reason, "ERROR",
+           MessageIcon::kError, saved.reason);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace brisk

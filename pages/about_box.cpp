@@ -1,0 +1,35 @@
+#include "pages/about_box.h"
+
+#include "resources/templates.h"
+#include "ui/dialog.h"
+
+namespace brisk {
+namespace {
+constexpr int kVersionText = 4554;
+}  // namespace
+
+void FormatVersion(std::string& buffer) {
+  buffer += ProgramVersion.major;
+  buffer += '.';
+  buffer += ProgramVersion.minor;
+}
+
+std::string VersionLine() {
+  std::string line = "Brisk Code Generator version ";
+  FormatVersion(line);
+  return line;
+}
+
+void AboutBox::OnInit(Dialog& dialog) {
+  dialog.SetItemText(kVersionText, VersionLine());
+}
+
+void AboutBox::OnCommand(Dialog& dialog, int id) {
+  if (id == kIdOk) {
+    dialog.End(1);
+  } else if (id == kIdCancel) {
+    dialog.End(0);
+  }
+}
+
+}  // namespace brisk

@@ -1,0 +1,49 @@
+#include "pages/about_box.h"
+
+#include "pages/page_test_support.h"
+
+namespace brisk {
+namespace {
+
+using testing::Click;
+using testing::Escape;
+using testing::ScriptedHost;
+
+TEST(AboutBox, FormatVersionAppendsMajorDotMinor) {
+  std::string buffer = "v";
+  FormatVersion(buffer);
+  EXPECT_EQ(buffer, "v1.1");
+}
+
+TEST(AboutBox, ShowsTheVersionLineAndKeepsItsOwnCaptions) {
+  AboutBox about;
+  ScriptedHost host({Click(kIdOk)});
+  testing::RunPage(host, kAboutDialog, about);
+  ASSERT_EQ(host.Dialogs().size(), 1u);
+  EXPECT_EQ(host.Dialogs()[0].Opened(4554).text,
+            "Brisk Code Generator version 1.1");
+  EXPECT_EQ(host.Dialogs()[0].Opened(kIdOk).text, "OK");
+  EXPECT_FALSE(host.Dialogs()[0].moved);
+}
+
+TEST(AboutBox, EndsWithOneOnOkAndZeroOnEscape) {
+  struct Case {
+    const char* name;
+    testing::Action action;
+    int result;
+  };
+  const Case cases[] = {
+      {"OK", Click(kIdOk), 1},
+      {"Enter", testing::Enter(), 1},
+      {"Escape", Escape(), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AboutBox about;
+    ScriptedHost host({c.action});
+    EXPECT_EQ(testing::RunPage(host, kAboutDialog, about), c.result);
+  }
+}
+
+}  // namespace
+}  // namespace brisk

@@ -1,0 +1,171 @@
+#include "pages/finish_page.h"
+
+#include <array>
+
+#include "codegen/generate_file.h"
+#include "codegen/timer_math.h"
+#include "pages/page_contract.h"
+#include "resources/templates.h"
+#include "ui/dialog.h"
+
+namespace brisk {
+namespace {
+
+constexpr int kSummary = 4866;
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kIndent = "                 ";  // 17 blanks
+
+char Digit(bool one) { return one ? '1' : '0'; }
+
+// Bits `high` down to 0 of `value`, most significant first.
+std::string Bits(int value, int high) {
+  std::string digits;
+  for (int bit = high; bit >= 0; --bit) digits += Digit((value >> bit) & 1);
+  return digits;
+}
+
+void AppendTasks(const ProjectSettings& s, std::string& text) {
+  text += "Tasks:           ";
+  if (s.Tasks[0].Empty()) {
+    text += "none";
+    text += kCrLf;
+    return;
+  }
+  text += kCrLf;
+  for (const TextString& task : s.Tasks) {
+    if (task.Empty()) break;
+    text += kIndent;
+    text += task.View();
+    text += kCrLf;
+  }
+}
+
+void AppendHandlers(const ProjectSettings& s, std::string& text) {
+  text += "Interupt handlers:";
+  text += kCrLf;
+  const std::array<std::pair<int32_t, const std::string*>, 4> sources = {{
+      {s.EEIE, &s.EEIE_Handler},
+      {s.T0IE, &s.T0IE_Handler},
+      {s.INTE, &s.INTE_Handler},
+      {s.RBIE, &s.RBIE_Handler},
+  }};
+  bool listed = false;
+  for (const auto& [enable, name] : sources) {
+    if (enable == 0 || name->empty()) continue;
+    text += kIndent;
+    text += *name;
+    text += kCrLf;
+    listed = true;
+  }
+  if (!listed) {
+    text += kIndent;
+    text += "none";
+    text += kCrLf;
+  }
+}
+
+void AppendTimers(const ProjectSettings& s, std::string& text) {
+  text += "Timers:           ";
+  text += kCrLf;
+  bool listed = false;
+  for (int k = 0; k < kTimerCount; ++k) {
+    if (s.TimerHandler[k].empty()) continue;
+    text += kIndent;
+    text += s.TimerHandler[k];
+    text += " (";
+    text += PeriodText(s.TimerPeriod[k]);
+    text += ")";
+    text += kCrLf;
+    listed = true;
+  }
+  if (!listed) {
+    text += kIndent;
+    text += "none";
+    text += kCrLf;
+  }
+}
+
+}  // namespace
+
+std::string FinishSummary(const ProjectSettings& s) {
+  std::string text = "Output file type:  ";
+  text += s.Language == OutputLanguage::kC ? "C (Tarn dialect)"
+                                           : "ASM (MPASM dialect)";
+  text += kCrLf;
+
+  text += "OPTION register: ";
+  text += Digit(s.PullUp == 0);  // RBPU is active low
+  text += Digit(s.INTEDG != 0);
+  text += Digit(s.T0CS != 0);
+  text += Digit(s.T0SE != 0);
+  text += Digit(s.PSA != 0);
+  if (s.PS >= 0 && s.PS <= 7) text += Bits(s.PS, 2);
+  text += kCrLf;
+
+  text += "INTCON register: ";
+  text += Digit(s.GIE != 0);
+  text += Digit(s.EEIE != 0);
+  text += Digit(s.T0IE != 0);
+  text += Digit(s.INTE != 0);
+  text += Digit(s.RBIE != 0);
+  text += "xxx";
+  text += kCrLf;
+
+  text += "Port A:           xxx";
+  text += Bits(s.PortA, 4);
+  text += kCrLf;
+  text += "Port B:           ";
+  text += Bits(s.PortB, 7);
+  text += kCrLf;
+
+  if (s.UseTask != 0) AppendTasks(s, text);
+  if (s.UseInterrupt != 0) {
+    AppendHandlers(s, text);
+    if (s.T0IE != 0) AppendTimers(s, text);
+  }
+  return text;
+}
+
+FinishPage::FinishPage(ProjectSettings& settings, Host& host, FileOps& ops)
+    : settings_(settings), host_(host), ops_(ops) {}
+
+void FinishPage::OnInit(Dialog& dialog) {
+  dialog.SetItemText(kSummary, FinishSummary(settings_));
+  OpenPage(dialog, settings_.PagePosition);
+}
+
+void FinishPage::Generate(Dialog& dialog) {
+  const GenerateResult result = GenerateFile(settings_, ops_);
+  switch (result.status) {
+    case GenerateStatus::kWritten:
+      host_.ShowMessage(&dialog,
+                        "The file " + settings_.OutputFile.Str() +
+                            " was successfully generated.",
+                        "Code generator message", MessageIcon::kNone);
+      return;
+    case GenerateStatus::kCannotOpen:
+      host_.ShowMessage(&dialog, "Couldn't open the output file", "ERROR",
+                        MessageIcon::kError);
+      return;
+    case GenerateStatus::kWriteFailed:
+      host_.ShowMessage(&dialog,
+                        "Couldn't write the output file:\n" + result.reason,
+                        "ERROR", MessageIcon::kError);
+      return;
+    case GenerateStatus::kInvalidSettings:
+      host_.ShowMessage(&dialog,
+                        "The file was not generated:\n" + result.reason,
+                        "ERROR", MessageIcon::kError);
+      return;
+  }
+}
+
+void FinishPage::OnCommand(Dialog& dialog, int id) {
+  if (id == kIdOk) {
+    Generate(dialog);
+  } else if (id == kIdBack || id == kIdCancel) {
+    LeavePage(dialog, settings_, id);
+  }
+}
+
+}  // namespace brisk

@@ -1,0 +1,41 @@
+#ifndef BRISK_PAGES_FINISH_PAGE_H_
+#define BRISK_PAGES_FINISH_PAGE_H_
+
+#include <string>
+
+#include "io/file_ops.h"
+#include "settings/project_settings.h"
+#include "ui/dialog_proc.h"
+#include "ui/host.h"
+
+namespace brisk {
+
+// The plain-text summary that the Finish page shows: output language, the
+// OPTION and INTCON register bits, the port directions, and (when used) the
+// task list, the interrupt handlers and the software timers. Every line ends
+// in CR LF.
+std::string FinishSummary(const ProjectSettings& settings);
+
+// The Finish page (dialog 4820): shows FinishSummary in edit 4866; Finish
+// (button 1, also Enter) generates the output file through GenerateFile with
+// `ops` and reports the outcome in a message box, staying open. Only Back
+// and Exit leave it, storing nothing but PagePosition.
+class FinishPage : public DialogProc {
+ public:
+  FinishPage(ProjectSettings& settings, Host& host,
+             FileOps& ops = RealFileOps());
+
+  void OnInit(Dialog& dialog) override;
+  void OnCommand(Dialog& dialog, int id) override;
+
+ private:
+  void Generate(Dialog& dialog);
+
+  ProjectSettings& settings_;
+  Host& host_;
+  FileOps& ops_;
+};
+
+}  // namespace brisk
+
+#endif  // BRISK_PAGES_FINISH_PAGE_H_

@@ -1,0 +1,276 @@
+#include "pages/finish_page.h"
+
+#include <functional>
+
+#include "codegen/generate_file.h"
+#include "pages/page_test_support.h"
+#include "testing/failing_file_ops.h"
+#include "testing/temp_dir.h"
+
+namespace brisk {
+namespace {
+
+using testing::Click;
+using testing::Escape;
+using testing::ScriptedHost;
+
+constexpr int kSummary = 4866;
+const std::string kIndent(17, ' ');
+
+// The five lines that every summary starts with.
+std::string Head(const std::string& option, const std::string& intcon,
+                 const std::string& port_a = "00000",
+                 const std::string& port_b = "00000000",
+                 const std::string& language = "C (Tarn dialect)") {
+  return "Output file type:  " + language + "\r\n" +
+         "OPTION register: " + option + "\r\n" + "INTCON register: " + intcon +
+         "xxx\r\n" + "Port A:           xxx" + port_a + "\r\n" +
+         "Port B:           " + port_b + "\r\n";
+}
+
+std::string Listed(const std::string& name) { return kIndent + name + "\r\n"; }
+
+TEST(FinishSummary, DefaultSettingsListTheTimerHandlerAndNoTimers) {
+  EXPECT_EQ(FinishSummary(ProjectSettings()),
+            "Output file type:  C (Tarn dialect)\r\n"
+            "OPTION register: 11000111\r\n"
+            "INTCON register: 10100xxx\r\n"
+            "Port A:           xxx00000\r\n"
+            "Port B:           00000000\r\n"
+            "Interupt handlers:\r\n"
+            "                 tmrHandler\r\n"
+            "Timers:           \r\n"
+            "                 none\r\n");
+}
+
+TEST(FinishSummary, ShowsEachBlockOnlyWhenItsSettingsSaySo) {
+  struct Case {
+    const char* name;
+    std::function<void(ProjectSettings&)> set;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"task list empty",
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.UseTask = 1;
+       },
+       Head("11000111", "10100") + "Tasks:           none\r\n"},
+      {"tasks up to the first empty slot",
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.UseTask = 1;
+         s.Tasks[0] = "A";
+         s.Tasks[1] = "B";
+         s.Tasks[3] = "D";
+       },
+       Head("11000111", "10100") + "Tasks:           \r\n" + Listed("A") +
+           Listed("B")},
+      {"UseTask clear hides stored tasks",
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.Tasks[0] = "A";
+       },
+       Head("11000111", "10100")},
+      {"UseInterrupt clear hides handlers and timers",
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.TimerHandler[0] = "t";
+       },
+       Head("11000111", "10100")},
+      {"T0IE clear: handlers only",
+       [](ProjectSettings& s) {
+         s.T0IE = 0;
+         s.EEIE = 1;
+         s.EEIE_Handler = "ee";
+         s.TimerHandler[0] = "t";
+       },
+       Head("11000111", "11000") + "Interupt handlers:\r\n" + Listed("ee")},
+      {"every source in order",
+       [](ProjectSettings& s) { s.EEIE = s.INTE = s.RBIE = 1; },
+       Head("11000111", "11111") + "Interupt handlers:\r\n" +
+           Listed("eeieHandler") + Listed("tmrHandler") +
+           Listed("inteHandler") + Listed("rbieHandler") +
+           "Timers:           \r\n" + Listed("none")},
+      {"unnamed or disabled sources are not listed",
+       [](ProjectSettings& s) {
+         s.T0IE_Handler = "";
+         s.EEIE = 1;
+         s.EEIE_Handler = "";
+       },
+       Head("11000111", "11100") + "Interupt handlers:\r\n" + Listed("none") +
+           "Timers:           \r\n" + Listed("none")},
+      {"timers with the prescaler on the watchdog",
+       [](ProjectSettings& s) {
+         s.PSA = 1;
+         s.TimerHandler = {"a", "", "c"};
+         s.TimerPeriod = {9999, 20000, 10000};
+       },
+       Head("11001111", "10100") + "Interupt handlers:\r\n" +
+           Listed("tmrHandler") + "Timers:           \r\n" +
+           Listed("a (999msec)") + Listed("c (1sec)")},
+      {"period texts drop the remainder",
+       [](ProjectSettings& s) {
+         s.TimerHandler = {"x", "y", "z"};
+         s.TimerPeriod = {19999, 5, 25000};
+       },
+       Head("11000111", "10100") + "Interupt handlers:\r\n" +
+           Listed("tmrHandler") + "Timers:           \r\n" +
+           Listed("x (1sec)") + Listed("y (0msec)") + Listed("z (2sec)")},
+      {"pull-ups on, option flags clear",
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.PullUp = 1;
+         s.INTEDG = 0;
+       },
+       Head("00000111", "10100")},
+      {"pull-ups off, option flags set",
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.T0CS = s.T0SE = s.PSA = 1;
+       },
+       Head("11111111", "10100")},
+      {"rate index outside 0 to 7 adds no digits",
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.PS = 9;
+       },
+       Head("11000", "10100")},
+      {"rate index 2",
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.PS = 2;
+       },
+       Head("11000010", "10100")},
+      {"ports",
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.PortA = 0x1F;
+         s.PortB = 0x01;
+       },
+       Head("11000111", "10100", "11111", "00000001")},
+      {"assembler",
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.Language = OutputLanguage::kAsm;
+       },
+       Head("11000111", "10100", "00000", "00000000", "ASM (MPASM dialect)")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectSettings settings;
+    c.set(settings);
+    EXPECT_EQ(FinishSummary(settings), c.text);
+  }
+}
+
+class FinishPageTest : public testing::PageTest {
+ protected:
+  const testing::DialogRecord& Run(ScriptedHost& host,
+                                   FileOps& ops = RealFileOps()) {
+    FinishPage page(settings_, host, ops);
+    testing::RunPage(host, kFinishDialog, page);
+    return host.Dialogs().at(0);
+  }
+
+  testing::TempDir dir_;
+  ProjectSettings settings_;
+};
+
+TEST_F(FinishPageTest, OpensWithTheSummaryOfTheSettings) {
+  settings_.UseTask = 1;
+  settings_.Tasks[0] = "main";
+  ScriptedHost host({Escape()});
+  const testing::DialogRecord& page = Run(host);
+  EXPECT_EQ(page.Opened(kSummary).text, FinishSummary(settings_));
+  EXPECT_EQ(page.Opened(kIdOk).text, "&Finish");
+}
+
+TEST_F(FinishPageTest, FinishGeneratesTheFileEachTimeAndStaysOpen) {
+  const std::string out = dir_.File("main.c");
+  settings_.OutputFile.Assign(out);
+  ScriptedHost host({Click(kIdOk), testing::Call([&] {
+                       testing::WriteFileBytes(out, "overwritten");
+                     }),
+                     testing::Enter(), Click(kIdBack)});
+  const testing::DialogRecord& page = Run(host);
+  EXPECT_EQ(page.result, kIdBack);
+  ASSERT_EQ(host.Messages().size(), 2u);
+  for (const testing::MessageRecord& m : host.Messages()) {
+    EXPECT_EQ(m.text, "The file " + out + " was successfully generated.");
+    EXPECT_EQ(m.caption, "Code generator message");
+    EXPECT_EQ(m.icon, MessageIcon::kNone);
+    EXPECT_EQ(m.owner_id, kFinishDialog);
+  }
+  std::string expected;
+  ASSERT_EQ(GenerateText(settings_, expected).status, GenerateStatus::kWritten);
+  // Enter pressed Finish again and wrote the file anew.
+  EXPECT_EQ(testing::ReadFileBytes(out), expected);
+}
+
+TEST_F(FinishPageTest, AFileThatCannotBeOpenedIsReported) {
+  for (const std::string& path :
+       {dir_.Path(), std::string(""), dir_.File("missing/main.c")}) {
+    SCOPED_TRACE(path);
+    settings_.OutputFile.Assign(path);
+    ScriptedHost host({Click(kIdOk), Escape()});
+    Run(host);
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(host.Messages()[0].text, "Couldn't open the output file");
+    EXPECT_EQ(host.Messages()[0].caption, "ERROR");
+    EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
+  }
+  EXPECT_FALSE(testing::PathExists(dir_.File("missing")));
+}
+
+TEST_F(FinishPageTest, AFailedWriteIsReportedWithItsReasonAndKeepsTheOldFile) {
+  const std::string out = dir_.File("main.c");
+  testing::WriteFileBytes(out, "old contents");
+  settings_.OutputFile.Assign(out);
+  testing::FailingFileOps ops;
+  ops.FailWritesAfter(10);
+  ScriptedHost host({Click(kIdOk), Escape()});
+  Run(host, ops);
+  ASSERT_EQ(host.Messages().size(), 1u);
+  const std::string prefix = "Couldn't write the output file:\n";
+  const std::string& text = host.Messages()[0].text;
+  EXPECT_EQ(text.substr(0, prefix.size()), prefix);
+  EXPECT_GT(text.size(), prefix.size());
+  EXPECT_EQ(host.Messages()[0].caption, "ERROR");
+  EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
+  EXPECT_EQ(testing::ReadFileBytes(out), "old contents");
+}
+
+TEST_F(FinishPageTest, SettingsThatCannotBeGeneratedAreReportedWithTheReason) {
+  const std::string out = dir_.File("main.c");
+  settings_.OutputFile.Assign(out);
+  // 1000 seconds at 4000 kHz and 1:2 are far more than 65025 overflows.
+  settings_.PS = 0;
+  settings_.TimerHandler[0] = "slow";
+  settings_.TimerPeriod[0] = 10000000;
+  std::string unused;
+  const GenerateResult expected = GenerateText(settings_, unused);
+  ASSERT_EQ(expected.status, GenerateStatus::kInvalidSettings);
+  ScriptedHost host({Click(kIdOk), Escape()});
+  Run(host);
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0].text,
+            "The file was not generated:\n" + expected.reason);
+  EXPECT_EQ(host.Messages()[0].caption, "ERROR");
+  EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
+  EXPECT_FALSE(testing::PathExists(out));
+}
+
+TEST_F(FinishPageTest, LeavingStoresOnlyThePosition) {
+  settings_.OutputFile.Assign(dir_.File("never.c"));
+  ScriptedHost host({testing::Move(70, 80), Click(kIdCancel)});
+  const testing::DialogRecord& page = Run(host);
+  EXPECT_EQ(page.result, kIdCancel);
+  EXPECT_EQ(settings_.PagePosition.left, 70);
+  EXPECT_EQ(settings_.PagePosition.top, 80);
+  EXPECT_TRUE(host.Messages().empty());
+  EXPECT_FALSE(testing::PathExists(dir_.File("never.c")));
+}
+
+}  // namespace
+}  // namespace brisk

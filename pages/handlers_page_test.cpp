@@ -1,0 +1,173 @@
+#include "pages/handlers_page.h"
+
+#include "pages/page_test_support.h"
+#include "pages/task_picker.h"
+
+namespace brisk {
+namespace {
+
+using testing::Click;
+using testing::Escape;
+using testing::Expect;
+using testing::ScriptedHost;
+using testing::Select;
+using testing::Type;
+
+constexpr int kEdits[] = {4851, 4852, 4853, 4854};
+constexpr int kPickers[] = {4862, 4863, 4864, 4865};
+constexpr int kTaskList = 4855;
+
+using Names = std::vector<std::string>;
+
+class HandlersPageTest : public testing::PageTest {
+ protected:
+  const testing::DialogRecord& Run(ScriptedHost& host) {
+    HandlersPage page(settings_, host);
+    testing::RunPage(host, kHandlersDialog, page);
+    return host.Dialogs().at(0);
+  }
+  void SetTasks(const Names& names) {
+    for (size_t i = 0; i < names.size(); ++i)
+      settings_.Tasks[i].Assign(names[i]);
+  }
+  ProjectSettings settings_;
+};
+
+TEST_F(HandlersPageTest, EachSourceIsEditableOnlyWhileItIsEnabled) {
+  int32_t ProjectSettings::*enables[] = {
+      &ProjectSettings::EEIE, &ProjectSettings::T0IE, &ProjectSettings::INTE,
+      &ProjectSettings::RBIE};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    settings_ = ProjectSettings();
+    settings_.GIE = 0;  // plays no part
+    settings_.T0IE = 0;
+    settings_.*enables[k] = 1;
+    ScriptedHost host({Escape()});
+    const testing::DialogRecord& page = Run(host);
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_EQ(page.Opened(kEdits[j]).enabled, j == k);
+      EXPECT_EQ(page.Opened(kPickers[j]).enabled, j == k);
+    }
+    EXPECT_EQ(page.Opened(kEdits[0]).text, "eeieHandler");
+    EXPECT_EQ(page.Opened(kEdits[1]).text, "tmrHandler");
+    EXPECT_EQ(page.Opened(kEdits[2]).text, "inteHandler");
+    EXPECT_EQ(page.Opened(kEdits[3]).text, "rbieHandler");
+  }
+}
+
+TEST_F(HandlersPageTest, LeavingStoresEveryEditCutToSixtyThree) {
+  for (int button : {kIdNext, kIdBack, kIdCancel}) {
+    SCOPED_TRACE(button);
+    settings_ = ProjectSettings();
+    settings_.EEIE = 1;
+    settings_.INTE = 1;
+    settings_.T0IE = 0;  // its edit is disabled but stored back
+    settings_.T0IE_Handler = "keptTimer";
+    ScriptedHost host({Type(kEdits[0], std::string(70, 'e')),
+                       Type(kEdits[2], ""), Click(button)});
+    Run(host);
+    EXPECT_EQ(settings_.EEIE_Handler, std::string(63, 'e'));
+    EXPECT_EQ(settings_.T0IE_Handler, "keptTimer");
+    EXPECT_EQ(settings_.INTE_Handler, "");
+    EXPECT_EQ(settings_.RBIE_Handler, "rbieHandler");
+  }
+}
+
+TEST_F(HandlersPageTest, ThePickerOffersTheTaskListSortedWithTheEditSelected) {
+  SetTasks({"B", "A", "", "Hidden"});
+  settings_.T0IE_Handler = "B";
+  settings_.UseTask = 0;  // the picker offers the tasks all the same
+  ScriptedHost host(
+      {Click(kPickers[1]), Expect(kTaskListDialog), Click(kIdOk), Escape()});
+  const testing::DialogRecord& page = Run(host);
+  ASSERT_EQ(host.DialogIds(),
+            (std::vector<int>{kHandlersDialog, kTaskListDialog}));
+  const testing::DialogRecord& picker = host.Dialogs()[1];
+  EXPECT_EQ(picker.Opened(kTaskList).entries, (Names{"A", "B"}));
+  EXPECT_EQ(picker.Opened(kTaskList).selection, 1);
+  EXPECT_EQ(picker.owner_id, kHandlersDialog);
+  EXPECT_FALSE(picker.moved);
+  EXPECT_EQ(picker.Opened(kIdCancel).text, "Cancel");
+  EXPECT_EQ(picker.result, kIdOk);
+  EXPECT_EQ(page.Closed(kEdits[1]).text, "B");
+}
+
+TEST_F(HandlersPageTest, PickerChoicesReachTheEditOnlyThroughOk) {
+  struct Case {
+    const char* name;
+    Names tasks;
+    std::string edit;
+    std::vector<testing::Action> in_picker;
+    int selection;  // when the picker opened
+    int result;     // of the picker
+    std::string after;
+  };
+  const Case cases[] = {
+      {"no match selects the first",
+       {"b", "a", "C"},
+       "zzz",
+       {Click(kIdOk)},
+       0,
+       kIdOk,
+       "C"},
+      {"match is case-sensitive",
+       {"Tmr", "tmr"},
+       "tmr",
+       {Click(kIdOk)},
+       1,
+       kIdOk,
+       "tmr"},
+      {"another row chosen",
+       {"x", "y"},
+       "x",
+       {Select(kTaskList, 1), Click(kIdOk)},
+       0,
+       kIdOk,
+       "y"},
+      {"cancel",
+       {"x", "y"},
+       "mine",
+       {Select(kTaskList, 1), Click(kIdCancel)},
+       0,
+       kIdCancel,
+       "mine"},
+      {"escape", {"x"}, "mine", {Escape()}, 0, kIdCancel, "mine"},
+      {"empty list ok", {}, "mine", {Click(kIdOk)}, -1, kIdCancel, "mine"},
+      {"empty list cancel",
+       {},
+       "mine",
+       {Click(kIdCancel)},
+       -1,
+       kIdCancel,
+       "mine"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings_ = ProjectSettings();
+    SetTasks(c.tasks);
+    settings_.T0IE_Handler = c.edit;
+    ScriptedHost host({Click(kPickers[1])});
+    for (const testing::Action& a : c.in_picker) host.Play({a});
+    host.Play({Click(kIdNext)});
+    Run(host);
+    ASSERT_EQ(host.Dialogs().size(), 2u);
+    EXPECT_EQ(host.Dialogs()[1].Opened(kTaskList).selection, c.selection);
+    EXPECT_EQ(host.Dialogs()[1].result, c.result);
+    EXPECT_EQ(settings_.T0IE_Handler, c.after);
+  }
+}
+
+TEST_F(HandlersPageTest, ThePickerStartsFromTheEditCutToSixtyThree) {
+  const std::string task(63, 't');
+  SetTasks({"a", task});
+  ScriptedHost host({Type(kEdits[1], task + "1234567"), Click(kPickers[1]),
+                     Click(kIdOk), Click(kIdNext)});
+  Run(host);
+  // The cut text equals the second task, so that one is selected.
+  EXPECT_EQ(host.Dialogs().at(1).Opened(kTaskList).selection, 1);
+  EXPECT_EQ(settings_.T0IE_Handler, task);
+}
+
+}  // namespace
+}  // namespace brisk

@@ -1,0 +1,155 @@
+#include "pages/prescaler_page.h"
+
+#include "pages/page_test_support.h"
+
+namespace brisk {
+namespace {
+
+using testing::Click;
+using testing::Escape;
+using testing::ScriptedHost;
+
+constexpr int kToTmr0 = 4842;
+constexpr int kToWatchdog = 4843;
+constexpr int kWatchdog = 4826;  // + index
+constexpr int kTmr0 = 4834;      // + index
+
+class PrescalerPageTest : public testing::PageTest {
+ protected:
+  const testing::DialogRecord& Run(ScriptedHost& host) {
+    PrescalerPage page(settings_);
+    testing::RunPage(host, kPrescalerDialog, page);
+    return host.Dialogs().at(0);
+  }
+  ProjectSettings settings_;
+};
+
+// The checked button of the column starting at `first`, as an index; -1
+// when none or more than one is checked.
+int CheckedRate(const testing::DialogRecord& page, int first, bool at_close) {
+  int found = -1;
+  for (int i = 0; i < 8; ++i) {
+    const testing::ControlSnapshot& c =
+        at_close ? page.Closed(first + i) : page.Opened(first + i);
+    if (!c.checked) continue;
+    if (found >= 0) return -1;
+    found = i;
+  }
+  return found;
+}
+
+bool ColumnEnabled(const testing::DialogRecord& page, int first, bool enabled,
+                   bool at_close) {
+  for (int i = 0; i < 8; ++i) {
+    const testing::ControlSnapshot& c =
+        at_close ? page.Closed(first + i) : page.Opened(first + i);
+    if (c.enabled != enabled) return false;
+  }
+  return true;
+}
+
+TEST_F(PrescalerPageTest, OpensOnTheColumnOfTheAssignment) {
+  struct Case {
+    int psa;
+    int ps;
+    int watchdog_rate;  // index checked in each column
+    int tmr0_rate;
+  };
+  const Case cases[] = {
+      {0, 7, 0, 7}, {0, 0, 0, 0}, {1, 3, 3, 0},
+      {1, 7, 7, 0}, {5, 2, 2, 0},  // any non-zero PSA is the watchdog
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "PSA " << c.psa << " PS " << c.ps);
+    settings_ = ProjectSettings();
+    settings_.PSA = c.psa;
+    settings_.PS = static_cast<int16_t>(c.ps);
+    ScriptedHost host({Escape()});
+    const testing::DialogRecord& page = Run(host);
+    const bool watchdog = c.psa != 0;
+    EXPECT_EQ(page.Opened(kToWatchdog).checked, watchdog);
+    EXPECT_EQ(page.Opened(kToTmr0).checked, !watchdog);
+    EXPECT_EQ(CheckedRate(page, kWatchdog, false), c.watchdog_rate);
+    EXPECT_EQ(CheckedRate(page, kTmr0, false), c.tmr0_rate);
+    EXPECT_TRUE(ColumnEnabled(page, kWatchdog, watchdog, false));
+    EXPECT_TRUE(ColumnEnabled(page, kTmr0, !watchdog, false));
+  }
+}
+
+TEST_F(PrescalerPageTest, SwitchingTheAssignmentKeepsTheRateIndex) {
+  struct Case {
+    const char* name;
+    int psa;
+    int ps;
+    int click;
+    int psa_after;
+    int first_after;  // the column now enabled
+  };
+  const Case cases[] = {
+      {"watchdog 1:8 to TMR0 1:16", 1, 3, kToTmr0, 0, kTmr0},
+      {"watchdog 1:4 to TMR0 1:8", 1, 2, kToTmr0, 0, kTmr0},
+      {"TMR0 1:256 to watchdog 1:128", 0, 7, kToWatchdog, 1, kWatchdog},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings_ = ProjectSettings();
+    settings_.PSA = c.psa;
+    settings_.PS = static_cast<int16_t>(c.ps);
+    ScriptedHost host({Click(c.click), Click(kIdNext)});
+    const testing::DialogRecord& page = Run(host);
+    const int other = c.first_after == kTmr0 ? kWatchdog : kTmr0;
+    EXPECT_EQ(CheckedRate(page, c.first_after, true), c.ps);
+    EXPECT_EQ(CheckedRate(page, other, true), 0);
+    EXPECT_TRUE(ColumnEnabled(page, c.first_after, true, true));
+    EXPECT_TRUE(ColumnEnabled(page, other, false, true));
+    EXPECT_EQ(settings_.PSA, c.psa_after);
+    EXPECT_EQ(settings_.PS, c.ps);
+  }
+}
+
+TEST_F(PrescalerPageTest, ClickingTheSelectedAssignmentChangesNothing) {
+  for (int psa : {0, 1}) {
+    SCOPED_TRACE(psa);
+    settings_ = ProjectSettings();
+    settings_.PSA = psa;
+    settings_.PS = 5;
+    ScriptedHost host(
+        {Click(psa != 0 ? kToWatchdog : kToTmr0), Click(kIdNext)});
+    const testing::DialogRecord& page = Run(host);
+    EXPECT_EQ(CheckedRate(page, psa != 0 ? kWatchdog : kTmr0, true), 5);
+    EXPECT_EQ(settings_.PS, 5);
+    EXPECT_EQ(settings_.PSA, psa);
+  }
+}
+
+TEST_F(PrescalerPageTest, TheChosenRateIsStoredOnEveryLeavingButton) {
+  for (int button : {kIdNext, kIdBack, kIdCancel}) {
+    SCOPED_TRACE(button);
+    settings_ = ProjectSettings();
+    ScriptedHost host({Click(kTmr0 + 2), Click(kToWatchdog),
+                       Click(kWatchdog + 6), Click(button)});
+    Run(host);
+    EXPECT_EQ(settings_.PSA, 1);
+    EXPECT_EQ(settings_.PS, 6);
+  }
+}
+
+TEST_F(PrescalerPageTest, ARateIndexOutsideZeroToSevenIsShownAndStoredInRange) {
+  struct Case {
+    int ps;
+    int shown;
+  };
+  const Case cases[] = {{9, 7}, {8, 7}, {32767, 7}, {-1, 0}, {-32768, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ps);
+    settings_ = ProjectSettings();
+    settings_.PS = static_cast<int16_t>(c.ps);
+    ScriptedHost host({Escape()});
+    const testing::DialogRecord& page = Run(host);
+    EXPECT_EQ(CheckedRate(page, kTmr0, false), c.shown);
+    EXPECT_EQ(settings_.PS, c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace brisk

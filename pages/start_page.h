@@ -1,0 +1,43 @@
+#ifndef BRISK_PAGES_START_PAGE_H_
+#define BRISK_PAGES_START_PAGE_H_
+
+#include <string>
+#include <vector>
+
+#include "settings/project_settings.h"
+#include "ui/dialog_proc.h"
+#include "ui/host.h"
+
+namespace brisk {
+
+// The file chooser's type list for `language`: the language's own files
+// first ("C Files(*.c)" or "ASM Files(*.asm)"), then "All Files(*.*)".
+std::vector<FileFilter> OutputFileFilters(OutputLanguage language);
+
+// The Start page (dialog 4790): output file name, the three main questions
+// (interrupts, multiple task system, PORTB pull-ups) and the language. "..."
+// chooses the output file through the host's chooser and keeps its folder in
+// settings.Path; "About" opens the About box. Leaving by Next or Exit stores
+// the controls and writes the key "Path" of the settings file at
+// `settings_path` ("" for none: a settings file that must not be written);
+// a failure to write it is reported on standard error (the settings are
+// saved, and a failure reported to the user, at the end of the run).
+class StartPage : public DialogProc {
+ public:
+  StartPage(ProjectSettings& settings, Host& host, std::string settings_path);
+
+  void OnInit(Dialog& dialog) override;
+  void OnCommand(Dialog& dialog, int id) override;
+
+ private:
+  void Browse(Dialog& dialog);
+  void Leave(Dialog& dialog, int id);
+
+  ProjectSettings& settings_;
+  Host& host_;
+  std::string settings_path_;
+};
+
+}  // namespace brisk
+
+#endif  // BRISK_PAGES_START_PAGE_H_

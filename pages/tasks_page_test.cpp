@@ -1,0 +1,188 @@
+#include "pages/tasks_page.h"
+
+#include "pages/page_test_support.h"
+
+namespace brisk {
+namespace {
+
+using testing::Click;
+using testing::Escape;
+using testing::Expect;
+using testing::ScriptedHost;
+using testing::Select;
+using testing::Type;
+
+constexpr int kList = 4818;
+constexpr int kAdd = 4704;
+constexpr int kRemove = 4705;
+constexpr int kMoveUp = 4686;
+constexpr int kMoveDown = 4687;
+constexpr int kName = 4856;
+
+using Names = std::vector<std::string>;
+
+class TasksPageTest : public testing::PageTest {
+ protected:
+  void SetTasks(const Names& names) {
+    for (size_t i = 0; i < names.size(); ++i)
+      settings_.Tasks[i].Assign(names[i]);
+  }
+  Names StoredTasks() const {
+    Names names;
+    for (const TextString& t : settings_.Tasks) {
+      if (t.Empty()) break;
+      names.push_back(t.Str());
+    }
+    return names;
+  }
+  int Run(ScriptedHost& host) {
+    TasksPage page(settings_, host);
+    return testing::RunPage(host, kTasksDialog, page);
+  }
+
+  ProjectSettings settings_;
+};
+
+TEST_F(TasksPageTest,
+       OpensWithTheListUpToTheFirstEmptySlotAndTheFirstSelected) {
+  SetTasks({"A", "B", "C", "", "Hidden"});
+  ScriptedHost host({Escape()});
+  Run(host);
+  EXPECT_EQ(host.Dialogs().at(0).Opened(kList).entries, (Names{"A", "B", "C"}));
+  EXPECT_EQ(host.Dialogs().at(0).Opened(kList).selection, 0);
+}
+
+TEST_F(TasksPageTest, AnEmptyListOpensWithNothingSelected) {
+  ScriptedHost host({Escape()});
+  Run(host);
+  EXPECT_TRUE(host.Dialogs().at(0).Opened(kList).entries.empty());
+  EXPECT_EQ(host.Dialogs().at(0).Opened(kList).selection, -1);
+}
+
+TEST_F(TasksPageTest, RemoveAndMoveKeepTheSelectionWhereTheListSays) {
+  struct Case {
+    const char* name;
+    Names tasks;
+    int select;  // -1: leave the opening selection
+    int command;
+    Names after;
+    int selection;
+  };
+  const Case cases[] = {
+      {"move up B", {"A", "B", "C"}, 1, kMoveUp, {"B", "A", "C"}, 0},
+      {"move up first", {"A", "B", "C"}, 0, kMoveUp, {"A", "B", "C"}, 0},
+      {"move down A", {"A", "B", "C"}, 0, kMoveDown, {"B", "A", "C"}, 1},
+      {"move down last", {"A", "B", "C"}, 2, kMoveDown, {"A", "B", "C"}, 2},
+      {"remove first", {"A", "B", "C"}, 0, kRemove, {"B", "C"}, 0},
+      {"remove last", {"A", "B", "C"}, 2, kRemove, {"A", "B"}, 1},
+      {"remove middle", {"A", "B", "C"}, 1, kRemove, {"A", "C"}, 0},
+      {"remove only", {"A"}, 0, kRemove, {}, -1},
+      {"remove on empty", {}, -1, kRemove, {}, -1},
+      {"move up on empty", {}, -1, kMoveUp, {}, -1},
+      {"move down on empty", {}, -1, kMoveDown, {}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings_ = ProjectSettings();
+    SetTasks(c.tasks);
+    ScriptedHost host;
+    if (c.select >= 0) host.Play({Select(kList, c.select)});
+    host.Play({Click(c.command), Click(kIdNext)});
+    Run(host);
+    EXPECT_EQ(host.Dialogs().at(0).Closed(kList).entries, c.after);
+    EXPECT_EQ(host.Dialogs().at(0).Closed(kList).selection, c.selection);
+    EXPECT_EQ(StoredTasks(), c.after);
+  }
+}
+
+TEST_F(TasksPageTest, MoveUpTwiceStopsAtTheTop) {
+  SetTasks({"A", "B", "C"});
+  ScriptedHost host(
+      {Select(kList, 1), Click(kMoveUp), Click(kMoveUp), Click(kIdNext)});
+  Run(host);
+  EXPECT_EQ(StoredTasks(), (Names{"B", "A", "C"}));
+  EXPECT_EQ(host.Dialogs().at(0).Closed(kList).selection, 0);
+}
+
+TEST_F(TasksPageTest, AddStartsFromTheSelectedNameAndAppendsTheNewOne) {
+  SetTasks({"A", "B", "C"});
+  ScriptedHost host({Select(kList, 1), Click(kAdd), Expect(kTaskNameDialog),
+                     Type(kName, "B2"), Click(kIdOk), Click(kIdNext)});
+  Run(host);
+  ASSERT_EQ(host.DialogIds(),
+            (std::vector<int>{kTasksDialog, kTaskNameDialog}));
+  const testing::DialogRecord& name_dialog = host.Dialogs()[1];
+  EXPECT_EQ(name_dialog.Opened(kName).text, "B");
+  EXPECT_EQ(name_dialog.owner_id, kTasksDialog);
+  EXPECT_FALSE(name_dialog.moved);
+  EXPECT_EQ(name_dialog.Opened(kIdCancel).text, "Cancel");
+  EXPECT_EQ(StoredTasks(), (Names{"A", "B", "C", "B2"}));
+  EXPECT_EQ(host.Dialogs()[0].Closed(kList).selection, 3);
+}
+
+TEST_F(TasksPageTest, AddOnAnEmptyListOpensAnEmptyNameAndAllowsDuplicates) {
+  ScriptedHost host({Click(kAdd), Type(kName, "Blink"), Click(kIdOk),
+                     Click(kAdd), Click(kIdOk), Click(kIdNext)});
+  Run(host);
+  EXPECT_EQ(host.Dialogs().at(1).Opened(kName).text, "");
+  EXPECT_EQ(host.Dialogs().at(2).Opened(kName).text, "Blink");
+  EXPECT_EQ(StoredTasks(), (Names{"Blink", "Blink"}));
+}
+
+TEST_F(TasksPageTest, CancelInTheNameDialogAddsNothing) {
+  SetTasks({"A"});
+  ScriptedHost host({Click(kAdd), Type(kName, "New"), Click(kIdCancel),
+                     Click(kAdd), Type(kName, "Other"), Escape(),
+                     Click(kIdNext)});
+  Run(host);
+  EXPECT_EQ(StoredTasks(), (Names{"A"}));
+  EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST_F(TasksPageTest, AnEmptyNameIsRefusedWithAMessage) {
+  SetTasks({"A", "B"});
+  ScriptedHost host(
+      {Click(kAdd), Type(kName, ""), Click(kIdOk), Click(kIdNext)});
+  Run(host);
+  // An empty slot would end the list and hide the names after it.
+  EXPECT_EQ(StoredTasks(), (Names{"A", "B"}));
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0].text, kEmptyTaskNameText);
+  EXPECT_EQ(host.Messages()[0].caption, kTasksCaption);
+  EXPECT_EQ(host.Messages()[0].owner_id, kTasksDialog);
+}
+
+TEST_F(TasksPageTest, AddOnAFullListIsRefusedBeforeAskingForAName) {
+  Names full;
+  for (int i = 0; i < kTaskSlots; ++i) full.push_back("t" + std::to_string(i));
+  SetTasks(full);
+  ScriptedHost host({Click(kAdd), Click(kIdNext)});
+  Run(host);
+  EXPECT_EQ(host.DialogIds(), (std::vector<int>{kTasksDialog}));
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0].text, kTaskListFullText);
+  EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kWarning);
+  EXPECT_EQ(StoredTasks(), full);
+}
+
+TEST_F(TasksPageTest, ANameOfSeventyCharactersIsCutToSixtyThree) {
+  const std::string long_name(70, 'n');
+  ScriptedHost host(
+      {Click(kAdd), Type(kName, long_name), Click(kIdOk), Click(kIdNext)});
+  Run(host);
+  EXPECT_EQ(StoredTasks(), (Names{std::string(63, 'n')}));
+}
+
+TEST_F(TasksPageTest, LeavingEndsTheListAfterItsLastEntry) {
+  SetTasks({"A", "B", "C", "D", "E"});
+  ScriptedHost host(
+      {Select(kList, 4), Click(kRemove), Click(kRemove), Click(kIdBack)});
+  EXPECT_EQ(Run(host), kIdBack);
+  EXPECT_EQ(StoredTasks(), (Names{"A", "B", "C"}));
+  EXPECT_TRUE(settings_.Tasks[3].Empty());
+  // Behind the end of the list, and never read as a task.
+  EXPECT_EQ(settings_.Tasks[4].Str(), "E");
+}
+
+}  // namespace
+}  // namespace brisk

@@ -1,0 +1,139 @@
+#ifndef BRISK_TESTING_SCRIPTED_HOST_H_
+#define BRISK_TESTING_SCRIPTED_HOST_H_
+
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/dialog.h"
+#include "ui/host.h"
+
+namespace brisk::testing {
+
+// One thing the scripted user does to the dialog that is open.
+struct Action {
+  enum class Kind {
+    kClick,        // a click on control `id`
+    kType,         // `text` typed into edit (or combo box) `id`
+    kSelect,       // row `row` chosen in list or combo box `id`
+    kEnter,        // Enter with the focus on `id` (-1: no control)
+    kEscape,       // Escape (or the close box)
+    kMove,         // the window dragged to `point`
+    kExpect,       // the open dialog must be template `id`
+    kRequestExit,  // an exit request arrives (as from SIGTERM)
+    kCall,         // `call` runs, e.g. to look at the settings mid-page
+  };
+  Kind kind = Kind::kEscape;
+  int id = -1;
+  std::string text;
+  int row = -1;
+  ScreenPoint point;
+  std::function<void()> call;
+};
+
+Action Click(int id);
+Action Type(int id, std::string text);
+Action Select(int id, int row);
+Action Enter(int focus_id = -1);
+Action Escape();
+Action Move(int x, int y);
+Action Expect(int dialog_id);
+Action RequestExitNow();
+Action Call(std::function<void()> call);
+
+// What one control showed.
+struct ControlSnapshot {
+  int id = -1;
+  std::string text;
+  bool checked = false;
+  bool enabled = false;
+  std::vector<std::string> entries;
+  int selection = -1;
+};
+
+// One dialog as it was shown: its state when the host's loop started (after
+// the procedure's OnInit and the placement) and when it ended.
+struct DialogRecord {
+  int id = 0;          // template number
+  int owner_id = 0;    // template number of the owner, 0 for the desktop
+  bool moved = false;  // the procedure placed it (Dialog::MoveTo)
+  ScreenPoint position;
+  std::vector<ControlSnapshot> opened;
+  std::vector<ControlSnapshot> closed;
+  int result = 0;
+
+  // Control `id` when the dialog opened (or closed); a test failure and an
+  // empty snapshot when there is no such control.
+  const ControlSnapshot& Opened(int control_id) const;
+  const ControlSnapshot& Closed(int control_id) const;
+};
+
+struct MessageRecord {
+  int owner_id = 0;  // template number of the owner, 0 for none
+  std::string text;
+  std::string caption;
+  MessageIcon icon = MessageIcon::kNone;
+};
+
+struct ChooserRecord {
+  int owner_id = 0;
+  OpenFileRequest request;
+};
+
+// A Host that plays a script of user actions and records what was shown.
+// Each dialog run through RunModalLoop is recorded and placed (at its
+// template position relative to its owner unless its procedure moved it),
+// then gets actions from the script until it ends. Message boxes are
+// recorded and closed at once; the file chooser gives the scripted answers
+// in turn. When the script runs out, an Expect finds another dialog, an
+// action names a missing control or the script is not used up by the time
+// the host goes, the test fails; a dialog left open is then ended with
+// Escape, so no test hangs. An exit request is answered with Escape, as the
+// real front ends do.
+class ScriptedHost : public Host {
+ public:
+  ScriptedHost() = default;
+  explicit ScriptedHost(std::initializer_list<Action> script);
+  ~ScriptedHost() override;
+
+  // Appends actions to the script.
+  void Play(std::initializer_list<Action> actions);
+  // Queues the chooser's next answer: a full path, or nullopt for Cancel.
+  void AnswerChooser(std::optional<std::string> answer);
+
+  const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
+  // Template numbers of the dialogs in the order they opened.
+  std::vector<int> DialogIds() const;
+  // The records of the dialogs with template number `id`, in order.
+  std::vector<const DialogRecord*> DialogsWithId(int id) const;
+  const std::vector<MessageRecord>& Messages() const { return messages_; }
+  const std::vector<ChooserRecord>& ChooserRequests() const {
+    return choosers_;
+  }
+
+  void RunModalLoop(Dialog& dialog) override;
+  void ShowMessage(const Dialog* owner, std::string_view text,
+                   std::string_view caption, MessageIcon icon) override;
+  std::optional<std::string> ChooseOpenFile(
+      const Dialog* owner, const OpenFileRequest& request) override;
+
+ private:
+  // Applies `action` to `dialog`; false when the script cannot go on.
+  bool Apply(Dialog& dialog, const Action& action);
+
+  std::deque<Action> script_;
+  std::deque<std::optional<std::string>> chooser_answers_;
+  std::vector<DialogRecord> dialogs_;
+  std::vector<MessageRecord> messages_;
+  std::vector<ChooserRecord> choosers_;
+  // Set once the script failed: later dialogs are closed without more
+  // failures.
+  bool abandoned_ = false;
+};
+
+}  // namespace brisk::testing
+
+#endif  // BRISK_TESTING_SCRIPTED_HOST_H_

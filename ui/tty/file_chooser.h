@@ -1,0 +1,105 @@
+#ifndef BRISK_UI_TTY_FILE_CHOOSER_H_
+#define BRISK_UI_TTY_FILE_CHOOSER_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/host.h"
+
+namespace brisk::tty {
+
+// ---- Paths and listings, free of any screen ----
+
+// True when `name` matches `pattern`: '*' any run of characters, '?' one
+// character, letters compared without case (as the Windows chooser
+// does); "*.*" and "*" match every name, with a dot or without. Several
+// patterns may be given separated by ';'.
+bool MatchesFilter(std::string_view name, std::string_view pattern);
+
+// `name` in `folder`: `name` itself when it is absolute, else the two
+// joined; "." and ".." resolved and doubled '/' removed (lexically, without
+// looking at the disk). No trailing '/' except for the root.
+std::string JoinPath(std::string_view folder, std::string_view name);
+// The folder that holds `path` ("/" for the root itself).
+std::string ParentFolder(std::string_view path);
+// The last part of `path`, after its last '/'.
+std::string BaseName(std::string_view path);
+
+struct FolderEntry {
+  std::string name;
+  bool is_folder = false;
+  friend bool operator==(const FolderEntry&, const FolderEntry&) = default;
+};
+
+struct FolderListing {
+  bool ok = true;
+  std::string error;  // why the folder cannot be read, for the user
+  std::vector<FolderEntry> entries;
+};
+
+// What the chooser lists in `folder`: ".." (but not in the root), then the
+// subfolders, then the files that match `pattern`, each group sorted by
+// name without regard to case. Names that begin with '.' are hidden, as
+// file managers hide them. Symbolic links count as what they point to.
+FolderListing ListFolder(const std::string& folder, std::string_view pattern);
+
+// ---- The chooser's state ----
+
+// The open-file chooser without its screen: the folder shown, its listing,
+// the selected row, the file name typed and the filter chosen. The folder
+// is request.initial_dir, or `working_dir` when that is empty or cannot be
+// read; the name starts as request.file_name's base name; the first filter
+// is chosen ("All Files(*.*)" when the request has none).
+class FileChooser {
+ public:
+  FileChooser(const OpenFileRequest& request, const std::string& working_dir);
+
+  const std::string& folder() const { return folder_; }
+  const std::vector<FolderEntry>& entries() const { return entries_; }
+  int selection() const { return selection_; }  // -1: none
+  const std::string& name() const { return name_; }
+  const std::vector<FileFilter>& filters() const { return filters_; }
+  int filter_index() const { return filter_index_; }
+
+  // Selects row `row` of the listing (clamped); a file's name goes into
+  // the name field, as on Windows.
+  void Select(int row);
+  void SetName(std::string name);
+  // Chooses filter `index` and lists the folder again.
+  void SetFilter(int index);
+  // Shows `folder` (absolute, or relative to the folder shown). False, with
+  // the reason in `error`, when it cannot be read; the folder shown stays.
+  bool Open(const std::string& folder, std::string* error);
+
+  struct Outcome {
+    enum Kind {
+      kStay,    // the chooser stays open (it may show another folder)
+      kChosen,  // `text` is the chosen file's full path
+      kError,   // `text` tells the user what is wrong; the chooser stays
+    };
+    Kind kind = kStay;
+    std::string text;
+  };
+  // Enter on the listing: a folder opens, a file is chosen.
+  Outcome ActivateSelection();
+  // The Open button, or Enter in the name field: a name that is a folder
+  // opens it; any other name is the file chosen, in the folder shown or
+  // where its own path leads, provided that folder exists (the file need
+  // not). An empty name with a folder selected opens that folder.
+  Outcome Accept();
+
+ private:
+  void Relist();
+
+  std::string folder_;
+  std::vector<FolderEntry> entries_;
+  int selection_ = -1;
+  std::string name_;
+  std::vector<FileFilter> filters_;
+  int filter_index_ = 0;
+};
+
+}  // namespace brisk::tty
+
+#endif  // BRISK_UI_TTY_FILE_CHOOSER_H_

@@ -1,0 +1,309 @@
+#!/usr/bin/env bash
+# Drives the built wizard in a terminal with no display, as a user at the
+# keyboard would: tmux runs it in an 80 x 24 window on a server of its own,
+# the keys go in with send-keys, and each page is read back from the screen
+# with capture-pane. Then the generated file and the settings file are
+# compared with what they must hold.
+#
+#   1. The typical first run: a file name typed, Next through every page,
+#      a handler for timer 1, Finish, OK, Exit.
+#   2. SIGTERM while a small dialog is open (on a monochrome vt100): the
+#      terminal is restored and the settings are saved as on Exit.
+#   3. Ctrl+C on the Start page: the same through SIGINT.
+#   4. Settings that cannot be saved: the message box, and the reason on
+#      standard error, shown once the terminal is restored.
+#   5. The terminal closed under the wizard (SIGHUP): the settings are
+#      saved and the wizard ends.
+#
+# Usage: tty_e2e_test.sh BRISK [BRISK_GEN]
+set -euo pipefail
+
+[[ -x ${1:-} ]] || { echo "FAIL: ${1:-brisk} is not built" >&2; exit 1; }
+brisk=$(realpath "$1")
+brisk_gen=${2:+$(realpath "$2")}
+
+work=$(mktemp -d)
+# The tmux sockets live in the temporary folder and go with it.
+export TMUX_TMPDIR="$work"
+# Each run of the wizard gets a tmux server of its own.
+socket_base="brisk-e2e-$$-$RANDOM"
+runs=0
+socket="$socket_base-0"
+lang=C
+if locale -a 2>/dev/null | grep -qix 'c.utf-\?8'; then lang=C.UTF-8; fi
+
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  local n
+  for ((n = 0; n <= runs; n++)); do
+    tmux -L "$socket_base-$n" kill-server >/dev/null 2>&1 || true
+  done
+  # A wizard closed by the hang-up may still be saving into the folder.
+  for ((n = 0; n < 50; n++)); do
+    rm -rf "$work" 2>/dev/null && break
+    sleep 0.1
+  done
+}
+trap cleanup EXIT
+
+screen() { tmux_ capture-pane -p -t e2e; }
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- the screen:" >&2
+  screen >&2 || true
+  exit 1
+}
+
+# start CONFIG_HOME TERM: runs the wizard in a fresh 80 x 24 window; the
+# shell then prints its exit status and the terminal's modes.
+start() {
+  tmux_ kill-server >/dev/null 2>&1 || true
+  runs=$((runs + 1))
+  socket="$socket_base-$runs"
+  # The shell outlives a Ctrl+C meant for the wizard.
+  tmux_ new-session -d -s e2e -x 80 -y 24 \
+    "trap : INT; cd '$work' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+       LANG=$lang XDG_CONFIG_HOME='$1' TERM='$2' '$brisk'; \
+     echo \"brisk exited with \$?\"; \
+     echo \"modes: \$(stty -a | tr ' ;' '\n\n' | grep -Ex -- '-?(icanon|echo)' | tr '\n' ' ')\"; \
+     sleep 600"
+}
+
+# wait_for TEXT [SECONDS]: polls the screen until TEXT shows.
+wait_for() {
+  local deadline=$((SECONDS + ${2:-15}))
+  until screen | grep -qF -- "$1"; do
+    ((SECONDS < deadline)) || fail "\"$1\" did not show"
+    sleep 0.1
+  done
+}
+
+# wait_gone TEXT: polls the screen until TEXT no longer shows.
+wait_gone() {
+  local deadline=$((SECONDS + 15))
+  while screen | grep -qF -- "$1"; do
+    ((SECONDS < deadline)) || fail "\"$1\" did not go away"
+    sleep 0.1
+  done
+}
+
+# page CAPTION: waits until the window at the top of the screen is the
+# page of that caption (its title is in the frame's top line).
+page() {
+  local deadline=$((SECONDS + 15))
+  until tmux_ capture-pane -p -t e2e -S 0 -E 0 | grep -qF -- " $1 "; do
+    ((SECONDS < deadline)) || fail "the page \"$1\" did not open"
+    screen | grep -qF "brisk exited with" && fail "the wizard ended early"
+    sleep 0.1
+  done
+}
+
+keys() { tmux_ send-keys -t e2e "$@"; }
+type_text() { tmux_ send-keys -t e2e -l -- "$1"; }
+
+# The process id of the wizard: the child of the window's shell that is
+# named brisk (read from /proc, so that no extra tools are needed).
+brisk_pid() {
+  local shell_pid stat pid comm state ppid rest
+  shell_pid=$(tmux_ display-message -p -t e2e '#{pane_pid}')
+  for stat in /proc/[0-9]*/stat; do
+    read -r pid comm state ppid rest <"$stat" 2>/dev/null || continue
+    if [[ $ppid == "$shell_pid" && $comm == "(brisk)" ]]; then
+      echo "$pid"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# expect_settings FILE: the settings file holds exactly what follows on
+# standard input.
+expect_settings() {
+  [[ -f $1 ]] || fail "no settings file $1"
+  if ! diff -u - "$1" >&2; then fail "the settings file $1 differs"; fi
+}
+
+# The settings file of a first run that changed only what the arguments
+# say: KEY=VALUE pairs replace the defaults, in the file's own key order.
+settings_with() {
+  local -A value=()
+  local pair
+  for pair in "$@"; do value[${pair%%=*}]=${pair#*=}; done
+  local key default
+  echo "[Brisk]"
+  while IFS='=' read -r key default; do
+    echo "$key=${value[$key]-$default}"
+  done <<'EOF'
+Path=
+TSK00=
+TSK01=
+TSK02=
+TSK03=
+TSK04=
+TSK05=
+TSK06=
+TSK07=
+PortA=0
+PortB=0
+TMR00=
+TMR00p=10000
+TMR01=
+TMR01p=10000
+TMR02=
+TMR02p=10000
+Clock=4000
+PSA=0
+PS=7
+EEIE_Handler=eeieHandler
+T0IE_Handler=tmrHandler
+INTE_Handler=inteHandler
+RBIE_Handler=rbieHandler
+GIE=1
+EEIE=0
+T0IE=1
+INTE=0
+RBIE=0
+INTEDG=1
+T0CS=0
+T0SE=0
+SaveContext=0
+UseInterrupt=1
+UseTask=0
+PullUp=0
+EOF
+}
+
+# ---- 1. The typical first run ----
+config="$work/config"
+output="$work/main.c"
+start "$config" tmux-256color
+page "Start Gode Generator"
+type_text "$output"
+wait_for "main.c"
+keys M-n
+page "Interrupts"
+keys Enter
+page "Interrupt handlers"
+keys Enter
+page "Prescaler"
+keys Enter
+page "Timers"
+# Period (1, "sec" kept), the sec/msec pair, then timer 1's handler.
+keys Tab Tab
+type_text "blinkLed"
+wait_for "blinkLed"
+keys M-n
+page "Port configuration"
+keys Enter
+page "Finish"
+wait_for "blinkLed (1sec)"
+wait_for "INTCON register: 10100xxx"
+keys M-f
+wait_for " Code generator message "
+wait_for "was successfully generated."
+keys Enter
+wait_gone " Code generator message "
+page "Finish"
+keys Escape
+wait_for "brisk exited with 0"
+wait_for "modes: icanon echo"
+# The alternate screen is left: no page is on it any more.
+screen | grep -qF "Finish" && fail "the wizard's screen was not restored"
+
+[[ -f $output ]] || fail "no file was generated"
+settings_with "TMR00=blinkLed" | expect_settings "$config/velmo.ini"
+# Every line ends in CR LF.
+if tr -d '\r' <"$output" | cmp -s - "$output"; then
+  fail "the generated file has no CR LF line ends"
+fi
+if LC_ALL=C grep -q $'[^\r]$' "$output"; then
+  fail "a line of the generated file does not end in CR LF"
+fi
+for line in "char tmr_00_cntr;" "void tmrHandler( void )" \
+  "void blinkLed( void )" "tmr_00_cntr = 15;" "INTCON = 160;" \
+  "blinkLed();"; do
+  grep -qF -- "$line" "$output" || fail "the generated file lacks \"$line\""
+done
+if [[ -n $brisk_gen ]]; then
+  "$brisk_gen" --settings "$config/velmo.ini" --language c --output - \
+    >"$work/expected.c"
+  cmp "$work/expected.c" "$output" ||
+    fail "the wizard's file differs from brisk-gen's for the saved settings"
+fi
+echo "typical run: ok"
+
+# ---- 2. SIGTERM while the Task Name dialog is open, on a vt100 ----
+config="$work/config-term"
+start "$config" vt100
+page "Start Gode Generator"
+# To "Will you use multiple task system" and check it.
+keys Tab Tab Tab Space
+wait_for "[x] Will you use multiple task system"
+keys M-n
+page "Tasks"
+# From the (empty) list to "Add...": add a task, then open the dialog again.
+keys Tab Space
+wait_for " Task Name "
+type_text "job1"
+keys Enter
+wait_gone " Task Name "
+wait_for ">job1"
+keys Space
+wait_for " Task Name "
+keys BSpace BSpace BSpace BSpace
+type_text "job2"
+wait_for "job2"
+pid=$(brisk_pid) || fail "brisk is not running"
+kill -TERM "$pid"
+wait_for "brisk exited with 0"
+wait_for "modes: icanon echo"
+settings_with "TSK00=job1" "UseTask=1" | expect_settings "$config/velmo.ini"
+echo "SIGTERM: ok"
+
+# ---- 3. Ctrl+C on the Start page ----
+config="$work/config-int"
+start "$config" tmux-256color
+page "Start Gode Generator"
+keys Tab Tab Space
+wait_for "[ ] Will you use interrupts"
+keys C-c
+wait_for "brisk exited with 0"
+wait_for "modes: icanon echo"
+settings_with "UseInterrupt=0" | expect_settings "$config/velmo.ini"
+echo "SIGINT: ok"
+
+# ---- 4. Settings that cannot be saved ----
+config="$work/config-blocked"
+start "$config" tmux-256color
+page "Start Gode Generator"
+# The folder for the settings cannot be made: a file stands in its way.
+rm -rf "$config"
+echo "in the way" >"$config"
+keys Escape
+wait_for " ERROR "
+wait_for "The settings could not be saved:"
+keys Enter
+wait_for "brisk exited with 1"
+wait_for "modes: icanon echo"
+# What went to standard error under curses shows on the restored screen,
+# above the shell's line.
+screen | grep -B3 -F "brisk exited with 1" | grep -qF "brisk: " ||
+  fail "the reason written to standard error was lost"
+screen | grep -qF " ERROR " && fail "the wizard's screen was not restored"
+echo "save failure: ok"
+
+# ---- 5. The terminal goes away (SIGHUP) ----
+config="$work/config-hup"
+start "$config" tmux-256color
+page "Start Gode Generator"
+keys Tab Tab Tab Tab Space
+wait_for "[x] Enable PORTB pull-ups"
+pid=$(brisk_pid) || fail "brisk is not running"
+tmux_ kill-server
+deadline=$((SECONDS + 15))
+while kill -0 "$pid" 2>/dev/null; do
+  ((SECONDS < deadline)) || { kill -KILL "$pid"; fail "brisk did not end"; }
+  sleep 0.1
+done
+settings_with "PullUp=1" | expect_settings "$config/velmo.ini"
+echo "SIGHUP: ok"

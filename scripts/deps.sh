@@ -4,10 +4,10 @@
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev
-            libbenchmark-dev qt6-base-dev libncurses-dev libx11-dev
+            libbenchmark-dev qt6-base-dev libncurses-dev libxcb1-dev libfontconfig-dev
             fonts-liberation2)
 test_pkgs=(gputils xvfb xauth xdotool x11-utils tmux clang-14
-           libclang-rt-14-dev time)
+           libclang-rt-14-dev time openbox)
 
 want=("${build_pkgs[@]}")
 if [[ "${1:-}" == "--test" ]]; then

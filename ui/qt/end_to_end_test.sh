@@ -1,0 +1,258 @@
+#!/usr/bin/env bash
+# The whole program in windows: starts brisk on a virtual X server (Xvfb) with
+# a fresh settings folder and walks the typical first run by keyboard through
+# xdotool: the output file chosen with "...", Next through every page, a
+# handler for timer 1, Finish, OK, Exit. Then checks the generated file
+# against brisk-gen's output for the saved settings, and the settings file
+# whole, keys in their order. A second run is ended by SIGTERM while the
+# About box is open: it must close everything, save and end with 0. Where
+# openbox is installed, a third run under that window manager checks the
+# placement with window frames: the first page's frame at the top-left of
+# the screen, and the next page where the user moved the previous one.
+#
+# Usage: end_to_end_test.sh BRISK BRISK_GEN
+# Every wait is bounded; whatever was started is stopped on the way out.
+set -euo pipefail
+
+brisk=$1
+brisk_gen=$2
+step_timeout=${BRISK_E2E_STEP_TIMEOUT:-15}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/brisk-e2e.XXXXXX")
+xvfb_pid=
+brisk_pid=
+cleanup() {
+  [[ -n "$brisk_pid" ]] && kill "$brisk_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [[ -f "$work/brisk.log" ]]; then
+    echo "--- brisk output:" >&2
+    cat "$work/brisk.log" >&2
+  fi
+  exit 1
+}
+
+# The X server picks a free display and tells us which.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" \
+  2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  sleep 0.1
+done
+[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM XAUTHORITY
+export XDG_CONFIG_HOME="$work/config"
+out_dir="$work/out"
+mkdir -p "$out_dir"
+output="$out_dir/typical.c"
+
+# Waits until the window called exactly $1 is mapped and has the keyboard
+# focus, so that the keys sent next reach it.
+wait_for() {
+  local name=$1
+  timeout "$step_timeout" xdotool search --sync --onlyvisible --name "^${name}\$" \
+    >/dev/null 2>&1 || fail "no window '$name'"
+  local deadline=$((SECONDS + step_timeout))
+  while [[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" != "$name" ]]; do
+    ((SECONDS < deadline)) || fail "window '$name' did not get the focus"
+    kill -0 "$brisk_pid" 2>/dev/null || fail "brisk ended early"
+    sleep 0.05
+  done
+}
+keys() { xdotool key --delay 20 "$@"; }
+type_text() { xdotool type --delay 10 "$1"; }
+
+"$brisk" >"$work/brisk.log" 2>&1 &
+brisk_pid=$!
+
+wait_for "Start Gode Generator"
+keys Tab space                       # the focus goes to "...", which opens
+wait_for "Open"                      # the file chooser, its name field focused
+type_text "$output"
+keys Return
+wait_for "Start Gode Generator"
+keys alt+n                           # the focus is still on "...": Alt+N is Next
+wait_for "Interrupts"
+keys Return
+wait_for "Interrupt handlers"
+keys Return
+wait_for "Prescaler"
+keys Return
+wait_for "Timers"
+keys Tab Tab                         # period 1 -> its "sec" -> handler 1
+type_text "secondTick"
+keys Return
+wait_for "Port configuration"
+keys Return
+wait_for "Finish"
+keys Return                          # Finish generates the file
+wait_for "Code generator message"
+keys Return
+wait_for "Finish"
+keys Escape                          # Exit
+
+deadline=$((SECONDS + step_timeout))
+while kill -0 "$brisk_pid" 2>/dev/null; do
+  ((SECONDS < deadline)) || fail "brisk did not end after Exit"
+  sleep 0.05
+done
+status=0
+wait "$brisk_pid" || status=$?
+brisk_pid=
+((status == 0)) || fail "brisk ended with status $status"
+
+settings="$XDG_CONFIG_HOME/velmo.ini"
+[[ -f "$settings" ]] || fail "no settings file"
+[[ -f "$output" ]] || fail "no generated file"
+
+# The generated file is what the generator makes of the saved settings.
+"$brisk_gen" --settings "$settings" --language c --output - >"$work/expected.c" ||
+  fail "brisk-gen failed"
+cmp "$output" "$work/expected.c" || fail "generated file differs from brisk-gen's"
+grep -q $'tmr_00_cntr = 15;\r$' "$output" || fail "timer counter not loaded with 15"
+grep -q $'\tsecondTick();\r$' "$output" || fail "timer 1 handler not called"
+grep -q $'void secondTick( void )\r$' "$output" || fail "no timer 1 handler routine"
+
+# Every key, in the order the settings are written, with the values of this
+# run: the chooser's folder, timer 1's handler, everything else by default.
+expected_settings="$work/expected.ini"
+cat >"$expected_settings" <<INI
+[Brisk]
+Path=$out_dir/
+TSK00=
+TSK01=
+TSK02=
+TSK03=
+TSK04=
+TSK05=
+TSK06=
+TSK07=
+PortA=0
+PortB=0
+TMR00=secondTick
+TMR00p=10000
+TMR01=
+TMR01p=10000
+TMR02=
+TMR02p=10000
+Clock=4000
+PSA=0
+PS=7
+EEIE_Handler=eeieHandler
+T0IE_Handler=tmrHandler
+INTE_Handler=inteHandler
+RBIE_Handler=rbieHandler
+GIE=1
+EEIE=0
+T0IE=1
+INTE=0
+RBIE=0
+INTEDG=1
+T0CS=0
+T0SE=0
+SaveContext=0
+UseInterrupt=1
+UseTask=0
+PullUp=0
+INI
+if ! diff -u "$expected_settings" <(tr -d '\r' <"$settings"); then
+  fail "settings file differs"
+fi
+echo "PASS: typical run by keyboard"
+
+# SIGTERM is Exit: with the About box open over the Start page, both close,
+# the page stores what it shows (pull-ups now on) and the settings are saved.
+"$brisk" >"$work/brisk.log" 2>&1 &
+brisk_pid=$!
+wait_for "Start Gode Generator"
+keys Tab Tab Tab Tab space           # "Enable PORTB pull-ups" on
+keys Tab Tab Tab Tab space           # language, Next, Exit, then About
+wait_for "About Tarn Code Generator"
+kill -TERM "$brisk_pid"
+deadline=$((SECONDS + step_timeout))
+while kill -0 "$brisk_pid" 2>/dev/null; do
+  ((SECONDS < deadline)) || fail "brisk did not end on SIGTERM"
+  sleep 0.05
+done
+status=0
+wait "$brisk_pid" || status=$?
+brisk_pid=
+((status == 0)) || fail "brisk ended with status $status on SIGTERM"
+sed -i 's/^PullUp=0$/PullUp=1/' "$expected_settings"
+diff -u "$expected_settings" <(tr -d '\r' <"$settings") ||
+  fail "settings not saved as the Start page showed them"
+echo "PASS: SIGTERM ends the wizard like Exit"
+
+if ! command -v openbox >/dev/null || ! command -v xwininfo >/dev/null ||
+   ! command -v xprop >/dev/null; then
+  echo "SKIP: placement under a window manager (needs openbox and x11-utils)"
+  exit 0
+fi
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+trap 'kill "$wm_pid" 2>/dev/null || true; cleanup' EXIT
+deadline=$((SECONDS + step_timeout))
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+  ((SECONDS < deadline)) || fail "openbox did not start"
+  sleep 0.05
+done
+
+# frame_of TITLE: the top-left corner of the window's frame, "X,Y", once the
+# window manager has framed it.
+frame_of() {
+  local id extents deadline=$((SECONDS + step_timeout))
+  id=$(xdotool search --onlyvisible --name "^$1\$" | head -n1)
+  until extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null |
+                  grep -o '[0-9, ]*$') && [[ -n "${extents// /}" ]]; do
+    ((SECONDS < deadline)) || fail "'$1' got no frame"
+    sleep 0.05
+  done
+  local left top x y
+  left=$(cut -d, -f1 <<<"$extents")
+  top=$(cut -d, -f3 <<<"$extents")
+  x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { print $4 }')
+  y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ { print $4 }')
+  echo "$((x - left)),$((y - top))"
+}
+# wait_frame TITLE X,Y: waits until the window's frame is there.
+wait_frame() {
+  local deadline=$((SECONDS + step_timeout)) at
+  until at=$(frame_of "$1") && [[ "$at" == "$2" ]]; do
+    ((SECONDS < deadline)) || fail "'$1' framed at $at, not at $2"
+    sleep 0.05
+  done
+}
+
+"$brisk" >"$work/brisk.log" 2>&1 &
+brisk_pid=$!
+wait_for "Start Gode Generator"
+wait_frame "Start Gode Generator" "0,0"
+xdotool windowmove "$(xdotool search --onlyvisible --name '^Start Gode Generator$')" 200 150
+moved=
+deadline=$((SECONDS + step_timeout))
+until moved=$(frame_of "Start Gode Generator") && [[ "$moved" != "0,0" ]]; do
+  ((SECONDS < deadline)) || fail "the Start page did not move"
+  sleep 0.05
+done
+keys alt+n
+wait_for "Interrupts"
+wait_frame "Interrupts" "$moved"
+keys alt+b
+wait_for "Start Gode Generator"
+wait_frame "Start Gode Generator" "$moved"
+keys Escape
+deadline=$((SECONDS + step_timeout))
+while kill -0 "$brisk_pid" 2>/dev/null; do
+  ((SECONDS < deadline)) || fail "brisk did not end after Exit"
+  sleep 0.05
+done
+brisk_pid=
+echo "PASS: pages keep their place under a window manager (frame at $moved)"

@@ -1,0 +1,56 @@
+#include "ui/qt/qt_front_end.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <cstdlib>
+#if BRISK_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+#endif
+
+#include "app/wizard.h"
+#include "ui/qt/dialog_font.h"
+#include "ui/qt/display.h"
+#include "ui/qt/qt_host.h"
+
+namespace brisk {
+
+int RunQtFrontEnd(int argc, char** argv, const std::string& settings_path) {
+  // The platform the display check found, unless the user chose one. On a
+  // Wayland desktop this is X11 (XWayland), where the pages can be placed.
+  const char* chosen = std::getenv("QT_QPA_PLATFORM");
+  if (chosen == nullptr || *chosen == '\0') {
+    if (const char* platform = QtPlatformFor(ProbedDisplay())) {
+      setenv("QT_QPA_PLATFORM", platform, 1);
+    }
+  }
+  // Without a session bus, libdbus would try to start one when Qt's
+  // accessibility bridge first looks for it (spawning dbus-launch, which
+  // may leave a bus daemon behind); there is none to find, so say so.
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+  }
+  int qt_argc = argc;
+#if BRISK_HAVE_FONTCONFIG
+  // Loading the font configuration takes about as long as connecting to the
+  // display, and neither needs the other: both at once shorten the start.
+  std::thread font_config([] { FcInit(); });
+#endif
+  QApplication app(qt_argc, argv);
+  ReleaseDisplayProbe();
+#if BRISK_HAVE_FONTCONFIG
+  font_config.join();
+#endif
+  // The wizard's loops end with its pages, not with the last window.
+  app.setQuitOnLastWindowClosed(false);
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    QApplication::setStyle(style);
+  }
+  const QFont font = DialogFont();
+  QApplication::setFont(font);
+  QtHost host(font);
+  return RunApplication(host, settings_path);
+}
+
+}  // namespace brisk

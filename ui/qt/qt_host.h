@@ -1,0 +1,64 @@
+#ifndef BRISK_UI_QT_QT_HOST_H_
+#define BRISK_UI_QT_QT_HOST_H_
+
+#include <QDialog>
+#include <QFont>
+#include <QMessageBox>
+#include <QPointer>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/host.h"
+
+class QSocketNotifier;
+
+namespace brisk {
+
+class DialogWindow;
+
+// The message box icon for `icon`: none, Critical, Warning or Information.
+QMessageBox::Icon QtMessageIcon(MessageIcon icon);
+
+// The Host of the Qt front end. Every dialog becomes a window built from
+// its template (DialogWindow) and runs in a nested event loop until the
+// Dialog ends; message boxes and the file chooser are Qt's own, owned by the
+// window of the dialog that opens them. An exit request (ExitSignalFd())
+// closes an open message box or chooser and sends Escape to the innermost
+// dialog; every dialog below it gets Escape when control returns to it.
+// Needs a QApplication.
+class QtHost : public Host {
+ public:
+  explicit QtHost(const QFont& font);
+  ~QtHost() override;
+  QtHost(const QtHost&) = delete;
+  QtHost& operator=(const QtHost&) = delete;
+
+  void RunModalLoop(Dialog& dialog) override;
+  void ShowMessage(const Dialog* owner, std::string_view text,
+                   std::string_view caption, MessageIcon icon) override;
+  std::optional<std::string> ChooseOpenFile(
+      const Dialog* owner, const OpenFileRequest& request) override;
+
+  const QFont& Font() const { return font_; }
+  // The window of the innermost open dialog; nullptr when none is open.
+  DialogWindow* TopWindow() const;
+  // The message box or file chooser that is open now, if any.
+  QDialog* OpenBox() const { return box_.data(); }
+
+ private:
+  QWidget* WindowOf(const Dialog* dialog) const;
+  static void ReturnFocusTo(QWidget* owner);
+  void OnExitSignal();
+
+  QFont font_;
+  std::vector<DialogWindow*> windows_;
+  QPointer<QDialog> box_;
+  std::unique_ptr<QSocketNotifier> exit_notifier_;
+};
+
+}  // namespace brisk
+
+#endif  // BRISK_UI_QT_QT_HOST_H_

@@ -6,12 +6,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "codegen/generate_file.h"
 #include "io/file_ops.h"
+#include "testing/temp_dir.h"
 
 namespace brisk {
 namespace {
@@ -35,32 +34,8 @@ ProjectSettings Largest() {
   return s;
 }
 
-// A folder of its own for the files written, removed at exit.
-class BenchFolder {
- public:
-  BenchFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-        "/brisk-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      std::perror("mkdtemp");
-      std::abort();
-    }
-    path_ = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const char* name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-BenchFolder& Folder() {
-  static BenchFolder folder;
+testing::TempDir& Folder() {
+  static testing::TempDir folder;
   return folder;
 }
 

@@ -8,12 +8,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "io/file_access.h"
 #include "settings/profile_file.h"
 #include "settings/settings_store.h"
+#include "testing/temp_dir.h"
 
 namespace brisk {
 namespace {
@@ -32,32 +32,8 @@ ProjectSettings Full() {
   return s;
 }
 
-// A folder of its own for the settings file, removed at exit.
-class BenchFolder {
- public:
-  BenchFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-        "/brisk-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      std::perror("mkdtemp");
-      std::abort();
-    }
-    path_ = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const char* name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
 // A settings file holding every key, as the wizard leaves it.
-std::string MakeFullFile(const BenchFolder& folder) {
+std::string MakeFullFile(const testing::TempDir& folder) {
   const std::string path = folder.File("velmo.ini");
   if (!WritePathKey(path, "/home/user/firmware/").ok ||
       !SaveSettings(Full(), path).ok) {
@@ -68,7 +44,7 @@ std::string MakeFullFile(const BenchFolder& folder) {
 }
 
 void BM_LoadSettings(benchmark::State& state) {
-  BenchFolder folder;
+  testing::TempDir folder;
   const std::string path = MakeFullFile(folder);
   ProjectSettings s;
   for (auto _ : state) {
@@ -79,7 +55,7 @@ void BM_LoadSettings(benchmark::State& state) {
 BENCHMARK(BM_LoadSettings);
 
 void BM_SaveSettings(benchmark::State& state) {
-  BenchFolder folder;
+  testing::TempDir folder;
   const std::string path = MakeFullFile(folder);
   const ProjectSettings s = Full();
   for (auto _ : state) {
@@ -90,7 +66,7 @@ void BM_SaveSettings(benchmark::State& state) {
 BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadThenSave(benchmark::State& state) {
-  BenchFolder folder;
+  testing::TempDir folder;
   const std::string path = MakeFullFile(folder);
   ProjectSettings s;
   for (auto _ : state) {
@@ -103,7 +79,7 @@ BENCHMARK(BM_LoadThenSave)->Unit(benchmark::kMicrosecond);
 
 // What the settings layer itself costs per save: no lock, read or flush.
 void BM_ProfileEditInMemory(benchmark::State& state) {
-  BenchFolder folder;
+  testing::TempDir folder;
   const ReadResult read = ReadWholeFile(MakeFullFile(folder));
   const ProjectSettings s = Full();
   for (auto _ : state) {

@@ -1,6 +1,5 @@
 #include "codegen/generate_file.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -16,6 +15,7 @@ namespace brisk {
 namespace {
 
 using testing::Crlf;
+using testing::FolderEntries;
 
 std::string Generate(const ProjectSettings& settings) {
   std::string out;
@@ -937,19 +937,6 @@ TEST(GenerateText, RefusesSettingsThatCannotBeGenerated) {
   }
 }
 
-// Names of the entries of `folder`, "." and ".." left out.
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  closedir(dir);
-  return names;
-}
-
 class GenerateFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -963,7 +950,7 @@ class GenerateFileTest : public ::testing::Test {
 
   void ExpectOldFileAlone() {
     EXPECT_EQ(testing::ReadFileBytes(path_), kOld);
-    EXPECT_EQ(Entries(dir_.Path()), std::vector<std::string>{"out.asm"});
+    EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"out.asm"});
   }
 
   static constexpr const char* kOld = "old contents\r\n";
@@ -981,7 +968,7 @@ TEST_F(GenerateFileTest, WritesExactlyTheGeneratedText) {
   EXPECT_EQ(result.status, GenerateStatus::kWritten);
   EXPECT_EQ(result.reason, "");
   EXPECT_EQ(testing::ReadFileBytes(path_), expected);
-  EXPECT_EQ(Entries(dir_.Path()), std::vector<std::string>{"out.asm"});
+  EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"out.asm"});
 }
 
 TEST_F(GenerateFileTest, FolderOrMissingFolderCannotBeOpened) {
@@ -1002,8 +989,8 @@ TEST_F(GenerateFileTest, FolderOrMissingFolderCannotBeOpened) {
     const GenerateResult result = GenerateFile(settings_);
     EXPECT_EQ(result.status, GenerateStatus::kCannotOpen);
     EXPECT_NE(result.reason, "");
-    EXPECT_EQ(Entries(dir_.Path()), std::vector<std::string>{"folder"});
-    EXPECT_TRUE(Entries(folder).empty());
+    EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"folder"});
+    EXPECT_TRUE(FolderEntries(folder).empty());
   }
 }
 

@@ -1,12 +1,10 @@
 #include "io/file_ops.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,24 +16,11 @@ namespace brisk {
 namespace {
 
 using testing::FailingFileOps;
+using testing::FolderEntries;
 using testing::PathExists;
 using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
-
-// Names in `folder`, sorted, without "." and "..".
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
@@ -69,13 +54,13 @@ TEST(ReplaceFile, HandlesEveryKindOfTarget) {
        ReplaceStatus::kOk,
        [&](const TempDir& dir, const std::string&) {
          EXPECT_EQ(ReadFileBytes(dir.File("out.c")), kNew);
-         EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"out.c"});
+         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"out.c"});
        }},
       {"new file", [](const TempDir& dir) { return dir.File("fresh.asm"); },
        ReplaceStatus::kOk,
        [&](const TempDir& dir, const std::string&) {
          EXPECT_EQ(ReadFileBytes(dir.File("fresh.asm")), kNew);
-         EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"fresh.asm"});
+         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"fresh.asm"});
        }},
       {"symbolic link to a file in another folder",
        [](const TempDir& dir) {
@@ -89,7 +74,7 @@ TEST(ReplaceFile, HandlesEveryKindOfTarget) {
          EXPECT_TRUE(S_ISLNK(ModeOf(path)));
          EXPECT_EQ(LinkTarget(path), "real/target.c");
          EXPECT_EQ(ReadFileBytes(dir.File("real/target.c")), kNew);
-         EXPECT_EQ(Entries(dir.File("real")),
+         EXPECT_EQ(FolderEntries(dir.File("real")),
                    std::vector<std::string>{"target.c"});
        }},
       {"chain of relative links",
@@ -125,7 +110,7 @@ TEST(ReplaceFile, HandlesEveryKindOfTarget) {
        },
        ReplaceStatus::kCannotOpen,
        [&](const TempDir& dir, const std::string&) {
-         EXPECT_EQ(Entries(dir.Path()),
+         EXPECT_EQ(FolderEntries(dir.Path()),
                    (std::vector<std::string>{"loop1", "loop2"}));
        }},
       {"folder",
@@ -136,20 +121,20 @@ TEST(ReplaceFile, HandlesEveryKindOfTarget) {
        ReplaceStatus::kCannotOpen,
        [&](const TempDir& dir, const std::string& path) {
          EXPECT_TRUE(S_ISDIR(ModeOf(path)));
-         EXPECT_EQ(Entries(path), std::vector<std::string>{});
-         EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"folder"});
+         EXPECT_EQ(FolderEntries(path), std::vector<std::string>{});
+         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"folder"});
        }},
       {"path ending in a slash",
        [](const TempDir& dir) { return dir.File("nofile/"); },
        ReplaceStatus::kCannotOpen,
        [&](const TempDir& dir, const std::string&) {
-         EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{});
+         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{});
        }},
       {"missing folder",
        [](const TempDir& dir) { return dir.File("no/such/folder/out.c"); },
        ReplaceStatus::kCannotOpen,
        [&](const TempDir& dir, const std::string&) {
-         EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{});
+         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{});
        }},
       {"a file where a folder should be",
        [](const TempDir& dir) {
@@ -218,7 +203,7 @@ TEST(ReplaceFile, WritesIntoAPipeThatHasAReader) {
   EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0),
             "through the pipe");
   EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
-  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"fifo"});
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"fifo"});
 }
 
 TEST(ReplaceFile, FullDeviceReportsNoSpace) {
@@ -264,7 +249,7 @@ TEST(ReplaceFile, WritesATemporaryFileBesideTheTargetAndRenamesIt) {
   EXPECT_EQ(temp.size(), prefix.size() + 6) << temp;
   EXPECT_EQ(ops.Renamed(), std::vector<std::string>{temp});
   EXPECT_EQ(ops.Unlinked(), std::vector<std::string>{});
-  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"out.c"});
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"out.c"});
 }
 
 TEST(ReplaceFile, ContinuesAfterShortAndInterruptedWrites) {
@@ -332,9 +317,9 @@ TEST(ReplaceFile, FailureLeavesTheOldFileWholeAndNoTemporaryFile) {
       EXPECT_EQ(result.reason, c.reason_start + path + c.reason_end);
       if (existing) {
         EXPECT_EQ(ReadFileBytes(path), kOld);
-        EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"out.c"});
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"out.c"});
       } else {
-        EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{});
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{});
       }
     }
   }
@@ -352,7 +337,7 @@ TEST(ReplaceFile, RefusesAFileWithoutWritePermission) {
   EXPECT_EQ(status, static_cast<int>(ReplaceStatus::kCannotOpen));
   EXPECT_EQ(ReadFileBytes(path), "protected");
   EXPECT_EQ(ModeOf(path) & 07777, 0444u);
-  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"readonly.c"});
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"readonly.c"});
 }
 
 TEST(ReplaceFile, RefusesAFolderWithoutWritePermission) {
@@ -374,7 +359,7 @@ TEST(ReplaceFile, RefusesAFolderWithoutWritePermission) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadFileBytes(folder + "/out.c"), "old");
-  EXPECT_EQ(Entries(folder), std::vector<std::string>{"out.c"});
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"out.c"});
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 #include "settings/settings_store.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -21,6 +19,7 @@ namespace brisk {
 namespace {
 
 using testing::FailingFileOps;
+using testing::FolderEntries;
 using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
@@ -64,19 +63,6 @@ constexpr const char* kFirstRunFile =
     "UseInterrupt=1\n"
     "UseTask=0\n"
     "PullUp=0\n";
-
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Every field that the settings file holds, one differing from its default.
 ProjectSettings Customised() {
@@ -438,7 +424,7 @@ TEST_F(SettingsFile, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
     c.arm(path_ops);
     EXPECT_FALSE(WritePathKey(path_, "/new/", path_ops).ok);
     EXPECT_EQ(ReadFileBytes(path_), old_bytes);
-    EXPECT_EQ(Entries(dir_.Path()),
+    EXPECT_EQ(FolderEntries(dir_.Path()),
               (std::vector<std::string>{"velmo.ini", "velmo.ini.lock"}));
   }
 }
@@ -487,7 +473,7 @@ TEST_F(SettingsFile, ReadOnlyFolderRefusesTheSaveAndKeepsTheFile) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadFileBytes(path), old_bytes);
-  EXPECT_EQ(Entries(folder),
+  EXPECT_EQ(FolderEntries(folder),
             (std::vector<std::string>{"velmo.ini", "velmo.ini.lock"}));
 }
 

@@ -2,6 +2,7 @@
 #define BRISK_TESTING_TEMP_DIR_H_
 
 #include <string>
+#include <vector>
 
 namespace brisk::testing {
 
@@ -27,6 +28,9 @@ std::string ReadFileBytes(const std::string& path);
 // Writes `bytes` to `path`, replacing it; aborts the test run on failure.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool PathExists(const std::string& path);
+// Names in `folder`, sorted, without "." and ".."; empty when it cannot be
+// read.
+std::vector<std::string> FolderEntries(const std::string& folder);
 
 }  // namespace brisk::testing
 

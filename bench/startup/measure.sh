@@ -55,36 +55,38 @@ now_us() { echo $(( $(date +%s%N) / 1000 )); }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# measure NAME WINDOW_TITLE PROGRAM: one line "start_us exit_us peak_kb" per
-# run into $work/NAME.
-measure() {
+# measure_once NAME WINDOW_TITLE PROGRAM: appends one line "start_us exit_us
+# peak_kb" to $work/NAME.
+measure_once() {
   local name=$1 title=$2 program=$3
-  : >"$work/$name"
-  for ((i = 0; i < runs; ++i)); do
-    local t0 t1 t2 t3 deadline
-    t0=$(now_us)
-    /usr/bin/time -f %M -o "$work/mem" "$program" >>"$work/$name.log" 2>&1 &
-    run_pid=$!
-    deadline=$((SECONDS + 20))
-    local window=
-    until window=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null); do
-      ((SECONDS < deadline)) || { echo "$name: no window" >&2; cat "$work/$name.log" >&2; exit 1; }
-    done
-    t1=$(now_us)
-    # Escape must reach the window (there is no window manager to focus it).
-    timeout 10 xdotool windowfocus --sync "$window" ||
-      { echo "$name: no focus" >&2; exit 1; }
-    t2=$(now_us)
-    xdotool key Escape
-    wait "$run_pid"
-    t3=$(now_us)
-    run_pid=
-    echo "$((t1 - t0)) $((t3 - t2)) $(tail -n1 "$work/mem")" >>"$work/$name"
+  local t0 t1 t2 t3 deadline window=
+  t0=$(now_us)
+  /usr/bin/time -f %M -o "$work/mem" "$program" >>"$work/$name.log" 2>&1 &
+  run_pid=$!
+  deadline=$((SECONDS + 20))
+  until window=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null); do
+    ((SECONDS < deadline)) || { echo "$name: no window" >&2; cat "$work/$name.log" >&2; exit 1; }
   done
+  t1=$(now_us)
+  # Escape must reach the window (there is no window manager to focus it).
+  timeout 10 xdotool windowfocus --sync "$window" ||
+    { echo "$name: no focus" >&2; exit 1; }
+  t2=$(now_us)
+  xdotool key Escape
+  wait "$run_pid"
+  t3=$(now_us)
+  run_pid=
+  echo "$((t1 - t0)) $((t3 - t2)) $(tail -n1 "$work/mem")" >>"$work/$name"
 }
 
-measure minimal "Minimal Dialog" "$minimal"
-measure brisk "Start Gode Generator" "$brisk"
+# The two programs take turns, so that a change in the machine's load
+# falls on both alike.
+: >"$work/minimal"
+: >"$work/brisk"
+for ((i = 0; i < runs; ++i)); do
+  measure_once minimal "Minimal Dialog" "$minimal"
+  measure_once brisk "Start Gode Generator" "$brisk"
+done
 
 report() {
   local column=$1

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #if BRISK_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <thread>
 #endif
@@ -15,6 +17,27 @@
 #include "ui/qt/qt_host.h"
 
 namespace brisk {
+namespace {
+
+#if BRISK_HAVE_FONTCONFIG
+// Keeps `thread` off the processor that the calling thread runs on. A new thread starts
+// beside its parent and takes turns with it until the scheduler moves it,
+// which would slow the display connection by as much as the thread saves.
+void RunElsewhere(std::thread& thread) {
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  const int here = sched_getcpu();
+  if (here < 0 || sched_getaffinity(0, sizeof cpus, &cpus) != 0 ||
+      CPU_COUNT(&cpus) < 2) {
+    return;
+  }
+  CPU_CLR(here, &cpus);
+  // Where this is refused the thread simply runs where it is put.
+  pthread_setaffinity_np(thread.native_handle(), sizeof cpus, &cpus);
+}
+#endif
+
+}  // namespace
 
 int RunQtFrontEnd(int argc, char** argv, const std::string& settings_path) {
   // The platform the display check found, unless the user chose one. On a
@@ -36,6 +59,7 @@ int RunQtFrontEnd(int argc, char** argv, const std::string& settings_path) {
   // Loading the font configuration takes about as long as connecting to the
   // display, and neither needs the other: both at once shorten the start.
   std::thread font_config([] { FcInit(); });
+  RunElsewhere(font_config);
 #endif
   QApplication app(qt_argc, argv);
   ReleaseDisplayProbe();

@@ -12,39 +12,11 @@ namespace brisk {
 namespace {
 
 using testing::Crlf;
-
-struct OpCase {
-  const char* what;
-  std::function<LineList(CodeGenTarget&)> call;
-  int count;         // entries of the list, reserved ones included
-  std::string text;  // the bytes the list writes
-};
-
-// Every filled entry is exactly one line ending in CR LF.
-void ExpectOneLinePerEntry(const LineList& lines) {
-  for (int i = 0; i < lines.Count(); ++i) {
-    const std::string& entry = lines[i].Str();
-    if (entry.empty()) continue;
-    EXPECT_EQ(entry.find("\r\n"), entry.size() - 2) << "entry " << i;
-  }
-}
+using testing::OpCase;
+using testing::Plan;
 
 void RunCases(const std::vector<OpCase>& cases) {
-  for (const OpCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    C_CodeGenTarget target;
-    target.Reset();
-    const LineList lines = c.call(target);
-    EXPECT_EQ(lines.Count(), c.count);
-    EXPECT_EQ(lines.Joined(), c.text);
-    ExpectOneLinePerEntry(lines);
-  }
-}
-
-SoftTimerPlan Plan(const char* handler, int16_t level0, int16_t level1,
-                   int k = 0) {
-  const std::string n = "tmr_0" + std::to_string(k) + "_cntr";
-  return {handler, {n, n + "L"}, {level0, level1}};
+  testing::RunOpCases<C_CodeGenTarget>(cases);
 }
 
 TEST(CTarget, SimpleOperationsWriteTheirLines) {

@@ -1,12 +1,20 @@
 #ifndef BRISK_CODEGEN_EXPECTED_LINES_H_
 #define BRISK_CODEGEN_EXPECTED_LINES_H_
 
-// Test helper: expected output written one line per string, so that a test
-// shows the file as it reads, with "\t" for its tabs.
+// Test helpers: expected output written one line per string, so that a test
+// shows the file as it reads, with "\t" for its tabs; and the table of target
+// operations both dialects' tests run.
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "codegen/code_gen_target.h"
 
 namespace brisk::testing {
 
@@ -18,6 +26,40 @@ inline std::string Crlf(std::initializer_list<std::string_view> lines) {
     text.append("\r\n");
   }
   return text;
+}
+
+// One call of a target operation and what it must return.
+struct OpCase {
+  const char* what;
+  std::function<LineList(CodeGenTarget&)> call;
+  int count;         // entries of the list, reserved ones included
+  std::string text;  // the bytes the list writes
+};
+
+// Runs each case on a fresh, reset `Target`: the entry count, the bytes, and
+// every filled entry being exactly one line ending in CR LF.
+template <typename Target>
+void RunOpCases(const std::vector<OpCase>& cases) {
+  for (const OpCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Target target;
+    target.Reset();
+    const LineList lines = c.call(target);
+    EXPECT_EQ(lines.Count(), c.count);
+    EXPECT_EQ(lines.Joined(), c.text);
+    for (int i = 0; i < lines.Count(); ++i) {
+      const std::string& entry = lines[i].Str();
+      if (entry.empty()) continue;
+      EXPECT_EQ(entry.find("\r\n"), entry.size() - 2) << "entry " << i;
+    }
+  }
+}
+
+// The plan of timer k with the counter names the driver gives it.
+inline SoftTimerPlan Plan(const char* handler, int16_t level0, int16_t level1,
+                          int k = 0) {
+  const std::string n = "tmr_0" + std::to_string(k) + "_cntr";
+  return {handler, {n, n + "L"}, {level0, level1}};
 }
 
 }  // namespace brisk::testing

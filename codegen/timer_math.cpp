@@ -91,7 +91,7 @@ std::array<SoftTimerPlan, kTimerCount> FillTimerPlans(
   return plans;
 }
 
-std::string PeriodText(int32_t period) {
+std::string PeriodText(int64_t period) {
   if (period >= 10000) return Decimal(period / 10000) + "sec";
   return Decimal(period / 10) + "msec";
 }

@@ -62,9 +62,10 @@ std::string CounterNameL(int k);
 std::array<SoftTimerPlan, kTimerCount> FillTimerPlans(
     const ProjectSettings& settings);
 
-// A period as the user reads it: whole seconds ("%ldsec") from one second
-// up, else whole milliseconds ("%ldmsec"), remainders dropped.
-std::string PeriodText(int32_t period);
+// A period or timeout of `period` tenths of a millisecond as the user reads
+// it: whole seconds ("%ldsec") from one second up, else whole milliseconds
+// ("%ldmsec"), remainders dropped.
+std::string PeriodText(int64_t period);
 
 // Why the timers in use cannot be generated: the first timer, in timer
 // order, whose count is negative or above kMaxOverflowCount, named as the

@@ -1,6 +1,7 @@
 #include "pages/finish_page.h"
 
 #include <array>
+#include <string_view>
 
 #include "codegen/generate_file.h"
 #include "codegen/timer_math.h"
@@ -24,6 +25,13 @@ std::string Bits(int value, int high) {
   return digits;
 }
 
+// One entry of a list block: 17 blanks, the entry, CR LF.
+void AppendEntry(std::string_view entry, std::string& text) {
+  text += kIndent;
+  text += entry;
+  text += kCrLf;
+}
+
 void AppendTasks(const ProjectSettings& s, std::string& text) {
   text += "Tasks:           ";
   if (s.Tasks[0].Empty()) {
@@ -34,9 +42,7 @@ void AppendTasks(const ProjectSettings& s, std::string& text) {
   text += kCrLf;
   for (const TextString& task : s.Tasks) {
     if (task.Empty()) break;
-    text += kIndent;
-    text += task.View();
-    text += kCrLf;
+    AppendEntry(task.View(), text);
   }
 }
 
@@ -52,16 +58,10 @@ void AppendHandlers(const ProjectSettings& s, std::string& text) {
   bool listed = false;
   for (const auto& [enable, name] : sources) {
     if (enable == 0 || name->empty()) continue;
-    text += kIndent;
-    text += *name;
-    text += kCrLf;
+    AppendEntry(*name, text);
     listed = true;
   }
-  if (!listed) {
-    text += kIndent;
-    text += "none";
-    text += kCrLf;
-  }
+  if (!listed) AppendEntry("none", text);
 }
 
 void AppendTimers(const ProjectSettings& s, std::string& text) {
@@ -70,19 +70,11 @@ void AppendTimers(const ProjectSettings& s, std::string& text) {
   bool listed = false;
   for (int k = 0; k < kTimerCount; ++k) {
     if (s.TimerHandler[k].empty()) continue;
-    text += kIndent;
-    text += s.TimerHandler[k];
-    text += " (";
-    text += PeriodText(s.TimerPeriod[k]);
-    text += ")";
-    text += kCrLf;
+    AppendEntry(s.TimerHandler[k] + " (" + PeriodText(s.TimerPeriod[k]) + ")",
+                text);
     listed = true;
   }
-  if (!listed) {
-    text += kIndent;
-    text += "none";
-    text += kCrLf;
-  }
+  if (!listed) AppendEntry("none", text);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "pages/timers_page.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "codegen/timer_math.h"
@@ -41,20 +43,17 @@ int64_t ReadNumber(std::string_view text) {
   return value;
 }
 
-std::string TimeoutText(uint64_t tenths) {
-  if (tenths >= kTenthsPerSecond) {
-    return std::to_string(tenths / kTenthsPerSecond) + "sec";
-  }
-  return std::to_string(tenths / kTenthsPerMillisecond) + "msec";
-}
-
 std::string TimerRangeMessage(int32_t clock, int16_t ps) {
-  const uint64_t longest =
-      OverflowPeriod(static_cast<int32_t>(kMaxOverflowCount), clock, ps);
-  const uint64_t shortest = OverflowPeriod(1, clock, ps);
+  // A timeout past INT64_MAX tenths (only an index far above 7 gives one)
+  // is shown as that many.
+  const auto text = [&](int32_t count) {
+    const uint64_t tenths = OverflowPeriod(count, clock, ps);
+    return PeriodText(static_cast<int64_t>(
+        std::min<uint64_t>(tenths, std::numeric_limits<int64_t>::max())));
+  };
   return "With the current clock and prescaler rates a timer timeout\n"
          "can be between " +
-         TimeoutText(longest) + " and " + TimeoutText(shortest);
+         text(static_cast<int32_t>(kMaxOverflowCount)) + " and " + text(1);
 }
 
 TimersPage::TimersPage(ProjectSettings& settings, Host& host)

@@ -19,11 +19,6 @@ namespace brisk {
 inline constexpr int64_t kNumberTooLarge = int64_t{INT32_MAX} + 1;
 int64_t ReadNumber(std::string_view text);
 
-// A timeout of `tenths` tenths of a millisecond as the range message shows
-// it: whole seconds ("%ldsec") from one second up, else whole milliseconds
-// ("%ldmsec"), remainders dropped.
-std::string TimeoutText(uint64_t tenths);
-
 // The text of the range message: "With the current clock and prescaler
 // rates a timer timeout\ncan be between " + the longest + " and " + the
 // shortest timeout for 65025 and 1 overflows. `clock` must be above 0.

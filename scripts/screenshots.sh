@@ -12,7 +12,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-brisk="$build/ui/main/brisk"
+brisk="$build/frontends/main/brisk"
 shots="$root/docs/screenshots"
 step_timeout=15
 [[ -x "$brisk" ]] || { echo "missing $brisk (build it first)" >&2; exit 2; }

@@ -17,7 +17,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 runs=${2:-21}
-brisk="$build/ui/main/brisk"
+brisk="$build/frontends/main/brisk"
 minimal="$build/bench/startup/minimal_dialog"
 for program in "$brisk" "$minimal"; do
   [[ -x "$program" ]] || { echo "missing $program (build it first)" >&2; exit 2; }

@@ -1,0 +1,233 @@
+// Every caption of every template, and every text a page puts into a
+// captioned control at run time, fits the control it is shown in, with the
+// dialog font that the program ships.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "resources/templates.h"
+#include "settings/project_settings.h"
+#include "ui/dialog.h"
+#include "frontends/qt/dialog_font.h"
+#include "frontends/qt/dialog_window.h"
+#include "frontends/qt/qt_test_support.h"
+
+namespace brisk {
+namespace {
+
+using qt_testing::ScriptProc;
+
+// QLineEdit keeps this many pixels free on each side of its text.
+constexpr int kLineEditTextMargin = 2;
+
+int TextWidth(const QWidget* widget, const QString& text) {
+  // Mnemonic marks take no room; fractional advances are rounded up.
+  return static_cast<int>(std::ceil(
+      QFontMetricsF(widget->font()).size(Qt::TextShowMnemonic, text).width()));
+}
+
+// Qt lays out lines by the whole-pixel height, as the base units do.
+int TextHeight(const QWidget* widget) {
+  return QFontMetrics(widget->font()).height();
+}
+
+struct Fit {
+  std::string what;
+  int need_width = 0;
+  int have_width = 0;
+  int need_height = 0;
+  int have_height = 0;
+  bool Fits() const {
+    return need_width <= have_width && need_height <= have_height;
+  }
+};
+
+QRect ButtonContents(QAbstractButton* button, QStyle::SubElement element) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  if (auto* push = qobject_cast<QPushButton*>(button);
+      push && push->isDefault()) {
+    option.features |= QStyleOptionButton::DefaultButton;
+  }
+  return button->style()->subElementRect(element, &option, button);
+}
+
+// How much room the caption that `widget` shows now needs and has.
+bool Measure(QWidget* widget, ControlKind kind, Fit& fit) {
+  switch (kind) {
+    case ControlKind::kLText: {
+      auto* label = static_cast<QLabel*>(widget);
+      fit.need_width = TextWidth(label, label->text());
+      fit.have_width = label->contentsRect().width();
+      fit.need_height = TextHeight(label);
+      fit.have_height = label->contentsRect().height();
+      return true;
+    }
+    case ControlKind::kPushButton:
+    case ControlKind::kDefPushButton:
+    case ControlKind::kCheckBox:
+    case ControlKind::kAutoCheckBox:
+    case ControlKind::kAutoRadioButton: {
+      auto* button = static_cast<QAbstractButton*>(widget);
+      const QStyle::SubElement element = kind == ControlKind::kAutoRadioButton
+                                             ? QStyle::SE_RadioButtonContents
+                                         : (kind == ControlKind::kCheckBox ||
+                                            kind == ControlKind::kAutoCheckBox)
+                                             ? QStyle::SE_CheckBoxContents
+                                             : QStyle::SE_PushButtonContents;
+      const QRect contents = ButtonContents(button, element);
+      fit.need_width = TextWidth(button, button->text());
+      fit.have_width = contents.width();
+      fit.need_height = TextHeight(button);
+      fit.have_height = contents.height();
+      return true;
+    }
+    case ControlKind::kGroupBox: {
+      auto* box = static_cast<QGroupBox*>(widget);
+      QStyleOptionGroupBox option;
+      option.initFrom(box);
+      option.text = box->title();
+      option.lineWidth = 1;
+      option.textAlignment = box->alignment();
+      option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+      const QRect label = box->style()->subControlRect(
+          QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+      // The title needs the same inset on its right as on its left, or it
+      // runs into the frame's corner.
+      fit.need_width = label.left() + TextWidth(box, box->title());
+      fit.have_width = box->width() - label.left();
+      fit.need_height = TextHeight(box);
+      fit.have_height = box->height();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The texts a page shows in captioned controls besides the template's.
+std::map<int, std::vector<std::string>> RunTimeCaptions(int dialog_id) {
+  std::map<int, std::vector<std::string>> texts;
+  // Every page relabels Cancel; the small dialogs keep it.
+  texts[kIdCancel] = {"Exit"};
+  if (dialog_id == kPortsDialog) {
+    for (int i = 0; i < 5; ++i) {
+      char digit = static_cast<char>('0' + i);
+      texts[4801 + i] = {std::string("A") + digit + " pin (input)",
+                         std::string("A") + digit + " pin (output)"};
+    }
+    for (int i = 0; i < 8; ++i) {
+      char digit = static_cast<char>('0' + i);
+      texts[4806 + i] = {std::string("B") + digit + " pin (input)",
+                         std::string("B") + digit + " pin (output)"};
+    }
+  }
+  if (dialog_id == kAboutDialog) {
+    texts[4554] = {"Brisk Code Generator version 1.1"};
+  }
+  return texts;
+}
+
+TEST(CaptionFit, TheShippedFontIsLiberationSansAtNinePoints) {
+  const QFont font = DialogFont();
+  const QFontInfo info(font);
+  ASSERT_TRUE(IsArialMetricFamily(info.family()))
+      << "The dialogs need Liberation Sans (or Arimo or Arial) so that every "
+         "caption fits; the font in use is '"
+      << info.family().toStdString()
+      << "'. Install the Debian package fonts-liberation2 (scripts/deps.sh "
+         "does it).";
+  EXPECT_EQ(font.pointSize(), kDialogFontPoints);
+}
+
+TEST(CaptionFit, EveryCaptionFitsItsControl) {
+  const QFontInfo info(DialogFont());
+  ASSERT_TRUE(IsArialMetricFamily(info.family()))
+      << "font '" << info.family().toStdString()
+      << "' is not Liberation Sans: install fonts-liberation2";
+  std::vector<Fit> fits;
+  for (const DialogTemplate* tmpl : AllTemplates()) {
+    ScriptProc proc;
+    Dialog dialog(*tmpl, proc, nullptr);
+    dialog.Init();
+    DialogWindow window(dialog, DialogFont(), nullptr);
+    window.Open();  // laid out as on the screen
+    const auto extra = RunTimeCaptions(tmpl->id);
+    for (int i = 0; i < dialog.ControlCount(); ++i) {
+      const ControlTemplate& ct = *dialog.Control(i).tmpl;
+      std::vector<std::string> texts;
+      if (ct.caption != nullptr && *ct.caption != '\0') {
+        texts.push_back(ct.caption);
+      }
+      if (const auto it = extra.find(ct.id); it != extra.end()) {
+        texts.insert(texts.end(), it->second.begin(), it->second.end());
+      }
+      for (const std::string& text : texts) {
+        dialog.SetItemText(ct.id, text);
+        window.Sync();
+        Fit fit;
+        fit.what = std::string(tmpl->caption) + ": '" + text + "'";
+        if (Measure(window.ControlWidget(i), ct.kind, fit)) {
+          fits.push_back(fit);
+        }
+      }
+    }
+    // The rows of the language box fit its edit field.
+    if (tmpl->id == kStartDialog) {
+      auto* combo =
+          qobject_cast<QComboBox*>(window.ControlWidget(dialog.IndexOf(4884)));
+      ASSERT_NE(combo, nullptr);
+      for (const LanguageChoice& choice : LanguageChoices) {
+        Fit fit;
+        fit.what = std::string(tmpl->caption) + ": row '" + choice.text + "'";
+        fit.need_width = TextWidth(combo, QString::fromLatin1(choice.text));
+        fit.have_width = combo->lineEdit()->width() - 2 * kLineEditTextMargin;
+        fit.need_height = TextHeight(combo);
+        fit.have_height = combo->lineEdit()->height();
+        fits.push_back(fit);
+      }
+    }
+  }
+  ASSERT_GT(fits.size(), 100u);
+  std::string clipped;
+  for (const Fit& fit : fits) {
+    if (fit.Fits()) continue;
+    clipped += "  " + fit.what + " needs " + std::to_string(fit.need_width) +
+               "x" + std::to_string(fit.need_height) + " px, has " +
+               std::to_string(fit.have_width) + "x" +
+               std::to_string(fit.have_height) + "\n";
+  }
+  EXPECT_TRUE(clipped.empty()) << "clipped with " << info.family().toStdString()
+                               << " " << DialogFont().pointSize() << " pt:\n"
+                               << clipped;
+  // The closest fits, for whoever changes the font or the templates.
+  std::sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) {
+    return a.need_width * b.have_width > b.need_width * a.have_width;
+  });
+  for (size_t i = 0; i < std::min<size_t>(3, fits.size()); ++i) {
+    std::cout << "tightest: " << fits[i].what << " " << fits[i].need_width
+              << "/" << fits[i].have_width << " px\n";
+  }
+}
+
+}  // namespace
+}  // namespace brisk

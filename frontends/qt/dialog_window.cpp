@@ -1,0 +1,568 @@
+#include "frontends/qt/dialog_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMoveEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "ui/dialog.h"
+#include "ui/exit_signal.h"
+#include "frontends/qt/qt_text.h"
+
+namespace brisk {
+namespace {
+
+// Check boxes and radio buttons whose state only the Dialog sets: a click
+// reports itself but changes nothing on the screen until the Dialog says so,
+// so a plain check box stays as it is unless the page changes it.
+class DialogCheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override {}
+};
+
+class DialogRadioButton : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void nextCheckState() override {}
+};
+
+bool IsButtonKind(ControlKind kind) {
+  return kind == ControlKind::kPushButton ||
+         kind == ControlKind::kDefPushButton ||
+         kind == ControlKind::kCheckBox || kind == ControlKind::kAutoCheckBox ||
+         kind == ControlKind::kAutoRadioButton;
+}
+
+// A static text shows "&x" as x and "&&" as "&"; QLabel would show the
+// ampersands themselves.
+QString LabelText(std::string_view caption) {
+  QString shown;
+  const QString text = ToQString(caption);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return shown;
+}
+
+// Multi-line edits keep CR LF line ends; the widget shows plain line feeds.
+QString MultiLineText(std::string_view text) {
+  QString shown = ToQString(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return shown;
+}
+
+std::string MultiLineBytes(const QString& shown) {
+  QString text = shown;
+  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return ToStdString(text);
+}
+
+// Sets a button's caption and drops the shortcut Qt derives from its "&":
+// mnemonics go through the Dialog (see DialogWindow::Perform).
+void SetButtonText(QAbstractButton* button, const QString& text) {
+  if (button->text() == text) return;
+  button->setText(text);
+  button->setShortcut(QKeySequence());
+}
+
+bool SameRows(const std::vector<ListEntry>& entries, const QStringList& rows) {
+  if (static_cast<qsizetype>(entries.size()) != rows.size()) return false;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (ToQString(entries[i].text) != rows[static_cast<qsizetype>(i)]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+QStringList RowsOf(const std::vector<ListEntry>& entries) {
+  QStringList rows;
+  rows.reserve(static_cast<qsizetype>(entries.size()));
+  for (const ListEntry& e : entries) rows.append(ToQString(e.text));
+  return rows;
+}
+
+QStringList ListRows(const QListWidget* list) {
+  QStringList rows;
+  for (int i = 0; i < list->count(); ++i) rows.append(list->item(i)->text());
+  return rows;
+}
+
+QStringList ComboRows(const QComboBox* combo) {
+  QStringList rows;
+  for (int i = 0; i < combo->count(); ++i) rows.append(combo->itemText(i));
+  return rows;
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(Dialog& dialog, const QFont& font,
+                           QWidget* owner_window)
+    : QDialog(owner_window),
+      dialog_(dialog),
+      metrics_(DialogMetrics::ForFont(font)),
+      owner_window_(owner_window) {
+  setFont(font);
+  Build();
+  Sync();
+  // Keys are taken before the widgets see them, so that Enter, Escape, Tab
+  // and the mnemonics do what the Dialog says rather than what Qt does.
+  qApp->installEventFilter(this);
+}
+
+DialogWindow::~DialogWindow() { qApp->removeEventFilter(this); }
+
+void DialogWindow::Build() {
+  const DialogTemplate& tmpl = dialog_.Template();
+  setWindowTitle(ToQString(tmpl.caption));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowModality(Qt::ApplicationModal);
+  setFixedSize(metrics_.SizeOf(tmpl.rect));
+
+  widgets_.reserve(static_cast<size_t>(dialog_.ControlCount()));
+  for (int i = 0; i < dialog_.ControlCount(); ++i) {
+    widgets_.push_back(CreateControl(i));
+  }
+  // Group boxes are frames behind the controls they surround.
+  for (int i = 0; i < dialog_.ControlCount(); ++i) {
+    if (dialog_.Control(i).tmpl->kind == ControlKind::kGroupBox) {
+      widgets_[static_cast<size_t>(i)]->lower();
+    }
+  }
+  // Qt's own focus chain in template order as well, for anything that walks
+  // it (accessibility, focus after a disabled control).
+  QWidget* previous = nullptr;
+  for (int i = 0; i < dialog_.ControlCount(); ++i) {
+    if (!IsTabStop(dialog_.Control(i).tmpl->kind)) continue;
+    QWidget* w = widgets_[static_cast<size_t>(i)];
+    if (previous != nullptr) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+QWidget* DialogWindow::CreateControl(int index) {
+  const ControlTemplate& ct = *dialog_.Control(index).tmpl;
+  const QRect rect = metrics_.RectOf(ct.rect);
+  QWidget* widget = nullptr;
+  switch (ct.kind) {
+    case ControlKind::kLText: {
+      auto* label = new QLabel(this);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      label->setWordWrap(true);
+      widget = label;
+      break;
+    }
+    case ControlKind::kEditText:
+      if ((ct.style & kMultiLine) != 0) {
+        auto* edit = new QPlainTextEdit(this);
+        edit->setReadOnly((ct.style & kReadOnly) != 0);
+        edit->setTabChangesFocus(true);
+        edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        edit->setFrameShape((ct.style & kBorder) != 0 ? QFrame::StyledPanel
+                                                      : QFrame::NoFrame);
+        if (!edit->isReadOnly()) {
+          connect(
+              edit, &QPlainTextEdit::textChanged, this, [this, index, edit] {
+                Forward([&] {
+                  dialog_.UserEdit(index, MultiLineBytes(edit->toPlainText()));
+                });
+              });
+        }
+        widget = edit;
+      } else {
+        auto* edit = new QLineEdit(this);
+        edit->setFrame((ct.style & kBorder) != 0);
+        edit->setReadOnly((ct.style & kReadOnly) != 0);
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, index](const QString& text) {
+                  Forward([&] { dialog_.UserEdit(index, ToStdString(text)); });
+                });
+        widget = edit;
+      }
+      break;
+    case ControlKind::kPushButton:
+    case ControlKind::kDefPushButton: {
+      auto* button = new QPushButton(this);
+      // Enter is the Dialog's: no button presses itself on Enter.
+      button->setAutoDefault(false);
+      button->setDefault(ct.kind == ControlKind::kDefPushButton);
+      widget = button;
+      break;
+    }
+    case ControlKind::kCheckBox:
+    case ControlKind::kAutoCheckBox:
+      widget = new DialogCheckBox(this);
+      break;
+    case ControlKind::kAutoRadioButton: {
+      auto* radio = new DialogRadioButton(this);
+      // The Dialog clears the rest of the group, not Qt.
+      radio->setAutoExclusive(false);
+      widget = radio;
+      break;
+    }
+    case ControlKind::kGroupBox: {
+      auto* box = new QGroupBox(this);
+      box->setFocusPolicy(Qt::NoFocus);
+      widget = box;
+      break;
+    }
+    case ControlKind::kListBox: {
+      auto* list = new QListWidget(this);
+      list->setSelectionMode(QAbstractItemView::SingleSelection);
+      list->setUniformItemSizes(true);
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      list->setVerticalScrollBarPolicy((ct.style & kVScroll) != 0
+                                           ? Qt::ScrollBarAsNeeded
+                                           : Qt::ScrollBarAlwaysOff);
+      connect(list, &QListWidget::itemSelectionChanged, this,
+              [this, index, list] {
+                const QList<QListWidgetItem*> selected = list->selectedItems();
+                if (selected.isEmpty()) return;
+                const int row = list->row(selected.first());
+                Forward([&] { dialog_.UserSelect(index, row); });
+              });
+      widget = list;
+      break;
+    }
+    case ControlKind::kComboBox: {
+      auto* combo = new QComboBox(this);
+      combo->setEditable(true);
+      combo->setInsertPolicy(QComboBox::NoInsert);
+      // The edit field takes what is typed as typed, without completion.
+      combo->setCompleter(nullptr);
+      connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+              [this, index](const QString& text) {
+                Forward([&] { dialog_.UserEdit(index, ToStdString(text)); });
+              });
+      connect(combo, &QComboBox::activated, this, [this, index](int row) {
+        Forward([&] { dialog_.UserSelect(index, row); });
+      });
+      widget = combo;
+      break;
+    }
+  }
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    connect(button, &QAbstractButton::clicked, this,
+            [this, index] { Forward([&] { dialog_.UserClick(index); }); });
+  }
+  if (!IsTabStop(ct.kind)) widget->setFocusPolicy(Qt::NoFocus);
+  QRect geometry = rect;
+  if (ct.kind == ControlKind::kComboBox) {
+    // The template's height includes the drop-down list; the closed box is
+    // as tall as its font makes it.
+    geometry.setHeight(std::min(rect.height(), widget->sizeHint().height()));
+  }
+  widget->setGeometry(geometry);
+  return widget;
+}
+
+int DialogWindow::ControlIndexOf(const QWidget* widget) const {
+  if (widget == nullptr) return -1;
+  for (size_t i = 0; i < widgets_.size(); ++i) {
+    if (widgets_[i] == widget || widgets_[i]->isAncestorOf(widget)) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+int DialogWindow::FocusIndex() const {
+  return ControlIndexOf(QApplication::focusWidget());
+}
+
+QPoint DialogWindow::InitialPosition() const {
+  if (dialog_.HasPosition()) {
+    return {dialog_.Position().x, dialog_.Position().y};
+  }
+  QPoint origin;
+  if (owner_window_ != nullptr) {
+    origin = owner_window_->mapToGlobal(QPoint(0, 0));
+  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    origin = screen->geometry().topLeft();
+  }
+  const DialogRect& r = dialog_.Template().rect;
+  return origin + metrics_.ToPixels(r.x, r.y);
+}
+
+void DialogWindow::Open() {
+  move(InitialPosition());
+  show();
+  activateWindow();
+  const int focus = dialog_.InitialFocus();
+  if (focus >= 0) FocusControl(focus, Qt::TabFocusReason);
+  ReportPosition();
+}
+
+void DialogWindow::Sync() {
+  if (synced_once_ && dialog_.Revision() == synced_revision_) return;
+  synced_once_ = true;
+  synced_revision_ = dialog_.Revision();
+  for (int i = 0; i < dialog_.ControlCount(); ++i) SyncControl(i);
+  if (dialog_.HasPosition()) {
+    const QPoint wanted(dialog_.Position().x, dialog_.Position().y);
+    if (wanted != frameGeometry().topLeft()) move(wanted);
+  }
+}
+
+void DialogWindow::SyncControl(int index) {
+  const ControlState& c = dialog_.Control(index);
+  QWidget* widget = widgets_[static_cast<size_t>(index)];
+  const QSignalBlocker blocker(widget);
+  if (widget->isEnabled() != c.enabled) widget->setEnabled(c.enabled);
+  switch (c.tmpl->kind) {
+    case ControlKind::kLText: {
+      auto* label = static_cast<QLabel*>(widget);
+      const QString text = LabelText(c.text);
+      if (label->text() != text) label->setText(text);
+      break;
+    }
+    case ControlKind::kEditText:
+      if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        const QString text = MultiLineText(c.text);
+        if (edit->toPlainText() != text) edit->setPlainText(text);
+      } else {
+        auto* line = static_cast<QLineEdit*>(widget);
+        const QString text = ToQString(c.text);
+        if (line->text() != text) line->setText(text);
+      }
+      break;
+    case ControlKind::kPushButton:
+    case ControlKind::kDefPushButton:
+      SetButtonText(static_cast<QAbstractButton*>(widget), ToQString(c.text));
+      break;
+    case ControlKind::kCheckBox:
+    case ControlKind::kAutoCheckBox:
+    case ControlKind::kAutoRadioButton: {
+      auto* button = static_cast<QAbstractButton*>(widget);
+      SetButtonText(button, ToQString(c.text));
+      if (button->isChecked() != c.checked) button->setChecked(c.checked);
+      break;
+    }
+    case ControlKind::kGroupBox: {
+      auto* box = static_cast<QGroupBox*>(widget);
+      const QString text = ToQString(c.text);
+      if (box->title() != text) box->setTitle(text);
+      break;
+    }
+    case ControlKind::kListBox: {
+      auto* list = static_cast<QListWidget*>(widget);
+      if (!SameRows(c.entries, ListRows(list))) {
+        list->clear();
+        list->addItems(RowsOf(c.entries));
+      }
+      const QList<QListWidgetItem*> selected = list->selectedItems();
+      const int shown = selected.isEmpty() ? -1 : list->row(selected.first());
+      if (shown != c.selection) {
+        if (c.selection < 0) {
+          list->clearSelection();
+          list->setCurrentRow(-1);
+        } else {
+          list->setCurrentRow(c.selection);
+        }
+      }
+      break;
+    }
+    case ControlKind::kComboBox: {
+      auto* combo = static_cast<QComboBox*>(widget);
+      const QSignalBlocker edit_blocker(combo->lineEdit());
+      if (!SameRows(c.entries, ComboRows(combo))) {
+        combo->clear();
+        combo->addItems(RowsOf(c.entries));
+      }
+      if (combo->currentIndex() != c.selection) {
+        combo->setCurrentIndex(c.selection);
+      }
+      const QString text = ToQString(c.text);
+      if (combo->currentText() != text) combo->setEditText(text);
+      break;
+    }
+  }
+}
+
+void DialogWindow::Forward(const std::function<void()>& input) {
+  if (busy_ || dialog_.Ended()) return;
+  busy_ = true;
+  input();
+  // An exit request that came while the input ran (a message box or a
+  // dialog of its own was open) ends this dialog now, as Exit would.
+  if (!dialog_.Ended() && ExitRequested()) dialog_.UserEscape();
+  busy_ = false;
+  Sync();
+  if (dialog_.Ended()) emit DialogEnded();
+}
+
+void DialogWindow::EscapeForExit() {
+  Forward([&] { dialog_.UserEscape(); });
+}
+
+void DialogWindow::reject() { EscapeForExit(); }
+
+void DialogWindow::accept() {
+  Forward([&] { dialog_.UserEnter(FocusIndex()); });
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+  // The close box is Escape; the window goes when its Dialog has ended.
+  event->ignore();
+  EscapeForExit();
+}
+
+void DialogWindow::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  if (isVisible()) ReportPosition();
+}
+
+void DialogWindow::ReportPosition() {
+  const QPoint frame = frameGeometry().topLeft();
+  const ScreenPoint point{frame.x(), frame.y()};
+  if (!dialog_.HasPosition() || dialog_.Position() != point) {
+    dialog_.UserMoved(point);
+  }
+}
+
+void DialogWindow::FocusControl(int index, Qt::FocusReason reason) {
+  if (index < 0 || index >= static_cast<int>(widgets_.size())) return;
+  QWidget* widget = widgets_[static_cast<size_t>(index)];
+  widget->setFocus(reason);
+  // Focus moved by the dialog (opening, Tab, a mnemonic) selects an edit's
+  // text, so that typing replaces it; Qt does so only for Tab, and not for a
+  // window that is not active yet.
+  QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) edit = combo->lineEdit();
+  if (edit != nullptr) edit->selectAll();
+}
+
+DialogWindow::KeyAction DialogWindow::Classify(const QKeyEvent& key) const {
+  const Qt::KeyboardModifiers mods =
+      key.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+  const int code = key.key();
+  if (mods == Qt::NoModifier &&
+      (code == Qt::Key_Return || code == Qt::Key_Enter)) {
+    return KeyAction::kEnter;
+  }
+  if (mods == Qt::NoModifier && code == Qt::Key_Escape) {
+    return KeyAction::kEscape;
+  }
+  if (code == Qt::Key_Tab && mods == Qt::NoModifier) {
+    return KeyAction::kTabForward;
+  }
+  if (code == Qt::Key_Backtab ||
+      (code == Qt::Key_Tab && mods == Qt::ShiftModifier)) {
+    return KeyAction::kTabBackward;
+  }
+  if (mods == Qt::NoModifier &&
+      (code == Qt::Key_Up || code == Qt::Key_Left || code == Qt::Key_Down ||
+       code == Qt::Key_Right)) {
+    const int focus = FocusIndex();
+    if (focus >= 0 &&
+        dialog_.Control(focus).tmpl->kind == ControlKind::kAutoRadioButton) {
+      return code == Qt::Key_Up || code == Qt::Key_Left
+                 ? KeyAction::kRadioPrevious
+                 : KeyAction::kRadioNext;
+    }
+    return KeyAction::kNone;
+  }
+  if ((mods == Qt::AltModifier ||
+       mods == (Qt::AltModifier | Qt::ShiftModifier)) &&
+      ((code >= Qt::Key_A && code <= Qt::Key_Z) ||
+       (code >= Qt::Key_0 && code <= Qt::Key_9))) {
+    if (dialog_.MnemonicTarget(static_cast<char>(code)) >= 0) {
+      return KeyAction::kMnemonic;
+    }
+  }
+  return KeyAction::kNone;
+}
+
+void DialogWindow::Perform(KeyAction action, const QKeyEvent& key) {
+  switch (action) {
+    case KeyAction::kNone:
+      return;
+    case KeyAction::kEnter:
+      Forward([&] { dialog_.UserEnter(FocusIndex()); });
+      return;
+    case KeyAction::kEscape:
+      EscapeForExit();
+      return;
+    case KeyAction::kTabForward:
+    case KeyAction::kTabBackward:
+      FocusControl(
+          dialog_.NextTabStop(FocusIndex(), action == KeyAction::kTabForward),
+          action == KeyAction::kTabForward ? Qt::TabFocusReason
+                                           : Qt::BacktabFocusReason);
+      return;
+    case KeyAction::kRadioPrevious:
+    case KeyAction::kRadioNext: {
+      const int from = FocusIndex();
+      const int to = dialog_.RadioNeighbour(
+          from, action == KeyAction::kRadioNext ? 1 : -1);
+      if (to == from) return;
+      FocusControl(to, Qt::OtherFocusReason);
+      // Moving onto an automatic radio button selects it.
+      Forward([&] { dialog_.UserClick(to); });
+      return;
+    }
+    case KeyAction::kMnemonic: {
+      const int target = dialog_.MnemonicTarget(static_cast<char>(key.key()));
+      if (target < 0) return;
+      const ControlKind kind = dialog_.Control(target).tmpl->kind;
+      if (!IsButtonKind(kind)) {
+        // The mnemonic of a text or frame leads to the control after it.
+        FocusControl(dialog_.NextTabStop(target, true),
+                     Qt::ShortcutFocusReason);
+        return;
+      }
+      if (kind != ControlKind::kPushButton &&
+          kind != ControlKind::kDefPushButton) {
+        FocusControl(target, Qt::ShortcutFocusReason);
+      }
+      Forward([&] { dialog_.UserClick(target); });
+      return;
+    }
+  }
+}
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) {
+    return false;
+  }
+  if (!watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget != this && !isAncestorOf(widget)) return false;
+  if (busy_ || dialog_.Ended()) return false;
+  const auto& key = static_cast<const QKeyEvent&>(*event);
+  const KeyAction action = Classify(key);
+  if (action == KeyAction::kNone) return false;
+  if (type == QEvent::ShortcutOverride) {
+    // Claim the key so that no Qt shortcut takes it; the key press follows.
+    event->accept();
+    return true;
+  }
+  Perform(action, key);
+  return true;
+}
+
+}  // namespace brisk

@@ -1,0 +1,107 @@
+#ifndef BRISK_UI_QT_DIALOG_WINDOW_H_
+#define BRISK_UI_QT_DIALOG_WINDOW_H_
+
+#include <QDialog>
+#include <QPoint>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "frontends/qt/dialog_metrics.h"
+
+class QFont;
+class QKeyEvent;
+
+namespace brisk {
+
+class Dialog;
+
+// The window of one open Dialog. It builds one widget per control of the
+// template at the control's rectangle (dialog units turned into pixels for
+// `font`), shows what the Dialog holds, and turns every click, edit,
+// selection and key into the Dialog's User* calls; the Dialog decides, the
+// window only re-reads it. It never closes itself: when the Dialog has ended
+// it emits DialogEnded and its owner takes it down.
+class DialogWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `owner_window` is the window of the dialog's owner, nullptr when the
+  // dialog belongs to the desktop (a wizard page): the window is then a
+  // top-level window of its own, else one that stays over its owner.
+  DialogWindow(Dialog& dialog, const QFont& font, QWidget* owner_window);
+  ~DialogWindow() override;
+
+  Dialog& GetDialog() const { return dialog_; }
+  const DialogMetrics& Metrics() const { return metrics_; }
+  // The widget that shows control `index` of the template.
+  QWidget* ControlWidget(int index) const { return widgets_[index]; }
+  // The control whose widget is `widget` or holds it; -1 when none does.
+  int ControlIndexOf(const QWidget* widget) const;
+  // The control that has the keyboard focus; -1 when none has.
+  int FocusIndex() const;
+
+  // Where the window frame's top-left corner goes when it opens: the
+  // Dialog's position when it has one, otherwise the template position
+  // relative to the owner's client area (the screen's top-left corner for
+  // the desktop).
+  QPoint InitialPosition() const;
+  // Places and shows the window, puts the focus where the Dialog says and
+  // reports the frame position to the Dialog.
+  void Open();
+  // Brings every widget up to date with the Dialog if it changed since the
+  // last call. Sets values without emitting the widgets' signals.
+  void Sync();
+  // Sends Escape to the Dialog on behalf of an exit request; ignored while
+  // the window is busy with an input (the request is seen when it returns).
+  void EscapeForExit();
+
+ signals:
+  // The Dialog has ended (after an input forwarded by this window).
+  void DialogEnded();
+
+ public slots:
+  // QDialog's own Escape and Enter handling end in the Dialog too.
+  void reject() override;
+  void accept() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  enum class KeyAction {
+    kNone,
+    kEnter,
+    kEscape,
+    kTabForward,
+    kTabBackward,
+    kRadioPrevious,
+    kRadioNext,
+    kMnemonic,
+  };
+
+  void Build();
+  QWidget* CreateControl(int index);
+  void SyncControl(int index);
+  // Runs one user input against the Dialog, then the exit check, then Sync;
+  // emits DialogEnded when the Dialog has ended.
+  void Forward(const std::function<void()>& input);
+  KeyAction Classify(const QKeyEvent& key) const;
+  void Perform(KeyAction action, const QKeyEvent& key);
+  void FocusControl(int index, Qt::FocusReason reason);
+  void ReportPosition();
+
+  Dialog& dialog_;
+  DialogMetrics metrics_;
+  QWidget* owner_window_;
+  std::vector<QWidget*> widgets_;
+  uint64_t synced_revision_ = 0;
+  bool synced_once_ = false;
+  bool busy_ = false;
+};
+
+}  // namespace brisk
+
+#endif  // BRISK_UI_QT_DIALOG_WINDOW_H_

@@ -1,0 +1,518 @@
+#include "frontends/qt/dialog_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "resources/templates.h"
+#include "ui/dialog.h"
+#include "frontends/qt/dialog_font.h"
+#include "frontends/qt/qt_test_support.h"
+
+namespace brisk {
+namespace {
+
+using qt_testing::Press;
+using qt_testing::ScriptProc;
+
+// One open window over its Dialog, as RunModalLoop builds it, without the
+// loop: the test drives it and looks at both sides.
+struct OpenWindow {
+  OpenWindow(const DialogTemplate& tmpl, ScriptProc& proc,
+             DialogWindow* owner = nullptr)
+      : dialog(tmpl, proc, owner == nullptr ? nullptr : &owner->GetDialog()) {
+    dialog.Init();
+    window = std::make_unique<DialogWindow>(dialog, DialogFont(), owner);
+    window->Open();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return QApplication::activeWindow() == window.get(); }, 5000));
+  }
+  QWidget* Widget(int id) const {
+    return window->ControlWidget(dialog.IndexOf(id));
+  }
+  template <typename T>
+  T* As(int id) const {
+    auto* widget = qobject_cast<T*>(Widget(id));
+    EXPECT_NE(widget, nullptr) << "control " << id;
+    return widget;
+  }
+  void Focus(int id) const {
+    Widget(id)->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(window->FocusIndex(), dialog.IndexOf(id));
+  }
+
+  Dialog dialog;
+  std::unique_ptr<DialogWindow> window;
+};
+
+const DialogTemplate& Tmpl(int id) {
+  const DialogTemplate* tmpl = FindTemplate(id);
+  EXPECT_NE(tmpl, nullptr) << "template " << id;
+  return *tmpl;
+}
+
+bool HasWidgetFor(ControlKind kind, unsigned style, QWidget* w) {
+  switch (kind) {
+    case ControlKind::kLText:
+      return qobject_cast<QLabel*>(w) != nullptr;
+    case ControlKind::kEditText:
+      if ((style & kMultiLine) != 0) {
+        auto* edit = qobject_cast<QPlainTextEdit*>(w);
+        return edit != nullptr &&
+               edit->isReadOnly() == ((style & kReadOnly) != 0);
+      }
+      return qobject_cast<QLineEdit*>(w) != nullptr;
+    case ControlKind::kPushButton:
+    case ControlKind::kDefPushButton: {
+      auto* button = qobject_cast<QPushButton*>(w);
+      return button != nullptr && !button->autoDefault() &&
+             button->isDefault() == (kind == ControlKind::kDefPushButton);
+    }
+    case ControlKind::kCheckBox:
+    case ControlKind::kAutoCheckBox:
+      return qobject_cast<QCheckBox*>(w) != nullptr;
+    case ControlKind::kAutoRadioButton: {
+      auto* radio = qobject_cast<QRadioButton*>(w);
+      return radio != nullptr && !radio->autoExclusive();
+    }
+    case ControlKind::kGroupBox:
+      return qobject_cast<QGroupBox*>(w) != nullptr;
+    case ControlKind::kListBox:
+      return qobject_cast<QListWidget*>(w) != nullptr;
+    case ControlKind::kComboBox: {
+      auto* combo = qobject_cast<QComboBox*>(w);
+      return combo != nullptr && combo->isEditable();
+    }
+  }
+  return false;
+}
+
+TEST(DialogWindow, BuildsOneWidgetPerControlAtItsRectangle) {
+  for (const DialogTemplate* tmpl : AllTemplates()) {
+    SCOPED_TRACE(tmpl->caption);
+    ScriptProc proc;
+    OpenWindow w(*tmpl, proc);
+    const DialogMetrics& m = w.window->Metrics();
+    EXPECT_EQ(w.window->windowTitle().toStdString(), tmpl->caption);
+    EXPECT_EQ(w.window->size(), m.SizeOf(tmpl->rect));
+    EXPECT_EQ(w.window->minimumSize(), w.window->maximumSize());
+    for (int i = 0; i < w.dialog.ControlCount(); ++i) {
+      const ControlTemplate& ct = *w.dialog.Control(i).tmpl;
+      SCOPED_TRACE(::testing::Message()
+                   << "control " << ct.id << " '" << ct.caption << "'");
+      QWidget* widget = w.window->ControlWidget(i);
+      ASSERT_NE(widget, nullptr);
+      EXPECT_EQ(widget->parentWidget(), w.window.get());
+      EXPECT_TRUE(HasWidgetFor(ct.kind, ct.style, widget));
+      EXPECT_TRUE(widget->isVisible());
+      const QRect want = m.RectOf(ct.rect);
+      if (ct.kind == ControlKind::kComboBox) {
+        // The closed box: the template height includes the drop-down list.
+        EXPECT_EQ(widget->geometry().topLeft(), want.topLeft());
+        EXPECT_EQ(widget->width(), want.width());
+        EXPECT_LE(widget->height(), want.height());
+      } else {
+        EXPECT_EQ(widget->geometry(), want);
+      }
+      EXPECT_EQ(widget->focusPolicy() != Qt::NoFocus, IsTabStop(ct.kind));
+    }
+  }
+}
+
+TEST(DialogWindow, ShowsWhatTheDialogHoldsWithoutReportingItBack) {
+  ScriptProc proc;
+  proc.on_init = [](Dialog& d) {
+    d.SetItemText(4791, "/tmp/out.c");
+    d.CheckButton(4792, true);
+    d.CheckButton(4793, false);
+    d.EnableItem(4797, false);
+    d.AddString(4884, "C (Tarn dialect)");
+    d.AddString(4884, "Asm (MPASM dialect)");
+    d.SetCurSel(4884, 1);
+    d.SetItemText(kIdCancel, "Exit");
+    d.SetItemText(4885, "&Language && more:");
+  };
+  OpenWindow w(Tmpl(kStartDialog), proc);
+  EXPECT_EQ(w.As<QLineEdit>(4791)->text(), "/tmp/out.c");
+  EXPECT_TRUE(w.As<QCheckBox>(4792)->isChecked());
+  EXPECT_FALSE(w.As<QCheckBox>(4793)->isChecked());
+  EXPECT_FALSE(w.Widget(4797)->isEnabled());
+  EXPECT_TRUE(w.Widget(4793)->isEnabled());
+  auto* combo = w.As<QComboBox>(4884);
+  ASSERT_EQ(combo->count(), 2);
+  EXPECT_EQ(combo->itemText(0), "C (Tarn dialect)");
+  EXPECT_EQ(combo->currentIndex(), 1);
+  EXPECT_EQ(combo->currentText(), "Asm (MPASM dialect)");
+  EXPECT_EQ(w.As<QPushButton>(kIdCancel)->text(), "Exit");
+  EXPECT_EQ(w.As<QPushButton>(kIdNext)->text(), "&Next");
+  // A static text shows its mnemonic marks the way the dialog manager does.
+  EXPECT_EQ(w.As<QLabel>(4885)->text(), "Language & more:");
+  // Filling the widgets sent nothing back.
+  EXPECT_TRUE(proc.commands.empty());
+  EXPECT_EQ(w.dialog.GetItemText(4791), "/tmp/out.c");
+  EXPECT_EQ(w.dialog.GetCurSel(4884), 1);
+
+  // Later changes by the procedure show up after the next input.
+  proc.on_command = [](Dialog& d, int id) {
+    if (id != 4792) return;
+    d.SetItemText(4791, "changed");
+    d.EnableItem(4797, true);
+    d.ResetContent(4884);
+  };
+  QTest::mouseClick(w.Widget(4792), Qt::LeftButton);
+  EXPECT_EQ(w.As<QLineEdit>(4791)->text(), "changed");
+  EXPECT_TRUE(w.Widget(4797)->isEnabled());
+  EXPECT_EQ(combo->count(), 0);
+  EXPECT_EQ(combo->currentText(), "");
+}
+
+TEST(DialogWindow, FocusGivenByTheDialogSelectsAnEditsText) {
+  ScriptProc proc;
+  proc.on_init = [](Dialog& d) {
+    d.SetItemText(4868, "1");
+    d.SetItemText(4877, "tick");
+  };
+  OpenWindow w(Tmpl(kTimersDialog), proc);
+  // The page opens in the first period edit with its text selected, so
+  // typing replaces it.
+  EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(4868));
+  QTest::keyClicks(QApplication::focusWidget(), "25");
+  EXPECT_EQ(w.dialog.GetItemText(4868), "25");
+  Press(Qt::Key_Tab);
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(4877));
+  EXPECT_EQ(w.As<QLineEdit>(4877)->selectedText(), "tick");
+  Press(Qt::Key_Backtab);
+  Press(Qt::Key_Backtab);
+  EXPECT_EQ(w.As<QLineEdit>(4868)->selectedText(), "25");
+}
+
+TEST(DialogWindow, FinishSummaryShowsLinesInAReadOnlyEdit) {
+  ScriptProc proc;
+  proc.on_init = [](Dialog& d) {
+    d.SetItemText(4866, "Output file type:  C\r\nPort A:  xxx11111\r\n");
+  };
+  OpenWindow w(Tmpl(kFinishDialog), proc);
+  auto* edit = w.As<QPlainTextEdit>(4866);
+  EXPECT_TRUE(edit->isReadOnly());
+  EXPECT_EQ(edit->toPlainText(), "Output file type:  C\nPort A:  xxx11111\n");
+  EXPECT_EQ(edit->document()->blockCount(), 3);
+}
+
+TEST(DialogWindow, AnEditableMultiLineEditReportsItsLinesWithCrLf) {
+  constexpr ControlTemplate kControls[] = {
+      {ControlKind::kEditText, 10, "", {5, 5, 100, 40}, kMultiLine | kBorder},
+  };
+  const DialogTemplate notes{9002, "Notes", {0, 0, 120, 60}, kControls};
+  ScriptProc proc;
+  proc.on_init = [](Dialog& d) { d.SetItemText(10, "one\r\n"); };
+  OpenWindow w(notes, proc);
+  auto* edit = w.As<QPlainTextEdit>(10);
+  EXPECT_FALSE(edit->isReadOnly());
+  edit->moveCursor(QTextCursor::End);
+  QTest::keyClicks(edit, "two");
+  EXPECT_EQ(w.dialog.GetItemText(10), "one\r\ntwo");
+}
+
+TEST(DialogWindow, PlainCheckBoxChangesOnlyWhenTheProcedureSaysSo) {
+  ScriptProc proc;
+  OpenWindow w(Tmpl(kInterruptsDialog), proc);
+  auto* plain = w.As<QCheckBox>(4771);  // CHECKBOX "Enable interrupts"
+  QTest::mouseClick(plain, Qt::LeftButton);
+  EXPECT_FALSE(plain->isChecked());
+  EXPECT_FALSE(w.dialog.IsButtonChecked(4771));
+  EXPECT_EQ(proc.commands, std::vector<int>{4771});
+
+  // Now the page toggles it on every click, as the Port configuration page
+  // does with its pins.
+  proc.on_command = [](Dialog& d, int id) {
+    if (id == 4771) d.CheckButton(4771, !d.IsButtonChecked(4771));
+  };
+  QTest::mouseClick(plain, Qt::LeftButton);
+  EXPECT_TRUE(plain->isChecked());
+  Press(Qt::Key_Space);  // the focus is on the box after the click
+  EXPECT_FALSE(plain->isChecked());
+  EXPECT_FALSE(w.dialog.IsButtonChecked(4771));
+
+  auto* automatic = w.As<QCheckBox>(4772);  // AUTOCHECKBOX
+  QTest::mouseClick(automatic, Qt::LeftButton);
+  EXPECT_TRUE(automatic->isChecked());
+  EXPECT_TRUE(w.dialog.IsButtonChecked(4772));
+  QTest::mouseClick(automatic, Qt::LeftButton);
+  EXPECT_FALSE(automatic->isChecked());
+  EXPECT_FALSE(w.dialog.IsButtonChecked(4772));
+}
+
+TEST(DialogWindow, RadioButtonsFollowTheirGroupInTheDialog) {
+  ScriptProc proc;
+  proc.on_init = [](Dialog& d) {
+    d.CheckRadioButton(4778, 4779, 4778);
+    d.CheckRadioButton(4780, 4781, 4780);
+  };
+  OpenWindow w(Tmpl(kInterruptsDialog), proc);
+  auto* internal = w.As<QRadioButton>(4778);
+  auto* pin = w.As<QRadioButton>(4779);
+  auto* rising = w.As<QRadioButton>(4780);
+  QTest::mouseClick(pin, Qt::LeftButton);
+  EXPECT_TRUE(pin->isChecked());
+  EXPECT_FALSE(internal->isChecked());
+  EXPECT_TRUE(rising->isChecked()) << "another group is left alone";
+  // Clicking the checked button keeps it checked.
+  QTest::mouseClick(pin, Qt::LeftButton);
+  EXPECT_TRUE(pin->isChecked());
+  EXPECT_TRUE(w.dialog.IsButtonChecked(4779));
+  EXPECT_EQ(proc.commands, (std::vector<int>{4779, 4779}));
+
+  // The arrows move within the group and select, wrapping around.
+  pin->setFocus();
+  Press(Qt::Key_Down);
+  EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(4778));
+  EXPECT_TRUE(internal->isChecked());
+  EXPECT_FALSE(pin->isChecked());
+  Press(Qt::Key_Up);
+  EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(4779));
+  EXPECT_TRUE(w.dialog.IsButtonChecked(4779));
+  EXPECT_TRUE(w.dialog.IsButtonChecked(4780));
+}
+
+TEST(DialogWindow, EditsListsAndComboBoxesReportTheUsersInput) {
+  ScriptProc proc;
+  proc.on_init = [](Dialog& d) {
+    d.AddString(4884, "C (Tarn dialect)");
+    d.AddString(4884, "Asm (MPASM dialect)");
+    d.SetCurSel(4884, 0);
+  };
+  OpenWindow start(Tmpl(kStartDialog), proc);
+  start.Focus(4791);
+  QTest::keyClicks(QApplication::focusWidget(), "/tmp/gen.c");
+  EXPECT_EQ(start.dialog.GetItemText(4791), "/tmp/gen.c");
+
+  auto* combo = start.As<QComboBox>(4884);
+  start.Focus(4884);
+  Press(Qt::Key_Down);  // the next row, as the closed box does it
+  EXPECT_EQ(start.dialog.GetCurSel(4884), 1);
+  EXPECT_EQ(start.dialog.GetItemText(4884), "Asm (MPASM dialect)");
+  combo->lineEdit()->selectAll();
+  QTest::keyClicks(combo->lineEdit(), "Pascal");
+  EXPECT_EQ(start.dialog.GetItemText(4884), "Pascal");
+  EXPECT_EQ(start.dialog.GetCurSel(4884), -1);
+  EXPECT_EQ(combo->count(), 2) << "typing adds no row";
+
+  ScriptProc list_proc;
+  list_proc.on_init = [](Dialog& d) {
+    d.AddString(4855, "zeta");
+    d.AddString(4855, "alpha");
+    d.AddString(4855, "mu");
+  };
+  OpenWindow picker(Tmpl(kTaskListDialog), list_proc);
+  auto* list = picker.As<QListWidget>(4855);
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->item(0)->text(), "alpha") << "the Dialog sorts";
+  const QRect row = list->visualItemRect(list->item(2));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+  EXPECT_EQ(picker.dialog.GetCurSel(4855), 2);
+  EXPECT_EQ(picker.dialog.GetString(4855, 2), "zeta");
+  Press(Qt::Key_Up);
+  EXPECT_EQ(picker.dialog.GetCurSel(4855), 1);
+}
+
+TEST(DialogWindow, EscapeAndTheCloseBoxEndAPageWithTwo) {
+  for (const DialogTemplate* tmpl : AllTemplates()) {
+    SCOPED_TRACE(tmpl->caption);
+    for (const bool close_box : {false, true}) {
+      ScriptProc proc;
+      proc.end_on[kIdCancel] = 2;
+      OpenWindow w(*tmpl, proc);
+      int ended = 0;
+      QObject::connect(w.window.get(), &DialogWindow::DialogEnded,
+                       [&] { ++ended; });
+      if (close_box) {
+        w.window->close();
+      } else {
+        Press(Qt::Key_Escape);
+      }
+      EXPECT_TRUE(w.dialog.Ended());
+      EXPECT_EQ(w.dialog.Result(), 2);
+      EXPECT_EQ(proc.commands, std::vector<int>{kIdCancel});
+      EXPECT_EQ(ended, 1);
+      EXPECT_TRUE(w.window->isVisible()) << "the host takes the window down";
+    }
+  }
+}
+
+TEST(DialogWindow, EnterPressesTheDefaultButtonOrTheFocusedButton) {
+  for (const DialogTemplate* tmpl : AllTemplates()) {
+    SCOPED_TRACE(tmpl->caption);
+    ScriptProc proc;
+    proc.on_init = [](Dialog& d) {
+      // Something to select in list boxes and combo boxes.
+      for (int i = 0; i < d.ControlCount(); ++i) {
+        d.AddString(d.Control(i).tmpl->id, "row");
+      }
+    };
+    OpenWindow w(*tmpl, proc);
+    const int def = w.dialog.DefaultButton();
+    ASSERT_GE(def, 0);
+    const int def_id = w.dialog.Control(def).tmpl->id;
+    for (int i = 0; i < w.dialog.ControlCount(); ++i) {
+      const ControlTemplate& ct = *w.dialog.Control(i).tmpl;
+      if (!IsTabStop(ct.kind)) continue;
+      SCOPED_TRACE(::testing::Message() << "focus on " << ct.id);
+      proc.commands.clear();
+      w.window->ControlWidget(i)->setFocus();
+      Press(Qt::Key_Return);
+      const bool push = ct.kind == ControlKind::kPushButton ||
+                        ct.kind == ControlKind::kDefPushButton;
+      EXPECT_EQ(proc.commands, std::vector<int>{push ? ct.id : def_id});
+    }
+    proc.commands.clear();
+    w.window->ControlWidget(def)->setFocus();
+    Press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(proc.commands, std::vector<int>{def_id});
+  }
+}
+
+TEST(DialogWindow, EnterWithoutDefaultButtonSendsOkAndSkipsDisabledDefault) {
+  constexpr ControlTemplate kControls[] = {
+      {ControlKind::kEditText, 10, "", {5, 5, 60, 14}, kBorder},
+      {ControlKind::kPushButton, 11, "Other", {5, 25, 50, 14}},
+  };
+  const DialogTemplate no_default{
+      9001, "No default", {0, 0, 100, 50}, kControls};
+  ScriptProc proc;
+  OpenWindow w(no_default, proc);
+  EXPECT_EQ(w.window->FocusIndex(), 0);
+  Press(Qt::Key_Return);
+  EXPECT_EQ(proc.commands, std::vector<int>{kIdOk});
+
+  ScriptProc start_proc;
+  start_proc.on_init = [](Dialog& d) { d.EnableItem(kIdNext, false); };
+  OpenWindow start(Tmpl(kStartDialog), start_proc);
+  Press(Qt::Key_Return);
+  EXPECT_TRUE(start_proc.commands.empty());
+}
+
+// The tab stops of a template in order, as a dialog walks them with none of
+// its radio buttons checked: every control but texts and frames, a radio
+// group counting once, at its first button.
+std::vector<int> ExpectedTabCycle(const DialogTemplate& tmpl) {
+  std::vector<int> ids;
+  bool in_group = false;
+  for (const ControlTemplate& ct : tmpl.controls) {
+    const bool radio = ct.kind == ControlKind::kAutoRadioButton;
+    if (radio && in_group && (ct.style & kFirstOfGroup) == 0) continue;
+    in_group = radio;
+    if (IsTabStop(ct.kind)) ids.push_back(ct.id);
+  }
+  return ids;
+}
+
+std::vector<int> WalkTab(const OpenWindow& w, size_t presses, bool forward) {
+  std::vector<int> ids;
+  for (size_t i = 0; i < presses; ++i) {
+    Press(forward ? Qt::Key_Tab : Qt::Key_Backtab);
+    const int index = w.window->FocusIndex();
+    ids.push_back(index < 0 ? -99 : w.dialog.Control(index).tmpl->id);
+  }
+  return ids;
+}
+
+TEST(DialogWindow, TabFollowsTheTemplateOrder) {
+  for (const DialogTemplate* tmpl : AllTemplates()) {
+    SCOPED_TRACE(tmpl->caption);
+    ScriptProc proc;
+    OpenWindow w(*tmpl, proc);
+    const std::vector<int> cycle = ExpectedTabCycle(*tmpl);
+    ASSERT_FALSE(cycle.empty());
+    // The page opens with the focus on the first tab stop.
+    ASSERT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(cycle.front()));
+    std::vector<int> forward(cycle.begin() + 1, cycle.end());
+    forward.push_back(cycle.front());  // and around again
+    EXPECT_EQ(WalkTab(w, forward.size(), true), forward);
+    std::vector<int> backward(cycle.rbegin(), cycle.rend());
+    EXPECT_EQ(WalkTab(w, backward.size(), false), backward);
+
+    // Qt's own focus chain runs in template order too.
+    QWidget* start = w.Widget(cycle.front());
+    std::vector<int> chain;
+    QWidget* widget = start;
+    for (int step = 0; step < 1000; ++step) {
+      const int index = w.window->ControlIndexOf(widget);
+      if (index >= 0 && w.window->ControlWidget(index) == widget &&
+          IsTabStop(w.dialog.Control(index).tmpl->kind)) {
+        chain.push_back(w.dialog.Control(index).tmpl->id);
+      }
+      widget = widget->nextInFocusChain();
+      if (widget == start) break;
+    }
+    std::vector<int> stops;
+    for (const ControlTemplate& ct : tmpl->controls) {
+      if (IsTabStop(ct.kind)) stops.push_back(ct.id);
+    }
+    EXPECT_EQ(chain, stops);
+  }
+}
+
+TEST(DialogWindow, TabEntersARadioGroupAtItsCheckedButton) {
+  ScriptProc proc;
+  proc.on_init = [](Dialog& d) {
+    d.CheckRadioButton(4778, 4779, 4779);
+    d.CheckRadioButton(4780, 4781, 4781);
+    d.CheckRadioButton(4776, 4777, 4777);
+    d.EnableItem(4772, false);
+  };
+  OpenWindow w(Tmpl(kInterruptsDialog), proc);
+  EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(4771));
+  EXPECT_EQ(WalkTab(w, 11, true),
+            (std::vector<int>{4773, 4779, 4781, 4774, 4777, 4775, 4886, 4796,
+                              4795, 2, 4771}));
+}
+
+TEST(DialogWindow, MnemonicsClickTheirButtons) {
+  struct Case {
+    int dialog;
+    Qt::Key key;
+    int command;
+  };
+  const Case cases[] = {
+      {kTasksDialog, Qt::Key_N, kIdNext}, {kTasksDialog, Qt::Key_B, kIdBack},
+      {kFinishDialog, Qt::Key_F, kIdOk},  {kFinishDialog, Qt::Key_B, kIdBack},
+      {kStartDialog, Qt::Key_N, kIdNext},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.dialog << " Alt+" << char(c.key));
+    ScriptProc proc;
+    OpenWindow w(Tmpl(c.dialog), proc);
+    const int focus = w.window->FocusIndex();
+    Press(c.key, Qt::AltModifier);
+    EXPECT_EQ(proc.commands, std::vector<int>{c.command});
+    EXPECT_EQ(w.window->FocusIndex(), focus) << "a push button keeps focus";
+    // Upper case works the same.
+    Press(c.key, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(proc.commands, (std::vector<int>{c.command, c.command}));
+  }
+  // A disabled button's mnemonic does nothing, and a letter no caption
+  // marks does nothing either.
+  ScriptProc proc;
+  proc.on_init = [](Dialog& d) { d.EnableItem(kIdBack, false); };
+  OpenWindow w(Tmpl(kTasksDialog), proc);
+  Press(Qt::Key_B, Qt::AltModifier);
+  Press(Qt::Key_Q, Qt::AltModifier);
+  EXPECT_TRUE(proc.commands.empty());
+}
+
+}  // namespace
+}  // namespace brisk

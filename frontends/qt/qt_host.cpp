@@ -1,0 +1,119 @@
+#include "frontends/qt/qt_host.h"
+
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QEventLoop>
+#include <QIcon>
+#include <QSocketNotifier>
+
+#include "ui/dialog.h"
+#include "ui/exit_signal.h"
+#include "frontends/qt/dialog_window.h"
+#include "frontends/qt/file_chooser.h"
+#include "frontends/qt/qt_text.h"
+
+namespace brisk {
+
+QMessageBox::Icon QtMessageIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::kNone:
+      return QMessageBox::NoIcon;
+    case MessageIcon::kError:
+      return QMessageBox::Critical;
+    case MessageIcon::kWarning:
+      return QMessageBox::Warning;
+    case MessageIcon::kInformation:
+      return QMessageBox::Information;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QtHost::QtHost(const QFont& font) : font_(font) {
+  const int fd = ExitSignalFd();
+  if (fd >= 0) {
+    exit_notifier_ = std::make_unique<QSocketNotifier>(static_cast<qintptr>(fd),
+                                                       QSocketNotifier::Read);
+    QObject::connect(exit_notifier_.get(), &QSocketNotifier::activated,
+                     exit_notifier_.get(), [this] { OnExitSignal(); });
+  }
+}
+
+QtHost::~QtHost() = default;
+
+DialogWindow* QtHost::TopWindow() const {
+  return windows_.empty() ? nullptr : windows_.back();
+}
+
+QWidget* QtHost::WindowOf(const Dialog* dialog) const {
+  if (dialog == nullptr) return nullptr;
+  for (DialogWindow* window : windows_) {
+    if (&window->GetDialog() == dialog) return window;
+  }
+  return nullptr;
+}
+
+void QtHost::RunModalLoop(Dialog& dialog) {
+  if (dialog.Ended()) return;
+  QWidget* owner = WindowOf(dialog.Owner());
+  DialogWindow window(dialog, font_, owner);
+  windows_.push_back(&window);
+  QEventLoop loop;
+  QObject::connect(&window, &DialogWindow::DialogEnded, &loop,
+                   &QEventLoop::quit);
+  window.Open();
+  if (!dialog.Ended()) loop.exec();
+  windows_.pop_back();
+  window.hide();
+  ReturnFocusTo(owner);
+}
+
+void QtHost::ReturnFocusTo(QWidget* owner) {
+  // As when a modal dialog ends on Windows: its owner is active again, also
+  // where no window manager hands the focus back.
+  if (owner != nullptr && owner->isVisible()) owner->activateWindow();
+}
+
+void QtHost::ShowMessage(const Dialog* owner, std::string_view text,
+                         std::string_view caption, MessageIcon icon) {
+  if (ExitRequested()) return;
+  QWidget* owner_window = WindowOf(owner);
+  QMessageBox box(QtMessageIcon(icon), ToQString(caption), ToQString(text),
+                  QMessageBox::Ok, owner_window);
+  box.setTextFormat(Qt::PlainText);
+  box.setFont(font_);
+  // A plain OK, without the icon some styles put on dialog buttons.
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
+  box_ = &box;
+  box.exec();
+  box_ = nullptr;
+  box.hide();
+  ReturnFocusTo(owner_window);
+}
+
+std::optional<std::string> QtHost::ChooseOpenFile(
+    const Dialog* owner, const OpenFileRequest& request) {
+  if (ExitRequested()) return std::nullopt;
+  QWidget* owner_window = WindowOf(owner);
+  std::optional<std::string> path =
+      RunOpenFileChooser(owner_window, request, &box_);
+  ReturnFocusTo(owner_window);
+  return path;
+}
+
+void QtHost::OnExitSignal() {
+  // The pipe stays readable until drained; the request itself is kept by
+  // ExitRequested().
+  char buffer[64];
+  while (read(ExitSignalFd(), buffer, sizeof buffer) > 0) {
+  }
+  if (!ExitRequested()) return;
+  if (box_ != nullptr) {
+    // The dialog that opened the box sees the request when the box returns.
+    box_->reject();
+    return;
+  }
+  if (DialogWindow* top = TopWindow()) top->EscapeForExit();
+}
+
+}  // namespace brisk

@@ -1,0 +1,380 @@
+#include "frontends/qt/qt_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "resources/templates.h"
+#include "testing/temp_dir.h"
+#include "ui/dialog.h"
+#include "ui/exit_signal.h"
+#include "frontends/qt/dialog_font.h"
+#include "frontends/qt/dialog_window.h"
+#include "frontends/qt/file_chooser.h"
+#include "frontends/qt/qt_test_support.h"
+
+namespace brisk {
+namespace {
+
+using qt_testing::Press;
+using qt_testing::ScriptProc;
+
+const DialogTemplate& Tmpl(int id) { return *FindTemplate(id); }
+
+// What a message box showed.
+struct ShownBox {
+  bool shown = false;
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+  QWidget* parent = nullptr;
+};
+
+class QtHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallExitSignalHandlers();
+    ResetExitRequestForTesting();
+    host_ = std::make_unique<QtHost>(DialogFont());
+    // A test that leaves a window open fails instead of hanging.
+    QObject::connect(&guard_, &QTimer::timeout, [this] {
+      ADD_FAILURE() << "a window was still open";
+      if (QDialog* box = host_->OpenBox()) box->reject();
+      if (DialogWindow* top = host_->TopWindow()) {
+        top->GetDialog().End(-1);
+        emit top->DialogEnded();
+      }
+    });
+    guard_.start(20000);
+  }
+  void TearDown() override { ResetExitRequestForTesting(); }
+
+  // Runs `step` when the event loop next runs: inside the modal loop that
+  // the test is about to start (or that its last action started).
+  static void Then(std::function<void()> step) {
+    QTimer::singleShot(0, std::move(step));
+  }
+  DialogWindow& Top() {
+    DialogWindow* top = host_->TopWindow();
+    EXPECT_NE(top, nullptr);
+    // A dialog over an owner counts as active for Qt as soon as its owner is;
+    // wait until it really has the focus.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [top] { return QApplication::activeWindow() == top; }, 5000));
+    return *top;
+  }
+  // Schedules closing the next message box with its OK button, noting what
+  // it showed.
+  static void CloseNextBox(ShownBox& seen) {
+    Then([&seen] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen.shown = true;
+      seen.title = box->windowTitle();
+      seen.text = box->text();
+      seen.icon = box->icon();
+      seen.buttons = static_cast<int>(box->buttons().size());
+      seen.parent = box->parentWidget();
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+  }
+
+  std::unique_ptr<QtHost> host_;
+  QTimer guard_;
+};
+
+TEST_F(QtHostTest, RunsAPageUntilItEndsAndThenTakesItsWindowDown) {
+  ScriptProc proc;
+  proc.end_on[kIdCancel] = 2;
+  QPointer<DialogWindow> window;
+  Then([&] {
+    window = &Top();
+    EXPECT_TRUE(window->isModal());
+    EXPECT_EQ(window->parentWidget(), nullptr) << "a page is the desktop's";
+    Press(Qt::Key_Escape);
+  });
+  EXPECT_EQ(RunModal(*host_, Tmpl(kTasksDialog), proc, nullptr), 2);
+  EXPECT_EQ(host_->TopWindow(), nullptr);
+  EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(QtHostTest, EnterAndClicksReachThePage) {
+  ScriptProc proc;
+  proc.end_on[kIdNext] = kIdNext;
+  Then([&] {
+    DialogWindow& w = Top();
+    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4792)),
+                      Qt::LeftButton);
+    Press(Qt::Key_Return);  // focus on the file name edit
+  });
+  EXPECT_EQ(RunModal(*host_, Tmpl(kStartDialog), proc, nullptr), kIdNext);
+  EXPECT_EQ(proc.commands, (std::vector<int>{4792, kIdNext}));
+}
+
+TEST_F(QtHostTest, APageOpensAtTheTopLeftOfTheScreenOrWhereItWasMoved) {
+  const QPoint screen = QGuiApplication::primaryScreen()->geometry().topLeft();
+  struct Case {
+    bool move;
+    QPoint expected;
+  };
+  for (const Case& c : {Case{false, screen}, Case{true, QPoint(120, 80)}}) {
+    SCOPED_TRACE(c.move);
+    ScriptProc proc;
+    proc.on_init = [&](Dialog& d) {
+      if (c.move) d.MoveTo({120, 80});
+    };
+    proc.end_on[kIdCancel] = 2;
+    QPoint frame;
+    ScreenPoint reported;
+    Then([&] {
+      DialogWindow& w = Top();
+      frame = w.frameGeometry().topLeft();
+      reported = w.GetDialog().Position();
+      EXPECT_TRUE(w.GetDialog().HasPosition());
+      Press(Qt::Key_Escape);
+    });
+    RunModal(*host_, Tmpl(kPortsDialog), proc, nullptr);
+    EXPECT_EQ(frame, c.expected);
+    EXPECT_EQ(reported, (ScreenPoint{c.expected.x(), c.expected.y()}));
+  }
+}
+
+TEST_F(QtHostTest, MovesAreReportedAndThePageCanMoveItsWindow) {
+  ScriptProc proc;
+  proc.on_command = [](Dialog& d, int id) {
+    if (id == 4704) d.MoveTo({40, 30});  // "Add..." moves the page here
+  };
+  proc.end_on[kIdCancel] = 2;
+  ScreenPoint after_user_move;
+  QPoint after_page_move;
+  Then([&] {
+    DialogWindow& w = Top();
+    w.move(300, 200);  // as the window manager does when the user drags
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return w.GetDialog().Position().x == 300; }, 2000));
+    after_user_move = w.GetDialog().Position();
+    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4704)),
+                      Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return w.frameGeometry().topLeft().x() == 40; }, 2000));
+    after_page_move = w.frameGeometry().topLeft();
+    Press(Qt::Key_Escape);
+  });
+  RunModal(*host_, Tmpl(kTasksDialog), proc, nullptr);
+  EXPECT_EQ(after_user_move, (ScreenPoint{300, 200}));
+  EXPECT_EQ(after_page_move, QPoint(40, 30));
+}
+
+TEST_F(QtHostTest, AboutBoxOpensAtItsTemplatePositionOverTheStartPage) {
+  ScriptProc about;
+  about.end_on[kIdOk] = 1;
+  ScriptProc start;
+  start.on_init = [](Dialog& d) { d.MoveTo({200, 150}); };
+  start.end_on[kIdCancel] = 2;
+  QPoint expected;
+  QPoint frame;
+  QWidget* about_parent = nullptr;
+  QWidget* start_window = nullptr;
+  int about_result = -1;
+  start.on_command = [&](Dialog& d, int id) {
+    if (id != 4798) return;
+    Then([&] {
+      DialogWindow& w = Top();
+      frame = w.frameGeometry().topLeft();
+      about_parent = w.parentWidget();
+      Press(Qt::Key_Return);
+    });
+    about_result = RunModal(*host_, Tmpl(kAboutDialog), about, &d);
+  };
+  Then([&] {
+    DialogWindow& w = Top();
+    start_window = &w;
+    // 94,52 dialog units from the owner's client area.
+    expected = w.mapToGlobal(QPoint(0, 0)) + w.Metrics().ToPixels(94, 52);
+    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4798)),
+                      Qt::LeftButton);
+    EXPECT_EQ(w.GetDialog().Position(), (ScreenPoint{200, 150}));
+    // The Start page has the focus again once the box is gone.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activeWindow() == &w; }, 5000));
+    Press(Qt::Key_Escape);
+  });
+  EXPECT_EQ(RunModal(*host_, Tmpl(kStartDialog), start, nullptr), 2);
+  EXPECT_EQ(about_result, 1);
+  EXPECT_EQ(frame, expected);
+  EXPECT_EQ(about_parent, start_window) << "owned by the Start page";
+}
+
+TEST_F(QtHostTest, MessageBoxesShowCaptionTextAndIconOverTheirPage) {
+  struct Case {
+    MessageIcon icon;
+    QMessageBox::Icon expected;
+  };
+  const Case cases[] = {
+      {MessageIcon::kNone, QMessageBox::NoIcon},
+      {MessageIcon::kError, QMessageBox::Critical},
+      {MessageIcon::kWarning, QMessageBox::Warning},
+      {MessageIcon::kInformation, QMessageBox::Information},
+  };
+  const std::string text =
+      "With the current clock and prescaler rates a timer timeout\n"
+      "can be between 16sec and 65msec";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.icon));
+    EXPECT_EQ(QtMessageIcon(c.icon), c.expected);
+    ScriptProc proc;
+    ShownBox seen;
+    QWidget* page = nullptr;
+    bool returned = false;
+    proc.on_command = [&](Dialog& d, int id) {
+      if (id != kIdOk) return;
+      CloseNextBox(seen);
+      host_->ShowMessage(&d, text, "Invalid timer", c.icon);
+      returned = true;
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] { return QApplication::activeWindow() == page; }, 5000));
+      d.End(1);
+    };
+    Then([&] {
+      page = &Top();
+      Press(Qt::Key_Return);  // Finish
+    });
+    RunModal(*host_, Tmpl(kFinishDialog), proc, nullptr);
+    EXPECT_TRUE(returned);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.title, "Invalid timer");
+    EXPECT_EQ(seen.text.toStdString(), text);
+    EXPECT_EQ(seen.icon, c.expected);
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_EQ(seen.parent, page);
+  }
+}
+
+TEST_F(QtHostTest, FileChooserIsOwnedByThePageAndCancelGivesNothing) {
+  const brisk::testing::TempDir dir;
+  ScriptProc proc;
+  std::optional<std::string> chosen = std::string("unset");
+  QWidget* parent = nullptr;
+  QWidget* page = nullptr;
+  proc.on_command = [&](Dialog& d, int id) {
+    if (id != 4844) return;
+    Then([&] {
+      QDialog* box = host_->OpenBox();
+      ASSERT_NE(box, nullptr);
+      parent = box->parentWidget();
+      box->reject();
+    });
+    chosen =
+        host_->ChooseOpenFile(&d, {{{"C Files(*.c)", "*.c"}}, dir.Path(), ""});
+    d.End(0);
+  };
+  Then([&] {
+    DialogWindow& w = Top();
+    page = &w;
+    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4844)),
+                      Qt::LeftButton);
+  });
+  RunModal(*host_, Tmpl(kStartDialog), proc, nullptr);
+  EXPECT_FALSE(chosen.has_value());
+  EXPECT_EQ(parent, page);
+}
+
+TEST_F(QtHostTest, ExitRequestEscapesTheOpenPage) {
+  ScriptProc proc;
+  proc.end_on[kIdCancel] = 2;
+  Then([&] {
+    Top();
+    RequestExit();
+  });
+  EXPECT_EQ(RunModal(*host_, Tmpl(kTimersDialog), proc, nullptr), 2);
+  EXPECT_EQ(proc.commands, std::vector<int>{kIdCancel});
+}
+
+TEST_F(QtHostTest, ExitRequestClosesAMessageBoxAndThenThePage) {
+  ScriptProc proc;
+  proc.end_on[kIdCancel] = 2;
+  bool box_returned = false;
+  proc.on_command = [&](Dialog& d, int id) {
+    if (id != kIdOk) return;
+    Then([&] {
+      ASSERT_NE(host_->OpenBox(), nullptr);
+      RequestExit();
+    });
+    host_->ShowMessage(&d, "The file x was successfully generated.",
+                       "Code generator message", MessageIcon::kNone);
+    box_returned = true;
+    // Later boxes do not open at all.
+    host_->ShowMessage(&d, "again", "again", MessageIcon::kNone);
+  };
+  Then([&] {
+    Top();
+    Press(Qt::Key_Return);
+  });
+  EXPECT_EQ(RunModal(*host_, Tmpl(kFinishDialog), proc, nullptr), 2);
+  EXPECT_TRUE(box_returned);
+  EXPECT_EQ(proc.commands, (std::vector<int>{kIdOk, kIdCancel}));
+}
+
+TEST_F(QtHostTest, ExitRequestEndsANestedDialogAndItsOwner) {
+  ScriptProc inner;
+  inner.end_on[kIdCancel] = 0;
+  ScriptProc outer;
+  outer.end_on[kIdCancel] = 2;
+  int inner_result = -1;
+  std::optional<std::string> chosen = std::string("unset");
+  outer.on_command = [&](Dialog& d, int id) {
+    if (id == 4704) {
+      Then([&] {
+        Top();
+        RequestExit();
+      });
+      inner_result = RunModal(*host_, Tmpl(kTaskNameDialog), inner, &d);
+      // The chooser does not open once the exit was asked for.
+      chosen = host_->ChooseOpenFile(&d, {});
+    }
+  };
+  Then([&] {
+    DialogWindow& w = Top();
+    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4704)),
+                      Qt::LeftButton);
+  });
+  EXPECT_EQ(RunModal(*host_, Tmpl(kTasksDialog), outer, nullptr), 2);
+  EXPECT_EQ(inner_result, 0);
+  EXPECT_FALSE(chosen.has_value());
+  EXPECT_EQ(outer.commands, (std::vector<int>{4704, kIdCancel}));
+}
+
+TEST_F(QtHostTest, ExitRequestClosesTheFileChooser) {
+  ScriptProc proc;
+  proc.end_on[kIdCancel] = 2;
+  std::optional<std::string> chosen = std::string("unset");
+  proc.on_command = [&](Dialog& d, int id) {
+    if (id != 4844) return;
+    Then([&] {
+      ASSERT_NE(host_->OpenBox(), nullptr);
+      RequestExit();
+    });
+    chosen = host_->ChooseOpenFile(&d, {{{"C Files(*.c)", "*.c"}}, "", ""});
+  };
+  Then([&] {
+    DialogWindow& w = Top();
+    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4844)),
+                      Qt::LeftButton);
+  });
+  EXPECT_EQ(RunModal(*host_, Tmpl(kStartDialog), proc, nullptr), 2);
+  EXPECT_FALSE(chosen.has_value());
+}
+
+}  // namespace
+}  // namespace brisk

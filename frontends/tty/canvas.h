@@ -1,0 +1,98 @@
+#ifndef BRISK_UI_TTY_CANVAS_H_
+#define BRISK_UI_TTY_CANVAS_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontends/tty/cell_layout.h"
+
+namespace brisk::tty {
+
+// How a cell is drawn. The terminal maps these to attributes and colours;
+// a monochrome terminal still tells every one of them apart or the views
+// draw a different glyph (see Look).
+enum CellStyle : unsigned {
+  kStyleWindow = 0,          // a window's client area
+  kStyleDesktop = 1u << 0,   // the screen behind the windows
+  kStyleFrame = 1u << 1,     // a window's frame
+  kStyleTitle = 1u << 2,     // the caption of the active window
+  kStyleFocus = 1u << 3,     // the control that has the focus (reverse)
+  kStyleDisabled = 1u << 4,  // a disabled control (dim)
+  kStyleMnemonic = 1u << 5,  // the "&" letter of a caption (underline)
+  kStyleField = 1u << 6,     // the inside of an edit or a list
+  kStyleDefault = 1u << 7,   // the default push button (bold)
+  kStyleSelected = 1u << 8,  // the selected row of a list
+  kStyleEmphasis = 1u << 9,  // a message box's icon word (bold)
+};
+
+// Line-drawing cells.
+enum class Glyph {
+  kHLine,
+  kVLine,
+  kTopLeft,
+  kTopRight,
+  kBottomLeft,
+  kBottomRight,
+  kArrowUp,
+  kArrowDown,
+};
+
+// What the terminal can show, for the views to pick a look.
+struct Look {
+  // Dim text exists. Without it a disabled control is drawn with '-' in
+  // place of its brackets.
+  bool dim = true;
+};
+
+// A surface of character cells that the views draw on: the terminal's
+// screen, or memory in the tests.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  virtual CellSize Size() const = 0;
+  // Writes `text` on row `row` from column `col`; whatever falls outside
+  // the canvas is dropped. Bytes that are not printable ASCII show as '?'.
+  virtual void Text(int row, int col, std::string_view text,
+                    unsigned style) = 0;
+  virtual void Draw(int row, int col, Glyph glyph, unsigned style) = 0;
+
+  // `count` cells of `ch` from (row, col).
+  void Fill(int row, int col, int count, char ch, unsigned style);
+  // Fills `rect` with blanks.
+  void Clear(const CellRect& rect, unsigned style);
+  // A frame of line-drawing cells around the edge of `rect`.
+  void Box(const CellRect& rect, unsigned style);
+};
+
+// A canvas in memory: characters and styles per cell. Line-drawing cells
+// become '-', '|', '+', '^' and 'v'.
+class MemoryCanvas : public Canvas {
+ public:
+  explicit MemoryCanvas(CellSize size);
+  CellSize Size() const override { return size_; }
+  void Text(int row, int col, std::string_view text, unsigned style) override;
+  void Draw(int row, int col, Glyph glyph, unsigned style) override;
+
+  // Row `row` as text, trailing blanks kept.
+  std::string Row(int row) const;
+  char At(int row, int col) const;
+  unsigned StyleAt(int row, int col) const;
+  // Every row joined with '\n'.
+  std::string Dump() const;
+
+ private:
+  void Put(int row, int col, char ch, unsigned style);
+
+  CellSize size_;
+  std::vector<std::string> chars_;
+  std::vector<std::vector<unsigned>> styles_;
+};
+
+// The byte shown for `ch`: itself when it is printable ASCII, else '?'
+// (a tab shows as a blank).
+char Printable(char ch);
+
+}  // namespace brisk::tty
+
+#endif  // BRISK_UI_TTY_CANVAS_H_

@@ -1,0 +1,44 @@
+#ifndef BRISK_UI_TTY_CURSES_TERMINAL_H_
+#define BRISK_UI_TTY_CURSES_TERMINAL_H_
+
+#include <memory>
+#include <optional>
+
+#include "frontends/tty/terminal.h"
+
+namespace brisk::tty {
+
+// The real terminal, through ncurses, on standard input and output. It
+// waits for keys with poll(2) on standard input and on the exit-signal
+// descriptor together, so that a signal wakes it at once. Escape is told
+// from Alt+key within 25 ms. Colours are used where the terminal has them.
+class CursesTerminal : public Terminal {
+ public:
+  CursesTerminal();
+  // Restores the terminal (End).
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  // False when curses could not start on this terminal.
+  bool ok() const { return ok_; }
+  // Puts the terminal back as it was (endwin); later calls do nothing.
+  void End();
+
+  CellSize Size() const override;
+  Look GetLook() const override { return look_; }
+  Canvas& BeginFrame() override;
+  void EndFrame(std::optional<CellPoint> cursor) override;
+  std::optional<Key> WaitKey() override;
+  void Repaint() override;
+
+ private:
+  class Screen;
+  std::unique_ptr<Screen> screen_;
+  bool ok_ = false;
+  Look look_;
+};
+
+}  // namespace brisk::tty
+
+#endif  // BRISK_UI_TTY_CURSES_TERMINAL_H_

@@ -1,0 +1,249 @@
+#include "frontends/tty/dialog_view.h"
+
+#include <algorithm>
+#include <string>
+
+namespace brisk::tty {
+namespace {
+
+// Writes `caption` without its '&' at (row, col), at most `room` cells,
+// with its mnemonic letter underlined.
+void DrawCaption(Canvas& canvas, int row, int col, int room,
+                 std::string_view caption, unsigned style) {
+  int mnemonic = -1;
+  std::string shown = StripMnemonic(caption, &mnemonic);
+  if (room <= 0) return;
+  if (static_cast<int>(shown.size()) > room) shown.resize(room);
+  canvas.Text(row, col, shown, style);
+  if (mnemonic >= 0 && mnemonic < static_cast<int>(shown.size())) {
+    canvas.Text(row, col + mnemonic, shown.substr(mnemonic, 1),
+                style | kStyleMnemonic);
+  }
+}
+
+unsigned ControlStyle(bool focused, bool enabled) {
+  unsigned style = kStyleWindow;
+  if (focused) style |= kStyleFocus;
+  if (!enabled) style |= kStyleDisabled;
+  return style;
+}
+
+// The brackets of a control: its own, or '-' for a disabled control where
+// the terminal cannot dim it.
+std::pair<char, char> Brackets(char open, char close, bool enabled,
+                               const Look& look) {
+  if (!enabled && !look.dim) return {'-', '-'};
+  return {open, close};
+}
+
+void DrawCheck(Canvas& canvas, const ControlState& c, const CellRect& body,
+               int room, bool focused, const Look& look) {
+  const bool radio = c.tmpl->kind == ControlKind::kAutoRadioButton;
+  const auto [open, close] =
+      Brackets(radio ? '(' : '[', radio ? ')' : ']', c.enabled, look);
+  const char mark = c.checked ? (radio ? '*' : 'x') : ' ';
+  const std::string box{open, mark, close, ' '};
+  const unsigned style = ControlStyle(focused, c.enabled);
+  canvas.Text(body.row, body.col, box.substr(0, std::max(0, room)), style);
+  DrawCaption(canvas, body.row, body.col + 4, room - 4, c.text, style);
+}
+
+std::optional<CellPoint> DrawLineField(Canvas& canvas, const CellRect& body,
+                                       const CellRect& content,
+                                       const LineEditor& editor, bool combo,
+                                       bool focused, bool enabled,
+                                       const Look& look) {
+  const auto [open, close] = Brackets('[', ']', enabled, look);
+  const unsigned frame_style = ControlStyle(false, enabled);
+  canvas.Text(body.row, body.col, std::string(1, open), frame_style);
+  std::string text(editor.Visible(content.cols));
+  text.resize(content.cols, ' ');
+  canvas.Text(content.row, content.col, text,
+              ControlStyle(focused, enabled) | kStyleField);
+  if (combo)
+    canvas.Draw(body.row, content.Right(), Glyph::kArrowDown, frame_style);
+  canvas.Text(body.row, body.Right() - 1, std::string(1, close), frame_style);
+  if (!focused) return std::nullopt;
+  return CellPoint{content.row,
+                   content.col + std::clamp(editor.cursor() - editor.scroll(),
+                                            0, std::max(0, content.cols - 1))};
+}
+
+// The frame of a list box or multi-line edit, with arrows on its right
+// edge where rows are hidden above or below.
+void DrawContentFrame(Canvas& canvas, const CellRect& body, bool focused,
+                      bool enabled, bool more_above, bool more_below) {
+  const unsigned style =
+      focused ? kStyleFocus : (enabled ? kStyleWindow : kStyleDisabled);
+  canvas.Box(body, style);
+  if (more_above)
+    canvas.Draw(body.row, body.Right() - 1, Glyph::kArrowUp, style);
+  if (more_below) {
+    canvas.Draw(body.Bottom() - 1, body.Right() - 1, Glyph::kArrowDown, style);
+  }
+}
+
+void DrawList(Canvas& canvas, const ControlState& c, const CellRect& body,
+              const CellRect& content, int scroll, bool focused) {
+  const int count = static_cast<int>(c.entries.size());
+  DrawContentFrame(canvas, body, focused, c.enabled, scroll > 0,
+                   scroll + content.rows < count);
+  for (int r = 0; r < content.rows; ++r) {
+    const int row = scroll + r;
+    std::string line;
+    unsigned style = ControlStyle(false, c.enabled) | kStyleField;
+    if (row < count) {
+      const bool selected = row == c.selection;
+      // The marker shows the selection where the terminal shows no
+      // attributes (and in a text capture).
+      line = (selected ? ">" : " ") + c.entries[row].text;
+      if (selected) {
+        style |= kStyleSelected;
+        if (focused) style |= kStyleFocus;
+      }
+    }
+    line.resize(std::max(0, content.cols), ' ');
+    canvas.Text(content.row + r, content.col, line, style);
+  }
+}
+
+std::optional<CellPoint> DrawSummary(Canvas& canvas,
+                                     const DialogController& controller,
+                                     int index, const CellRect& body,
+                                     const CellRect& content, bool focused) {
+  const ControlState& c = controller.dialog().Control(index);
+  const std::vector<std::string> lines = controller.Lines(index);
+  const int count = static_cast<int>(lines.size());
+  const int scroll = controller.Scroll(index);
+  DrawContentFrame(canvas, body, focused, c.enabled, scroll > 0,
+                   scroll + content.rows < count);
+  for (int r = 0; r < content.rows; ++r) {
+    std::string line = scroll + r < count ? lines[scroll + r] : std::string();
+    line.resize(std::max(0, content.cols), ' ');
+    canvas.Text(content.row + r, content.col, line,
+                ControlStyle(false, c.enabled) | kStyleField);
+  }
+  if (!focused) return std::nullopt;
+  return CellPoint{content.row, content.col};
+}
+
+CellRect Offset(const CellRect& r, CellPoint by) {
+  return CellRect{r.row + by.row, r.col + by.col, r.rows, r.cols};
+}
+
+}  // namespace
+
+void DrawWindowFrame(Canvas& canvas, const CellRect& frame,
+                     std::string_view caption, bool active) {
+  canvas.Clear(frame, kStyleWindow);
+  canvas.Box(frame, kStyleFrame);
+  const int room = frame.cols - 4;
+  if (room <= 0) return;
+  std::string title = " " + std::string(caption) + " ";
+  if (static_cast<int>(title.size()) > room) title.resize(room);
+  canvas.Text(frame.row, frame.col + 2, title,
+              active ? kStyleTitle : kStyleFrame);
+}
+
+void DrawButton(Canvas& canvas, int row, int col, int cols, int room,
+                std::string_view caption, bool is_default, bool focused,
+                bool enabled, const Look& look) {
+  int mnemonic = -1;
+  const std::string shown = StripMnemonic(caption, &mnemonic);
+  const auto [open, close] =
+      Brackets(is_default ? '<' : '[', is_default ? '>' : ']', enabled, look);
+  const int len = static_cast<int>(shown.size());
+  std::string text;
+  int at = 1;  // where the caption starts in `text`
+  if (len + 2 <= cols) {
+    const int inner = cols - 2;
+    at = 1 + (inner - len) / 2;
+    text = std::string(1, open) + std::string(at - 1, ' ') + shown;
+    text.resize(cols - 1, ' ');
+    text += close;
+  } else {
+    text = std::string(1, open) + shown + close;
+    if (static_cast<int>(text.size()) > room) text.resize(std::max(0, room));
+  }
+  unsigned style = ControlStyle(focused, enabled);
+  if (is_default) style |= kStyleDefault;
+  canvas.Text(row, col, text, style);
+  if (mnemonic >= 0 && at + mnemonic < static_cast<int>(text.size())) {
+    canvas.Text(row, col + at + mnemonic, shown.substr(mnemonic, 1),
+                style | kStyleMnemonic);
+  }
+}
+
+std::optional<CellPoint> DrawDialog(Canvas& canvas,
+                                    const DialogController& controller,
+                                    const CellRect& frame, const Look& look,
+                                    bool active) {
+  const Dialog& dialog = controller.dialog();
+  const DialogLayout& layout = controller.layout();
+  DrawWindowFrame(canvas, frame, dialog.Template().caption, active);
+  const CellPoint origin{frame.row + 1, frame.col + 1};
+
+  // Group boxes first: the captions that run across their frames are drawn
+  // over them.
+  for (int i = 0; i < dialog.ControlCount(); ++i) {
+    const ControlState& c = dialog.Control(i);
+    if (c.tmpl->kind != ControlKind::kGroupBox) continue;
+    const CellRect body = Offset(layout.controls[i].body, origin);
+    const unsigned style = ControlStyle(false, c.enabled);
+    canvas.Box(body, style);
+    DrawCaption(canvas, body.row, body.col + 1, layout.controls[i].room, c.text,
+                style);
+  }
+
+  std::optional<CellPoint> cursor;
+  for (int i = 0; i < dialog.ControlCount(); ++i) {
+    const ControlState& c = dialog.Control(i);
+    const CellRect body = Offset(layout.controls[i].body, origin);
+    const CellRect content = ContentCells(*c.tmpl, body);
+    const int room = layout.controls[i].room;
+    const bool focused = active && i == controller.focus();
+    switch (c.tmpl->kind) {
+      case ControlKind::kLText:
+        DrawCaption(canvas, body.row, body.col, room, c.text,
+                    ControlStyle(false, c.enabled));
+        break;
+      case ControlKind::kCheckBox:
+      case ControlKind::kAutoCheckBox:
+      case ControlKind::kAutoRadioButton:
+        DrawCheck(canvas, c, body, room, focused, look);
+        break;
+      case ControlKind::kPushButton:
+      case ControlKind::kDefPushButton:
+        DrawButton(canvas, body.row, body.col, body.cols, room, c.text,
+                   c.tmpl->kind == ControlKind::kDefPushButton, focused,
+                   c.enabled, look);
+        break;
+      case ControlKind::kEditText:
+        if (HasFrame(*c.tmpl)) {
+          if (auto at =
+                  DrawSummary(canvas, controller, i, body, content, focused)) {
+            cursor = at;
+          }
+        } else if (auto at = DrawLineField(canvas, body, content,
+                                           controller.Editor(i), false, focused,
+                                           c.enabled, look)) {
+          cursor = at;
+        }
+        break;
+      case ControlKind::kComboBox:
+        if (auto at = DrawLineField(canvas, body, content, controller.Editor(i),
+                                    true, focused, c.enabled, look)) {
+          cursor = at;
+        }
+        break;
+      case ControlKind::kListBox:
+        DrawList(canvas, c, body, content, controller.Scroll(i), focused);
+        break;
+      case ControlKind::kGroupBox:
+        break;
+    }
+  }
+  return cursor;
+}
+
+}  // namespace brisk::tty

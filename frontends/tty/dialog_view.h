@@ -1,0 +1,44 @@
+#ifndef BRISK_UI_TTY_DIALOG_VIEW_H_
+#define BRISK_UI_TTY_DIALOG_VIEW_H_
+
+#include <optional>
+#include <string_view>
+
+#include "frontends/tty/canvas.h"
+#include "frontends/tty/dialog_controller.h"
+
+namespace brisk::tty {
+
+// Draws a window frame around `frame` with `caption` in its top line, and
+// blanks the client area inside it.
+void DrawWindowFrame(Canvas& canvas, const CellRect& frame,
+                     std::string_view caption, bool active);
+
+// Draws the dialog of `controller` in the window `frame` (its outer
+// cells, the frame included) as the controller's state shows it:
+//
+//   static text     its caption
+//   check box       [x] caption        radio button   (*) caption
+//   push button     [ caption ]        default button < caption >
+//   edit            [text   ]          combo box      [text  v]
+//   list box, multi-line edit, group box: a frame of lines
+//
+// A caption that needs more cells than its control has runs on to the
+// right as far as its room (ComputeLayout) goes; the '&' letter is
+// underlined, the focused control drawn in reverse, a disabled one dim.
+// Returns where the cursor belongs (in a focused edit), if anywhere.
+std::optional<CellPoint> DrawDialog(Canvas& canvas,
+                                    const DialogController& controller,
+                                    const CellRect& frame, const Look& look,
+                                    bool active);
+
+// Draws a button caption ("OK", "&Open") at (row, col) in `cols` cells:
+// centred between brackets, or bracketed and clipped to `room` when it
+// needs more than `cols`. The default button has '<' '>' for brackets.
+void DrawButton(Canvas& canvas, int row, int col, int cols, int room,
+                std::string_view caption, bool is_default, bool focused,
+                bool enabled, const Look& look);
+
+}  // namespace brisk::tty
+
+#endif  // BRISK_UI_TTY_DIALOG_VIEW_H_

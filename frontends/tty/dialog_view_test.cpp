@@ -1,0 +1,188 @@
+#include "frontends/tty/dialog_view.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "resources/templates.h"
+#include "ui/dialog_proc.h"
+
+namespace brisk::tty {
+namespace {
+
+class InitProc : public DialogProc {
+ public:
+  explicit InitProc(std::function<void(Dialog&)> init)
+      : init_(std::move(init)) {}
+  void OnInit(Dialog& dialog) override {
+    if (init_) init_(dialog);
+  }
+  void OnCommand(Dialog&, int) override {}
+
+ private:
+  std::function<void(Dialog&)> init_;
+};
+
+// One dialog drawn at the top-left corner of a canvas of its own size.
+struct Drawn {
+  explicit Drawn(int template_id, std::function<void(Dialog&)> init = nullptr)
+      : proc(std::move(init)),
+        dialog(*FindTemplate(template_id), proc, nullptr),
+        canvas(WindowCells(FindTemplate(template_id)->rect)) {
+    dialog.Init();
+    controller = std::make_unique<DialogController>(dialog);
+  }
+  std::optional<CellPoint> Draw(Look look = Look{}, bool active = true) {
+    const CellSize size = canvas.Size();
+    canvas = MemoryCanvas(size);
+    return DrawDialog(canvas, *controller, CellRect{0, 0, size.rows, size.cols},
+                      look, active);
+  }
+  // Where control `id` starts on the canvas.
+  CellPoint At(int id) const {
+    const CellRect& body =
+        controller->layout().controls[dialog.IndexOf(id)].body;
+    return CellPoint{body.row + 1, body.col + 1};
+  }
+  std::string TextAt(int id, int cols) const {
+    const CellPoint p = At(id);
+    return canvas.Row(p.row).substr(p.col, cols);
+  }
+
+  InitProc proc;
+  Dialog dialog;
+  std::unique_ptr<DialogController> controller;
+  MemoryCanvas canvas;
+};
+
+TEST(DialogView, FrameCarriesTheCaptionAndButtonsTheirLook) {
+  Drawn d(kStartDialog, [](Dialog& dialog) {
+    dialog.SetItemText(kIdCancel, "Exit");
+    dialog.CheckButton(4792, true);
+  });
+  d.Draw();
+  EXPECT_EQ(d.canvas.Row(0).substr(0, 25), "+- Start Gode Generator -");
+  EXPECT_EQ(d.canvas.StyleAt(0, 3), kStyleTitle);
+  EXPECT_EQ(d.TextAt(4796, 13), "<   Next    >");  // the default button
+  EXPECT_EQ(d.TextAt(2, 13), "[   Exit    ]");
+  EXPECT_EQ(d.TextAt(4844, 5), "[...]");  // runs on past its 4 cells
+  EXPECT_EQ(d.TextAt(4792, 27), "[x] Will you use interrupts");
+  EXPECT_EQ(d.TextAt(4793, 37), "[ ] Will you use multiple task system");
+  // "&Next": the N is underlined and no '&' shows.
+  const CellPoint next = d.At(4796);
+  EXPECT_EQ(d.canvas.At(next.row, next.col + 4), 'N');
+  EXPECT_NE(d.canvas.StyleAt(next.row, next.col + 4) & kStyleMnemonic, 0u);
+  EXPECT_EQ(d.canvas.StyleAt(next.row, next.col + 5) & kStyleMnemonic, 0u);
+  EXPECT_NE(d.canvas.StyleAt(next.row, next.col) & kStyleDefault, 0u);
+}
+
+TEST(DialogView, TheFocusedControlIsReversedInTheActiveWindowOnly) {
+  Drawn d(kStartDialog);
+  d.controller->SetFocus(d.dialog.IndexOf(4792));
+  d.Draw();
+  const CellPoint focused = d.At(4792);
+  const CellPoint other = d.At(4793);
+  EXPECT_NE(d.canvas.StyleAt(focused.row, focused.col) & kStyleFocus, 0u);
+  EXPECT_NE(d.canvas.StyleAt(focused.row, focused.col + 8) & kStyleFocus, 0u);
+  EXPECT_EQ(d.canvas.StyleAt(other.row, other.col) & kStyleFocus, 0u);
+  d.Draw(Look{}, /*active=*/false);
+  EXPECT_EQ(d.canvas.StyleAt(focused.row, focused.col) & kStyleFocus, 0u);
+  EXPECT_NE(d.canvas.StyleAt(0, 3), kStyleTitle);
+}
+
+TEST(DialogView, DisabledControlsAreDimOrDashedOnMonochrome) {
+  Drawn d(kInterruptsDialog, [](Dialog& dialog) {
+    dialog.CheckButton(4773, true);
+    dialog.EnableItem(4773, false);
+    dialog.CheckRadioButton(4778, 4779, 4779);
+    dialog.EnableItem(4779, false);
+  });
+  d.Draw(Look{.dim = true});
+  EXPECT_EQ(d.TextAt(4773, 28), "[x] Timer Overflow interrupt");
+  const CellPoint box = d.At(4773);
+  EXPECT_NE(d.canvas.StyleAt(box.row, box.col) & kStyleDisabled, 0u);
+  EXPECT_NE(d.canvas.StyleAt(box.row, box.col + 10) & kStyleDisabled, 0u);
+  EXPECT_EQ(d.canvas.StyleAt(d.At(4772).row, d.At(4772).col) & kStyleDisabled,
+            0u);
+
+  // Without dim text the brackets become dashes; the mark still shows.
+  d.Draw(Look{.dim = false});
+  EXPECT_EQ(d.TextAt(4773, 28), "-x- Timer Overflow interrupt");
+  EXPECT_EQ(d.TextAt(4779, 8), "-*- Tran");
+  EXPECT_EQ(d.TextAt(4772, 8), "[ ] Flas");
+}
+
+TEST(DialogView, AnEditShowsItsScrolledTextAndTheCursor) {
+  Drawn d(kTaskNameDialog);
+  const std::string name = "a_task_name_that_is_longer_than_its_field_" +
+                           std::string(10, 'z') + "_end";
+  for (char ch : name) d.controller->HandleKey(Key::Char(ch));
+  const std::optional<CellPoint> cursor = d.Draw();
+  const CellPoint edit = d.At(4856);
+  const CellRect body =
+      d.controller->layout().controls[d.dialog.IndexOf(4856)].body;
+  const std::string shown = d.TextAt(4856, body.cols);
+  EXPECT_EQ(shown.front(), '[');
+  EXPECT_EQ(shown.back(), ']');
+  const int inner = body.cols - 2;
+  // The end of the text, then the cell the cursor stands on.
+  EXPECT_EQ(shown.substr(1, inner),
+            name.substr(name.size() - (inner - 1)) + " ");
+  ASSERT_TRUE(cursor.has_value());
+  EXPECT_EQ(*cursor, (CellPoint{edit.row, edit.col + inner}));
+  d.controller->HandleKey(Key::Of(Key::kHome));
+  EXPECT_EQ(d.Draw(), (CellPoint{edit.row, edit.col + 1}));
+  EXPECT_EQ(d.TextAt(4856, 6), "[a_tas");
+}
+
+TEST(DialogView, ListsMarkTheSelectionAndShowHiddenRows) {
+  Drawn d(kTasksDialog, [](Dialog& dialog) {
+    for (int i = 0; i < 30; ++i) {
+      dialog.AddString(4818, "task" + std::to_string(i));
+    }
+    dialog.SetCurSel(4818, 1);
+  });
+  d.Draw();
+  const CellPoint list = d.At(4818);
+  EXPECT_EQ(d.canvas.Row(list.row + 1).substr(list.col + 1, 6), " task0");
+  EXPECT_EQ(d.canvas.Row(list.row + 2).substr(list.col + 1, 6), ">task1");
+  const CellRect body =
+      d.controller->layout().controls[d.dialog.IndexOf(4818)].body;
+  const int right = list.col + body.cols - 1;
+  EXPECT_EQ(d.canvas.At(list.row, right), '+');  // nothing hidden above
+  EXPECT_EQ(d.canvas.At(list.row + body.rows - 1, right), 'v');
+  EXPECT_NE(d.canvas.StyleAt(list.row + 2, list.col + 2) & kStyleSelected, 0u);
+
+  // The selection at the end scrolls the list to show it.
+  d.dialog.SetCurSel(4818, 29);
+  d.controller->Sync();
+  d.Draw();
+  const int last = list.row + body.rows - 2;
+  EXPECT_EQ(d.canvas.Row(last).substr(list.col + 1, 7), ">task29");
+  EXPECT_EQ(d.canvas.At(list.row, right), '^');
+}
+
+TEST(DialogView, TheSummaryBreaksItsLinesAtCrLf) {
+  Drawn d(kFinishDialog, [](Dialog& dialog) {
+    dialog.SetItemText(4866,
+                       "Output file type:  C (Tarn dialect)\r\n"
+                       "OPTION register: 10000111\r\n"
+                       "INTCON register: 10100xxx\r\n");
+  });
+  d.Draw();
+  const CellPoint box = d.At(4866);
+  EXPECT_EQ(d.canvas.Row(box.row + 1).substr(box.col + 1, 36),
+            "Output file type:  C (Tarn dialect) ");
+  EXPECT_EQ(d.canvas.Row(box.row + 2).substr(box.col + 1, 26),
+            "OPTION register: 10000111 ");
+  EXPECT_EQ(d.canvas.Row(box.row + 3).substr(box.col + 1, 26),
+            "INTCON register: 10100xxx ");
+  EXPECT_EQ(d.canvas.Row(box.row + 4).substr(box.col + 1, 5), "     ");
+  EXPECT_EQ(d.canvas.Dump().find('?'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brisk::tty

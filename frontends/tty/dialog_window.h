@@ -1,0 +1,42 @@
+#ifndef BRISK_UI_TTY_DIALOG_WINDOW_H_
+#define BRISK_UI_TTY_DIALOG_WINDOW_H_
+
+#include "ui/dialog.h"
+#include "frontends/tty/dialog_controller.h"
+#include "frontends/tty/tty_window.h"
+
+namespace brisk::tty {
+
+// A Dialog as a terminal window. It opens at Dialog::Position() when the
+// dialog has one (the pages move themselves to the shared page position),
+// else at its template position relative to its owner's client area (the
+// desktop: the screen's top-left corner), and reports where it was drawn
+// with Dialog::UserMoved, in cells. Screen positions are cells: x the
+// column, y the row.
+class DialogWindow : public TtyWindow {
+ public:
+  explicit DialogWindow(Dialog& dialog);
+
+  CellSize OuterSize(CellSize screen) const override;
+  CellPoint WantedOrigin(CellSize screen, const CellRect* owner) const override;
+  void Placed(const CellRect& frame) override;
+  const Dialog* OwnerDialog() const override { return dialog_->Owner(); }
+  const Dialog* ShownDialog() const override { return dialog_; }
+  void Sync() override { controller_.Sync(); }
+  std::optional<CellPoint> Draw(Canvas& canvas, const CellRect& frame,
+                                const Look& look, bool active) const override;
+  void HandleKey(const Key& key) override { controller_.HandleKey(key); }
+  bool Done() const override { return dialog_->Ended(); }
+  void OnExitRequest() override { dialog_->UserEscape(); }
+  std::string HelpText() const override;
+
+  const DialogController& controller() const { return controller_; }
+
+ private:
+  Dialog* dialog_;
+  DialogController controller_;
+};
+
+}  // namespace brisk::tty
+
+#endif  // BRISK_UI_TTY_DIALOG_WINDOW_H_

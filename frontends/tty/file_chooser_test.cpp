@@ -1,0 +1,213 @@
+#include "frontends/tty/file_chooser.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/temp_dir.h"
+
+namespace brisk::tty {
+namespace {
+
+using brisk::testing::TempDir;
+using brisk::testing::WriteFileBytes;
+
+TEST(MatchesFilter, PatternsAsTheWindowsChooserReadsThem) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"main.c", "*.c", true},      {"main.C", "*.c", true},
+      {"main.cc", "*.c", false},    {"main.c.bak", "*.c", false},
+      {"c", "*.c", false},          {"main.asm", "*.asm", true},
+      {"main.c", "*.asm", false},   {"README", "*.*", true},
+      {"main.c", "*.*", true},      {"README", "*", true},
+      {"a.c", "?.c", true},         {"ab.c", "?.c", false},
+      {"x.asm", "*.c;*.asm", true}, {"x.inc", "*.c; *.asm", false},
+      {"x.c", "*.c; *.asm", true},  {"abcabd", "*abd", true},
+      {"abc", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.name << " / " << c.pattern);
+    EXPECT_EQ(MatchesFilter(c.name, c.pattern), c.matches);
+  }
+}
+
+TEST(Paths, JoinParentAndBaseName) {
+  struct Join {
+    const char* folder;
+    const char* name;
+    const char* path;
+  };
+  const Join joins[] = {
+      {"/a/b", "c.c", "/a/b/c.c"},
+      {"/a/b/", "c", "/a/b/c"},
+      {"/", "x", "/x"},
+      {"/a/b", "../c", "/a/c"},
+      {"/a/b", "..", "/a"},
+      {"/a", "..", "/"},
+      {"/", "..", "/"},
+      {"/a", "/etc/x.c", "/etc/x.c"},
+      {"/a", "./d//e.c", "/a/d/e.c"},
+      {"/a/b", "", "/a/b"},
+      {"/a/b", "sub/", "/a/b/sub"},
+  };
+  for (const Join& j : joins) {
+    SCOPED_TRACE(::testing::Message() << j.folder << " + " << j.name);
+    EXPECT_EQ(JoinPath(j.folder, j.name), j.path);
+  }
+  EXPECT_EQ(ParentFolder("/a/b/c.c"), "/a/b");
+  EXPECT_EQ(ParentFolder("/a"), "/");
+  EXPECT_EQ(ParentFolder("/"), "/");
+  EXPECT_EQ(BaseName("/a/b/c.c"), "c.c");
+  EXPECT_EQ(BaseName("c.c"), "c.c");
+  EXPECT_EQ(BaseName("/a/b/"), "");
+}
+
+// A folder with two subfolders, C and assembler files, a file without a
+// dot and a hidden file.
+class ChooserFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mkdir(dir_.File("src").c_str(), 0700);
+    mkdir(dir_.File("Build").c_str(), 0700);
+    mkdir(dir_.File(".git").c_str(), 0700);
+    for (const char* name :
+         {"main.c", "util.asm", "README", "Beta.C", "alpha.c", ".hidden.c"}) {
+      WriteFileBytes(dir_.File(name), "x");
+    }
+    WriteFileBytes(dir_.File("src/inner.c"), "x");
+  }
+  static std::vector<std::string> Names(const std::vector<FolderEntry>& es) {
+    std::vector<std::string> names;
+    for (const FolderEntry& e : es) {
+      names.push_back(e.is_folder ? e.name + "/" : e.name);
+    }
+    return names;
+  }
+  TempDir dir_;
+};
+
+TEST_F(ChooserFolder, EachFilterListsFoldersAndTheFilesItMatches) {
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"*.c", {"../", "Build/", "src/", "alpha.c", "Beta.C", "main.c"}},
+      {"*.asm", {"../", "Build/", "src/", "util.asm"}},
+      {"*.*",
+       {"../", "Build/", "src/", "alpha.c", "Beta.C", "main.c", "README",
+        "util.asm"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const FolderListing listing = ListFolder(dir_.Path(), c.pattern);
+    EXPECT_TRUE(listing.ok);
+    EXPECT_EQ(Names(listing.entries), c.names);
+  }
+  // The root has no "..".
+  const FolderListing root = ListFolder("/", "*.c");
+  ASSERT_TRUE(root.ok);
+  ASSERT_FALSE(root.entries.empty());
+  EXPECT_NE(root.entries.front().name, "..");
+}
+
+TEST_F(ChooserFolder, AFolderThatCannotBeReadIsReported) {
+  const FolderListing listing = ListFolder(dir_.File("missing"), "*.*");
+  EXPECT_FALSE(listing.ok);
+  EXPECT_NE(listing.error.find(dir_.File("missing")), std::string::npos);
+  EXPECT_TRUE(listing.entries.empty());
+}
+
+TEST_F(ChooserFolder, OpensInTheRequestedFolderWithTheProposedName) {
+  const OpenFileRequest request{
+      {{"C Files(*.c)", "*.c"}, {"All Files(*.*)", "*.*"}},
+      dir_.Path() + "/",
+      "/somewhere/else/last.c"};
+  FileChooser chooser(request, "/");
+  EXPECT_EQ(chooser.folder(), dir_.Path());
+  EXPECT_EQ(chooser.name(), "last.c");
+  EXPECT_EQ(chooser.filter_index(), 0);
+  EXPECT_EQ(Names(chooser.entries()),
+            (std::vector<std::string>{"../", "Build/", "src/", "alpha.c",
+                                      "Beta.C", "main.c"}));
+  chooser.SetFilter(1);
+  EXPECT_EQ(chooser.entries().size(), 8u);
+
+  // No folder asked for (or one that is gone): the working folder.
+  FileChooser here(OpenFileRequest{{}, "", ""}, dir_.File("src"));
+  EXPECT_EQ(here.folder(), dir_.File("src"));
+  EXPECT_EQ(here.name(), "");
+  EXPECT_EQ(here.filters()[0].pattern, "*.*");
+  FileChooser gone(OpenFileRequest{{}, dir_.File("gone"), ""}, dir_.Path());
+  EXPECT_EQ(gone.folder(), dir_.Path());
+}
+
+TEST_F(ChooserFolder, MovesBetweenFoldersAndChoosesFullPaths) {
+  FileChooser chooser(
+      OpenFileRequest{{{"C Files(*.c)", "*.c"}}, dir_.Path(), ""}, "/");
+  // Enter on "src/" opens it; on ".." goes back up.
+  chooser.Select(2);
+  EXPECT_EQ(chooser.name(), "");  // folders leave the name alone
+  EXPECT_EQ(chooser.ActivateSelection().kind, FileChooser::Outcome::kStay);
+  EXPECT_EQ(chooser.folder(), dir_.File("src"));
+  EXPECT_EQ(Names(chooser.entries()),
+            (std::vector<std::string>{"../", "inner.c"}));
+  chooser.Select(0);
+  chooser.ActivateSelection();
+  EXPECT_EQ(chooser.folder(), dir_.Path());
+
+  // Selecting a file puts its name into the field; Enter chooses it.
+  chooser.Select(5);
+  EXPECT_EQ(chooser.name(), "main.c");
+  const FileChooser::Outcome picked = chooser.ActivateSelection();
+  EXPECT_EQ(picked.kind, FileChooser::Outcome::kChosen);
+  EXPECT_EQ(picked.text, dir_.File("main.c"));
+
+  // A typed name: a new file, kept as typed, without an extension added.
+  chooser.SetName("new_file");
+  FileChooser::Outcome typed = chooser.Accept();
+  EXPECT_EQ(typed.kind, FileChooser::Outcome::kChosen);
+  EXPECT_EQ(typed.text, dir_.File("new_file"));
+  chooser.SetName("src/../src/deep.c");
+  EXPECT_EQ(chooser.Accept().text, dir_.File("src/deep.c"));
+  chooser.SetName(dir_.File("Build/abs.asm"));
+  EXPECT_EQ(chooser.Accept().text, dir_.File("Build/abs.asm"));
+
+  // A typed folder opens it and empties the field.
+  chooser.SetName("Build");
+  EXPECT_EQ(chooser.Accept().kind, FileChooser::Outcome::kStay);
+  EXPECT_EQ(chooser.folder(), dir_.File("Build"));
+  EXPECT_EQ(chooser.name(), "");
+
+  // The chosen file's folder must exist.
+  chooser.SetName("nowhere/x.c");
+  const FileChooser::Outcome refused = chooser.Accept();
+  EXPECT_EQ(refused.kind, FileChooser::Outcome::kError);
+  EXPECT_NE(refused.text.find(dir_.File("Build/nowhere")), std::string::npos);
+  EXPECT_EQ(chooser.folder(), dir_.File("Build"));
+
+  // An empty name with a folder selected opens the folder.
+  chooser.SetName("");
+  chooser.Select(0);
+  EXPECT_EQ(chooser.Accept().kind, FileChooser::Outcome::kStay);
+  EXPECT_EQ(chooser.folder(), dir_.Path());
+}
+
+TEST_F(ChooserFolder, AFolderThatCannotBeOpenedKeepsTheOneShown) {
+  FileChooser chooser(OpenFileRequest{{}, dir_.Path(), ""}, "/");
+  std::string error;
+  EXPECT_FALSE(chooser.Open("main.c", &error));
+  EXPECT_NE(error.find(dir_.File("main.c")), std::string::npos);
+  EXPECT_FALSE(chooser.Open("missing", &error));
+  EXPECT_EQ(chooser.folder(), dir_.Path());
+  EXPECT_EQ(chooser.entries().size(), 8u);
+}
+
+}  // namespace
+}  // namespace brisk::tty

@@ -1,0 +1,32 @@
+#ifndef BRISK_UI_TTY_TERMINAL_H_
+#define BRISK_UI_TTY_TERMINAL_H_
+
+#include <optional>
+
+#include "frontends/tty/canvas.h"
+#include "frontends/tty/keys.h"
+
+namespace brisk::tty {
+
+// The screen and keyboard that TtyHost drives: curses on a real terminal,
+// a scripted fake in the tests.
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  virtual CellSize Size() const = 0;
+  virtual Look GetLook() const = 0;
+  // The screen to draw the next picture on, blanked in the desktop style.
+  virtual Canvas& BeginFrame() = 0;
+  // Shows the picture drawn since BeginFrame, with the cursor at `cursor`
+  // (hidden when there is none).
+  virtual void EndFrame(std::optional<CellPoint> cursor) = 0;
+  // Waits for the next key. Returns nullopt when it woke for something
+  // else: an exit request (ExitRequested()), or nothing in particular.
+  virtual std::optional<Key> WaitKey() = 0;
+  // Paints the whole screen anew at the next EndFrame (Ctrl+L).
+  virtual void Repaint() {}
+};
+
+}  // namespace brisk::tty
+
+#endif  // BRISK_UI_TTY_TERMINAL_H_

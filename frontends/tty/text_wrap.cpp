@@ -1,0 +1,44 @@
+#include "frontends/tty/text_wrap.h"
+
+#include <algorithm>
+
+namespace brisk::tty {
+namespace {
+
+void WrapLine(std::string_view line, size_t width,
+              std::vector<std::string>& out) {
+  while (line.size() > width) {
+    size_t cut = line.rfind(' ', width);
+    size_t resume = cut + 1;
+    if (cut == std::string_view::npos || cut == 0) {
+      cut = width;
+      resume = width;
+    }
+    out.emplace_back(line.substr(0, cut));
+    line.remove_prefix(resume);
+  }
+  out.emplace_back(line);
+}
+
+}  // namespace
+
+std::vector<std::string> WrapText(std::string_view text, int width) {
+  const size_t w = static_cast<size_t>(std::max(1, width));
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      WrapLine(text.substr(start), w, lines);
+      break;
+    }
+    WrapLine(text.substr(start, end - start), w, lines);
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
+      ++start;
+    }
+  }
+  return lines;
+}
+
+}  // namespace brisk::tty

@@ -1,0 +1,44 @@
+#include "frontends/tty/tty_front_end.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "app/wizard.h"
+#include "ui/exit_signal.h"
+#include "frontends/tty/curses_terminal.h"
+#include "frontends/tty/stderr_capture.h"
+#include "frontends/tty/tty_host.h"
+
+namespace brisk {
+
+int RunTtyFrontEnd(const std::string& settings_path) {
+  std::setlocale(LC_CTYPE, "");
+  std::error_code ec;
+  const std::string working_dir = std::filesystem::current_path(ec).string();
+  int status = 1;
+  tty::StderrCapture capture;
+  {
+    tty::CursesTerminal terminal;
+    if (!terminal.ok()) {
+      capture.Release();
+      std::fprintf(stderr, "brisk: cannot use the terminal \"%s\"\n",
+                   std::getenv("TERM") != nullptr ? std::getenv("TERM") : "");
+      return 1;
+    }
+    // Ours, not curses' own handlers: the signals end the wizard as Exit
+    // does, and the terminal is restored below.
+    InstallExitSignalHandlers();
+    tty::TtyHost host(terminal, working_dir);
+    status = RunApplication(host, settings_path);
+    terminal.End();
+  }
+  // What was written to standard error meanwhile (a settings file that
+  // could not be saved) shows now, on the restored screen.
+  capture.Release();
+  return status;
+}
+
+}  // namespace brisk

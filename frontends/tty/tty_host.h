@@ -1,0 +1,58 @@
+#ifndef BRISK_UI_TTY_TTY_HOST_H_
+#define BRISK_UI_TTY_TTY_HOST_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/host.h"
+#include "frontends/tty/terminal.h"
+#include "frontends/tty/tty_window.h"
+
+namespace brisk::tty {
+
+// The Host of the terminal front end. Each modal dialog, message box and
+// file chooser is a window on a stack, drawn over the ones below it; the
+// top one takes the keys until it closes. An exit request (a signal)
+// closes the top window the way Escape does, and then each one below.
+// While the screen is smaller than an open window needs, a message asks
+// for a larger terminal and the keys wait until it is large enough.
+class TtyHost : public Host {
+ public:
+  // `working_dir`: the chooser's folder when a request names none.
+  TtyHost(Terminal& terminal, std::string working_dir);
+
+  void RunModalLoop(Dialog& dialog) override;
+  void ShowMessage(const Dialog* owner, std::string_view text,
+                   std::string_view caption, MessageIcon icon) override;
+  std::optional<std::string> ChooseOpenFile(
+      const Dialog* owner, const OpenFileRequest& request) override;
+
+  // Runs `window` on top of the open ones until it is done.
+  void Run(TtyWindow& window);
+  // Draws every open window (or the "too small" message) and shows it.
+  void Redraw();
+  // True while the screen is too small for an open window.
+  bool too_small() const { return too_small_; }
+
+ private:
+  struct Open {
+    TtyWindow* window;
+    CellRect frame;
+    bool placed;
+  };
+  const CellRect* FrameOf(const Dialog* dialog) const;
+
+  Terminal* terminal_;
+  std::string working_dir_;
+  std::vector<Open> open_;
+  bool too_small_ = false;
+};
+
+// The message shown on a screen of `screen` that is smaller than `needed`.
+std::string TooSmallMessage(CellSize screen, CellSize needed);
+
+}  // namespace brisk::tty
+
+#endif  // BRISK_UI_TTY_TTY_HOST_H_

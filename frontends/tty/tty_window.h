@@ -1,0 +1,62 @@
+#ifndef BRISK_UI_TTY_TTY_WINDOW_H_
+#define BRISK_UI_TTY_TTY_WINDOW_H_
+
+#include <optional>
+#include <string>
+
+#include "frontends/tty/canvas.h"
+#include "frontends/tty/keys.h"
+
+namespace brisk {
+class Dialog;
+}
+
+namespace brisk::tty {
+
+// One modal window on the terminal: a dialog, a message box or the file
+// chooser. The host keeps the open ones in a stack, draws them bottom to
+// top and gives the keys to the top one.
+class TtyWindow {
+ public:
+  virtual ~TtyWindow() = default;
+
+  // Its outer size, the frame included, on a screen of `screen` cells.
+  virtual CellSize OuterSize(CellSize screen) const = 0;
+  // Where it wants its top-left corner. `owner` is the frame of the window
+  // of its owner dialog when that is open, nullptr for the desktop.
+  virtual CellPoint WantedOrigin(CellSize screen,
+                                 const CellRect* owner) const = 0;
+  // The host drew it in `frame` (moved onto the screen where needed).
+  virtual void Placed(const CellRect& frame) { (void)frame; }
+  // The dialog that owns it (nullptr: the desktop) and the dialog it shows
+  // (nullptr when it is not a dialog), to find owners' frames.
+  virtual const Dialog* OwnerDialog() const = 0;
+  virtual const Dialog* ShownDialog() const { return nullptr; }
+
+  // Brings its state in line with what changed behind it; before drawing.
+  virtual void Sync() {}
+  // Draws it in `frame`; returns where the terminal's cursor belongs.
+  virtual std::optional<CellPoint> Draw(Canvas& canvas, const CellRect& frame,
+                                        const Look& look,
+                                        bool active) const = 0;
+  virtual void HandleKey(const Key& key) = 0;
+  // True once it has closed.
+  virtual bool Done() const = 0;
+  // A request to end the program (SIGTERM, SIGINT, SIGHUP): close the way
+  // Escape does.
+  virtual void OnExitRequest() = 0;
+  // A line of key help for the bottom of the screen.
+  virtual std::string HelpText() const = 0;
+};
+
+// The top-left corner for a window of `size` that wants `wanted`: moved the
+// least so that the whole window is on a `screen`; (0, 0) where it cannot
+// be.
+CellPoint KeepOnScreen(CellPoint wanted, CellSize size, CellSize screen);
+
+// The top-left corner that centres `size` over `over`.
+CellPoint CentreOver(const CellRect& over, CellSize size);
+
+}  // namespace brisk::tty
+
+#endif  // BRISK_UI_TTY_TTY_WINDOW_H_

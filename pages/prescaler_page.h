@@ -11,10 +11,10 @@ namespace brisk {
 int ClampRateIndex(int ps);
 
 // The Prescaler page (kPrescalerDialog): whether the prescaler serves TMR0 or
-// the watchdog, and its rate index PS. Only the column of the current assignment
-// is enabled and shows PS; the other is disabled on its first rate. Switching
-// the assignment keeps the index; clicking the assignment that is already
-// selected changes nothing.
+// the watchdog, and its rate index PS. Only the column of the current
+// assignment is enabled and shows PS; the other is disabled on its first rate.
+// Switching the assignment keeps the index; clicking the assignment that is
+// already selected changes nothing.
 class PrescalerPage : public DialogProc {
  public:
   explicit PrescalerPage(ProjectSettings& settings);

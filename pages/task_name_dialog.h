@@ -9,8 +9,8 @@ namespace brisk {
 
 // The Task Name dialog (kTaskNameDialog): edit kIdTaskName shows `buffer`;
 // OK puts the edit's text, cut to 63 characters, into `buffer` and ends with
-// kIdOk; Cancel and Escape end with kIdCancel and leave `buffer` alone. An empty text is accepted
-// here; the Tasks page decides what it means.
+// kIdOk; Cancel and Escape end with kIdCancel and leave `buffer` alone. An
+// empty text is accepted here; the Tasks page decides what it means.
 class TaskNameDialog : public DialogProc {
  public:
   explicit TaskNameDialog(std::string& buffer);

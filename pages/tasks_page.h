@@ -20,8 +20,9 @@ inline constexpr const char* kTasksCaption = "Tasks";
 
 // The Tasks page (kTasksDialog): the ordered task list in list box
 // kIdTaskListBox, with Add... (through the Task Name dialog, starting from
-// the selected name), Remove, Move up and Move down. Tasks changes only when the page is left:
-// entries go to slots 0..n-1 and slot n, when there is one, is emptied.
+// the selected name), Remove, Move up and Move down. Tasks changes only when
+// the page is left: entries go to slots 0..n-1 and slot n, when there is one,
+// is emptied.
 class TasksPage : public DialogProc {
  public:
   TasksPage(ProjectSettings& settings, Host& host);

@@ -149,7 +149,7 @@ TEST_F(ApplicationTest, TheTypicalFirstRunWritesTheFileAndTheSettings) {
   const std::string out = dir_.File("out.c");
   ScriptedHost host({
       Expect(kStartDialog),
-      Click(4844),
+      Click(kIdBrowseFile),
       Click(kIdNext),
       Expect(kInterruptsDialog),
       Click(kIdNext),
@@ -158,7 +158,7 @@ TEST_F(ApplicationTest, TheTypicalFirstRunWritesTheFileAndTheSettings) {
       Expect(kPrescalerDialog),
       Click(kIdNext),
       Expect(kTimersDialog),
-      Type(4877, "secTimer"),
+      Type(kIdTimerHandlers[0], "secTimer"),
       Click(kIdNext),
       Expect(kPortsDialog),
       Click(kIdNext),
@@ -188,21 +188,23 @@ TEST_F(ApplicationTest, ExitAtOnceOnAFirstRunSavesEveryKeyInOrder) {
 }
 
 TEST_F(ApplicationTest, TheNextRunStartsFromTheSavedSettingsButNotTheFile) {
-  ScriptedHost first({Type(4791, "/x/out.asm"), testing::Select(4884, 1),
-                      Click(4797), Click(kIdCancel)});
+  ScriptedHost first({Type(kIdFileName, "/x/out.asm"),
+                      testing::Select(kIdLanguage, 1), Click(kIdPullUp),
+                      Click(kIdCancel)});
   ASSERT_EQ(RunApplication(first, settings_path_), 0);
   ScriptedHost second({Escape()});
   ASSERT_EQ(RunApplication(second, settings_path_), 0);
   const testing::DialogRecord& start = second.Dialogs().at(0);
-  EXPECT_EQ(start.Opened(4791).text, "");
-  EXPECT_EQ(start.Opened(4884).selection, 0);
-  EXPECT_TRUE(start.Opened(4797).checked);
+  EXPECT_EQ(start.Opened(kIdFileName).text, "");
+  EXPECT_EQ(start.Opened(kIdLanguage).selection, 0);
+  EXPECT_TRUE(start.Opened(kIdPullUp).checked);
 }
 
 TEST_F(ApplicationTest, AnExitRequestDuringAPageStoresItAndSavesTheSettings) {
   ScriptedHost host({Click(kIdNext), Click(kIdNext), Click(kIdNext),
                      Click(kIdNext), Expect(kTimersDialog),
-                     Type(4877, "onSignal"), testing::RequestExitNow()});
+                     Type(kIdTimerHandlers[0], "onSignal"),
+                     testing::RequestExitNow()});
   EXPECT_EQ(RunApplication(host, settings_path_), 0);
   EXPECT_EQ(host.Dialogs().back().id, kTimersDialog);
   EXPECT_EQ(testing::ReadFileBytes(settings_path_),
@@ -268,7 +270,7 @@ TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {
   ASSERT_EQ(chmod(settings_path_.c_str(), 0200), 0);  // writable, unreadable
   ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
   const int status = testing::RunUnprivileged([&] {
-    ScriptedHost host({Click(4797), Click(kIdCancel)});
+    ScriptedHost host({Click(kIdPullUp), Click(kIdCancel)});
     ::testing::internal::CaptureStderr();
     const int result = RunApplication(host, settings_path_);
     const std::string err = ::testing::internal::GetCapturedStderr();
@@ -279,7 +281,8 @@ TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {
         host.Messages()[0].text.find("default settings") != std::string::npos &&
         host.Messages()[1].caption == "ERROR" &&
         host.Messages()[1].icon == MessageIcon::kError &&
-        host.Dialogs().size() == 1 && !host.Dialogs()[0].Opened(4793).checked &&
+        host.Dialogs().size() == 1 &&
+        !host.Dialogs()[0].Opened(kIdUseTask).checked &&
         err.rfind("brisk: ", 0) == 0;
     if (!told) return 2;
     return result;

@@ -24,7 +24,10 @@ Page Step(Page page, int delta) {
 }
 
 bool AnySourceEnabled(const ProjectSettings& s) {
-  return s.T0IE != 0 || s.EEIE != 0 || s.INTE != 0 || s.RBIE != 0;
+  for (const InterruptSource& source : kInterruptSources) {
+    if (s.*source.enable != 0) return true;
+  }
+  return false;
 }
 
 int Run(Host& host, int template_id, DialogProc& proc) {

@@ -9,8 +9,16 @@
 namespace brisk {
 
 // The wizard pages in their fixed order.
-enum class Page { kStart, kTasks, kInterrupts, kHandlers, kPrescaler,
-                  kTimers, kPorts, kFinish };
+enum class Page {
+  kStart,
+  kTasks,
+  kInterrupts,
+  kHandlers,
+  kPrescaler,
+  kTimers,
+  kPorts,
+  kFinish
+};
 
 // Whether `page` is shown under `settings` as they stand now.
 bool PageShown(Page page, const ProjectSettings& settings);
@@ -18,8 +26,8 @@ bool PageShown(Page page, const ProjectSettings& settings);
 Page NextPage(Page page, const ProjectSettings& settings);
 Page PreviousPage(Page page, const ProjectSettings& settings);
 
-// Runs the pages from Start until one ends with Exit (2); returns 2.
-// `settings_path` is the settings file, for the key "Path".
+// Runs the pages from Start until one ends with Exit (kIdCancel); returns
+// kIdCancel. `settings_path` is the settings file, for the key "Path".
 int RunWizard(Host& host, ProjectSettings& settings,
               const std::string& settings_path);
 

@@ -156,11 +156,6 @@ class WizardTest : public testing::PageTest {
   ProjectSettings settings_;
 };
 
-constexpr int kUseInterruptBox = 4792;
-constexpr int kUseTaskBox = 4793;
-constexpr int kT0ieBox = 4773;
-constexpr int kToWatchdog = 4843;
-
 TEST_F(WizardTest, PagesFollowOneAnotherAsTheSettingsSay) {
   struct Case {
     const char* name;
@@ -179,12 +174,12 @@ TEST_F(WizardTest, PagesFollowOneAnotherAsTheSettingsSay) {
         kTimersDialog}},
       {"no interrupts, no tasks",
        [](ProjectSettings&) {},
-       {Click(kUseInterruptBox), Click(kIdNext), Click(kIdNext), Click(kIdBack),
+       {Click(kIdUseInterrupt), Click(kIdNext), Click(kIdNext), Click(kIdBack),
         Click(kIdBack), Escape()},
        {kStartDialog, kPortsDialog, kFinishDialog, kPortsDialog, kStartDialog}},
       {"tasks, no interrupts",
        [](ProjectSettings&) {},
-       {Click(kUseInterruptBox), Click(kUseTaskBox), Click(kIdNext),
+       {Click(kIdUseInterrupt), Click(kIdUseTask), Click(kIdNext),
         Click(kIdNext), Click(kIdBack), Escape()},
        {kStartDialog, kTasksDialog, kPortsDialog, kTasksDialog}},
       {"interrupts without sources",
@@ -208,12 +203,12 @@ TEST_F(WizardTest, PagesFollowOneAnotherAsTheSettingsSay) {
         kPortsDialog, kPrescalerDialog}},
       {"clearing Timer Overflow on Interrupts skips Prescaler and Timers",
        [](ProjectSettings& s) { s.RBIE = 1; },
-       {Click(kIdNext), Click(kT0ieBox), Click(kIdNext), Click(kIdNext),
+       {Click(kIdNext), Click(kIdT0ie), Click(kIdNext), Click(kIdNext),
         Escape()},
        {kStartDialog, kInterruptsDialog, kHandlersDialog, kPortsDialog}},
       {"Back from Interrupts leads to Start whatever the enables",
        [](ProjectSettings&) {},
-       {Click(kIdNext), Click(kT0ieBox), Click(kIdBack), Escape()},
+       {Click(kIdNext), Click(kIdT0ie), Click(kIdBack), Escape()},
        {kStartDialog, kInterruptsDialog, kStartDialog}},
       {"Back from Interrupts leads to Tasks when tasks are used",
        [](ProjectSettings& s) { s.UseTask = 1; },
@@ -223,7 +218,7 @@ TEST_F(WizardTest, PagesFollowOneAnotherAsTheSettingsSay) {
         kStartDialog}},
       {"switching the prescaler to the watchdog skips Timers",
        [](ProjectSettings&) {},
-       {Click(kIdNext), Click(kIdNext), Click(kIdNext), Click(kToWatchdog),
+       {Click(kIdNext), Click(kIdNext), Click(kIdNext), Click(kIdToWatchdog),
         Click(kIdNext), Escape()},
        {kStartDialog, kInterruptsDialog, kHandlersDialog, kPrescalerDialog,
         kPortsDialog}},
@@ -273,30 +268,31 @@ TEST_F(WizardTest, ExitOnAnyPageEndsTheWizardKeepingWhatThePageShowed) {
   };
   const Case cases[] = {
       {kStartDialog,
-       {Type(4791, "exit.c")},
+       {Type(kIdFileName, "exit.c")},
        [](const ProjectSettings& s) {
          EXPECT_EQ(s.OutputFile.Str(), "exit.c");
        }},
       {kTasksDialog,
-       {Click(4704), Type(4856, "T1"), Click(kIdOk)},
+       {Click(kIdAddTask), Type(kIdTaskName, "T1"), Click(kIdOk)},
        [](const ProjectSettings& s) { EXPECT_EQ(s.Tasks[0].Str(), "T1"); }},
       {kInterruptsDialog,
-       {Click(4775)},
+       {Click(kIdRbie)},
        [](const ProjectSettings& s) { EXPECT_EQ(s.RBIE, 1); }},
       {kHandlersDialog,
-       {Type(4852, "myTmr")},
+       {Type(kIdHandlerEdits[1], "myTmr")},
        [](const ProjectSettings& s) { EXPECT_EQ(s.T0IE_Handler, "myTmr"); }},
       {kPrescalerDialog,
-       {Click(4834 + 3)},
+       {Click(kIdTmr0Rates[3])},
        [](const ProjectSettings& s) { EXPECT_EQ(s.PS, 3); }},
       {kTimersDialog,
-       {Type(4877, "tick"), Type(4868, "0")},  // Exit stores unchecked
+       {Type(kIdTimerHandlers[0], "tick"),
+        Type(kIdTimerPeriods[0], "0")},  // Exit stores unchecked
        [](const ProjectSettings& s) {
          EXPECT_EQ(s.TimerHandler[0], "tick");
          EXPECT_EQ(s.TimerPeriod[0], 0);
        }},
       {kPortsDialog,
-       {Click(4801)},
+       {Click(kIdPortAPins[0])},
        [](const ProjectSettings& s) { EXPECT_EQ(s.PortA, 1); }},
       {kFinishDialog,
        {Move(9, 8)},
@@ -342,7 +338,7 @@ TEST_F(WizardTest, EveryPageOpensWhereThePreviousOneWasLeft) {
 TEST_F(WizardTest, FinishWritesTheFileEachTimeAndStaysOnTheFinishPage) {
   const std::string out = dir_.File("out.c");
   settings_.UseInterrupt = 0;
-  ScriptedHost host({Type(4791, out), Click(kIdNext), Click(kIdNext),
+  ScriptedHost host({Type(kIdFileName, out), Click(kIdNext), Click(kIdNext),
                      Click(kIdOk), Click(kIdOk), Expect(kFinishDialog),
                      Escape()});
   EXPECT_EQ(Run(host), kIdCancel);
@@ -357,21 +353,23 @@ TEST_F(WizardTest, FinishWritesTheFileEachTimeAndStaysOnTheFinishPage) {
 TEST_F(WizardTest, TheSummaryIsRebuiltWhenTheFinishPageOpensAgain) {
   settings_.UseInterrupt = 0;
   ScriptedHost host({Click(kIdNext), Click(kIdNext), Click(kIdBack),
-                     Click(4806), Click(kIdNext), Escape()});
+                     Click(kIdPortBPins[0]), Click(kIdNext), Escape()});
   Run(host);
   const auto finishes = host.DialogsWithId(kFinishDialog);
   ASSERT_EQ(finishes.size(), 2u);
-  EXPECT_NE(finishes[0]->Opened(4866).text.find("Port B:           00000000"),
-            std::string::npos);
-  EXPECT_NE(finishes[1]->Opened(4866).text.find("Port B:           00000001"),
-            std::string::npos);
+  EXPECT_NE(
+      finishes[0]->Opened(kIdSummary).text.find("Port B:           00000000"),
+      std::string::npos);
+  EXPECT_NE(
+      finishes[1]->Opened(kIdSummary).text.find("Port B:           00000001"),
+      std::string::npos);
 }
 
 TEST_F(WizardTest, StartsWithTheSavedFolderAndNoProposedFile) {
   ASSERT_TRUE(WritePathKey(settings_path_, "/saved/folder/").ok);
   settings_.Path = "/stale/";
   settings_.BrowseFileName = "/stale/file.c";
-  ScriptedHost host({Click(4844), Escape()});
+  ScriptedHost host({Click(kIdBrowseFile), Escape()});
   host.AnswerChooser(std::nullopt);
   Run(host);
   ASSERT_EQ(host.ChooserRequests().size(), 1u);
@@ -380,7 +378,8 @@ TEST_F(WizardTest, StartsWithTheSavedFolderAndNoProposedFile) {
 }
 
 TEST_F(WizardTest, AnExitRequestClosesThePageThatIsOpenAsExitDoes) {
-  ScriptedHost host({Click(kIdNext), Click(kIdNext), Type(4852, "typed"),
+  ScriptedHost host({Click(kIdNext), Click(kIdNext),
+                     Type(kIdHandlerEdits[1], "typed"),
                      testing::RequestExitNow()});
   EXPECT_EQ(Run(host), kIdCancel);
   EXPECT_EQ(host.Dialogs().back().id, kHandlersDialog);
@@ -390,8 +389,9 @@ TEST_F(WizardTest, AnExitRequestClosesThePageThatIsOpenAsExitDoes) {
 
 TEST_F(WizardTest, AnExitRequestInAPickerClosesItAndThenItsPage) {
   settings_.Tasks[0].Assign("task");
-  ScriptedHost host({Click(kIdNext), Click(kIdNext), Type(4852, "typed"),
-                     Click(4863), Expect(kTaskListDialog),
+  ScriptedHost host({Click(kIdNext), Click(kIdNext),
+                     Type(kIdHandlerEdits[1], "typed"),
+                     Click(kIdHandlerPickers[1]), Expect(kTaskListDialog),
                      testing::RequestExitNow()});
   EXPECT_EQ(Run(host), kIdCancel);
   ASSERT_EQ(host.DialogIds().size(), 4u);

@@ -6,23 +6,6 @@
 namespace brisk {
 namespace {
 
-struct InterruptSource {
-  const int32_t ProjectSettings::*enable;
-  const std::string ProjectSettings::*handler;
-  std::string_view role;
-};
-
-constexpr std::array<InterruptSource, 4> kSources = {{
-    {&ProjectSettings::EEIE, &ProjectSettings::EEIE_Handler,
-     "EEPROM Write Operation handler"},
-    {&ProjectSettings::T0IE, &ProjectSettings::T0IE_Handler,
-     "TMR0 Overflow handler"},
-    {&ProjectSettings::INTE, &ProjectSettings::INTE_Handler,
-     "RB0/INT Interrupt handler"},
-    {&ProjectSettings::RBIE, &ProjectSettings::RBIE_Handler,
-     "RB Port Change handler"},
-}};
-
 NumberedText TaskRole(size_t slot) {
   return NumberedText("This is the task number ", static_cast<int>(slot), "");
 }
@@ -41,9 +24,10 @@ class StubWriter {
         out_(out),
         handlers_(InterruptHandlerList(settings)),
         handler_set_(handlers_) {
-    for (size_t i = 0; i < kSources.size(); ++i) {
-      source_names_[i] = settings.*kSources[i].enable != 0
-                             ? NameText(settings.*kSources[i].handler)
+    for (size_t i = 0; i < kInterruptSources.size(); ++i) {
+      const InterruptSource& source = kInterruptSources[i];
+      source_names_[i] = settings.*source.enable != 0
+                             ? NameText(settings.*source.handler)
                              : std::string_view();
     }
     // Timer names only count while TMR0 interrupts serve the timers.
@@ -59,8 +43,8 @@ class StubWriter {
     NameSet written;
     for (const std::string_view name : handlers_) {
       if (!written.Insert(name)) continue;
-      for (size_t i = 0; i < kSources.size(); ++i) {
-        if (source_names_[i] == name) Comment(kSources[i].role);
+      for (size_t i = 0; i < kInterruptSources.size(); ++i) {
+        if (source_names_[i] == name) Comment(kInterruptSources[i].label);
       }
       TaskComments(name);
       for (int k = 0; k < kTimerCount; ++k) {
@@ -117,7 +101,7 @@ class StubWriter {
   const NameSet handler_set_;
   // A disabled source's name, and every timer name while the timers are
   // not served, stay empty: they match no name.
-  std::array<std::string_view, kSources.size()> source_names_{};
+  std::array<std::string_view, kInterruptSources.size()> source_names_{};
   std::array<std::string_view, kTimerCount> timers_{};
   std::vector<std::string_view> tasks_;  // empty unless UseTask is set
 };
@@ -141,19 +125,10 @@ bool NameSet::Contains(std::string_view name) const {
   return std::binary_search(names_.begin(), names_.end(), name);
 }
 
-std::vector<std::string_view> TaskList(const ProjectSettings& settings) {
-  std::vector<std::string_view> tasks;
-  for (const TextString& task : settings.Tasks) {
-    if (task.Empty()) break;
-    tasks.push_back(task.View());
-  }
-  return tasks;
-}
-
 std::vector<std::string_view> InterruptHandlerList(
     const ProjectSettings& settings) {
   std::vector<std::string_view> names;
-  for (const InterruptSource& source : kSources) {
+  for (const InterruptSource& source : kInterruptSources) {
     const std::string& name = settings.*source.handler;
     if (settings.*source.enable != 0 && !NameEmpty(name)) {
       names.push_back(NameText(name));

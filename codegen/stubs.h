@@ -10,11 +10,8 @@
 
 namespace brisk {
 
-// The task list: the names of Tasks from slot 0 up to the first empty slot.
-std::vector<std::string_view> TaskList(const ProjectSettings& settings);
-
 // The handler names of the enabled interrupt sources that have one, in the
-// order EEPROM write, TMR0 overflow, RB0/INT, RB port change.
+// order of kInterruptSources.
 std::vector<std::string_view> InterruptHandlerList(
     const ProjectSettings& settings);
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -68,11 +69,10 @@ std::string ReadBytes(const std::string& path) {
   return read.bytes;
 }
 
+// The length of the task list as the settings file can hold it.
 size_t TaskCount(const brisk::ProjectSettings& s) {
-  size_t n = 0;
-  while (n < static_cast<size_t>(brisk::kSavedTasks) && !s.Tasks[n].Empty())
-    ++n;
-  return n;
+  return std::min(brisk::TaskList(s).size(),
+                  static_cast<size_t>(brisk::kSavedTasks));
 }
 
 // The fields that the settings file holds, tasks as the list they form.

@@ -1,13 +1,9 @@
 #include "pages/about_box.h"
 
-#include "resources/templates.h"
+#include "resources/resource_ids.h"
 #include "ui/dialog.h"
 
 namespace brisk {
-namespace {
-constexpr int kVersionText = 4554;
-}  // namespace
-
 void FormatVersion(std::string& buffer) {
   buffer += ProgramVersion.major;
   buffer += '.';
@@ -21,12 +17,12 @@ std::string VersionLine() {
 }
 
 void AboutBox::OnInit(Dialog& dialog) {
-  dialog.SetItemText(kVersionText, VersionLine());
+  dialog.SetItemText(kIdVersionText, VersionLine());
 }
 
 void AboutBox::OnCommand(Dialog& dialog, int id) {
   if (id == kIdOk) {
-    dialog.End(1);
+    dialog.End(kIdOk);
   } else if (id == kIdCancel) {
     dialog.End(0);
   }

@@ -20,10 +20,10 @@ void FormatVersion(std::string& buffer);
 // The About box's line: "Brisk Code Generator version " and the version.
 std::string VersionLine();
 
-// The About box (dialog 4550), opened from the Start page. It shows the
-// version line in static 4554 and keeps no page contract: it neither
-// relabels a button nor moves. Ends with 1 on OK (and Enter), with 0 on
-// Escape and the close box.
+// The About box (kAboutDialog), opened from the Start page. It shows the
+// version line in static kIdVersionText and keeps no page contract: it
+// neither relabels a button nor moves. Ends with kIdOk on OK (and Enter),
+// with 0 on Escape and the close box.
 class AboutBox : public DialogProc {
  public:
   void OnInit(Dialog& dialog) override;

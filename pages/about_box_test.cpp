@@ -20,7 +20,7 @@ TEST(AboutBox, ShowsTheVersionLineAndKeepsItsOwnCaptions) {
   ScriptedHost host({Click(kIdOk)});
   testing::RunPage(host, kAboutDialog, about);
   ASSERT_EQ(host.Dialogs().size(), 1u);
-  EXPECT_EQ(host.Dialogs()[0].Opened(4554).text,
+  EXPECT_EQ(host.Dialogs()[0].Opened(kIdVersionText).text,
             "Brisk Code Generator version 1.1");
   EXPECT_EQ(host.Dialogs()[0].Opened(kIdOk).text, "OK");
   EXPECT_FALSE(host.Dialogs()[0].moved);

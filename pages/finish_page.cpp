@@ -1,18 +1,16 @@
 #include "pages/finish_page.h"
 
-#include <array>
 #include <string_view>
+#include <vector>
 
 #include "codegen/generate_file.h"
 #include "codegen/timer_math.h"
 #include "pages/page_contract.h"
-#include "resources/templates.h"
+#include "resources/resource_ids.h"
 #include "ui/dialog.h"
 
 namespace brisk {
 namespace {
-
-constexpr int kSummary = 4866;
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kIndent = "                 ";  // 17 blanks
 
@@ -34,31 +32,24 @@ void AppendEntry(std::string_view entry, std::string& text) {
 
 void AppendTasks(const ProjectSettings& s, std::string& text) {
   text += "Tasks:           ";
-  if (s.Tasks[0].Empty()) {
+  const std::vector<std::string_view> tasks = TaskList(s);
+  if (tasks.empty()) {
     text += "none";
     text += kCrLf;
     return;
   }
   text += kCrLf;
-  for (const TextString& task : s.Tasks) {
-    if (task.Empty()) break;
-    AppendEntry(task.View(), text);
-  }
+  for (const std::string_view task : tasks) AppendEntry(task, text);
 }
 
 void AppendHandlers(const ProjectSettings& s, std::string& text) {
   text += "Interupt handlers:";
   text += kCrLf;
-  const std::array<std::pair<int32_t, const std::string*>, 4> sources = {{
-      {s.EEIE, &s.EEIE_Handler},
-      {s.T0IE, &s.T0IE_Handler},
-      {s.INTE, &s.INTE_Handler},
-      {s.RBIE, &s.RBIE_Handler},
-  }};
   bool listed = false;
-  for (const auto& [enable, name] : sources) {
-    if (enable == 0 || name->empty()) continue;
-    AppendEntry(*name, text);
+  for (const InterruptSource& source : kInterruptSources) {
+    const std::string& name = s.*source.handler;
+    if (s.*source.enable == 0 || name.empty()) continue;
+    AppendEntry(name, text);
     listed = true;
   }
   if (!listed) AppendEntry("none", text);
@@ -122,7 +113,7 @@ FinishPage::FinishPage(ProjectSettings& settings, Host& host, FileOps& ops)
     : settings_(settings), host_(host), ops_(ops) {}
 
 void FinishPage::OnInit(Dialog& dialog) {
-  dialog.SetItemText(kSummary, FinishSummary(settings_));
+  dialog.SetItemText(kIdSummary, FinishSummary(settings_));
   OpenPage(dialog, settings_.PagePosition);
 }
 

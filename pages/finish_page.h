@@ -16,9 +16,9 @@ namespace brisk {
 // in CR LF.
 std::string FinishSummary(const ProjectSettings& settings);
 
-// The Finish page (dialog 4820): shows FinishSummary in edit 4866; Finish
-// (button 1, also Enter) generates the output file through GenerateFile with
-// `ops` and reports the outcome in a message box, staying open. Only Back
+// The Finish page (kFinishDialog): shows FinishSummary in edit kIdSummary;
+// Finish (kIdOk, also Enter) generates the output file through GenerateFile
+// with `ops` and reports the outcome in a message box, staying open. Only Back
 // and Exit leave it, storing nothing but PagePosition.
 class FinishPage : public DialogProc {
  public:

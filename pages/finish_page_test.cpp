@@ -13,8 +13,6 @@ namespace {
 using testing::Click;
 using testing::Escape;
 using testing::ScriptedHost;
-
-constexpr int kSummary = 4866;
 const std::string kIndent(17, ' ');
 
 // The five lines that every summary starts with.
@@ -182,7 +180,7 @@ TEST_F(FinishPageTest, OpensWithTheSummaryOfTheSettings) {
   settings_.Tasks[0] = "main";
   ScriptedHost host({Escape()});
   const testing::DialogRecord& page = Run(host);
-  EXPECT_EQ(page.Opened(kSummary).text, FinishSummary(settings_));
+  EXPECT_EQ(page.Opened(kIdSummary).text, FinishSummary(settings_));
   EXPECT_EQ(page.Opened(kIdOk).text, "&Finish");
 }
 

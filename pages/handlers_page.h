@@ -7,8 +7,8 @@
 
 namespace brisk {
 
-// The Interrupt handlers page (dialog 4850): the handler names of the four
-// interrupt sources, each editable only while its source is enabled; "..."
+// The Interrupt handlers page (kHandlersDialog): the handler names of the
+// four interrupt sources, each editable only while its source is enabled; "..."
 // picks a name from the task list (TaskPicker). Leaving stores every edit,
 // enabled or not, cut to 63 characters.
 class HandlersPage : public DialogProc {

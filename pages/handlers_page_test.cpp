@@ -13,10 +13,6 @@ using testing::ScriptedHost;
 using testing::Select;
 using testing::Type;
 
-constexpr int kEdits[] = {4851, 4852, 4853, 4854};
-constexpr int kPickers[] = {4862, 4863, 4864, 4865};
-constexpr int kTaskList = 4855;
-
 using Names = std::vector<std::string>;
 
 class HandlersPageTest : public testing::PageTest {
@@ -46,13 +42,13 @@ TEST_F(HandlersPageTest, EachSourceIsEditableOnlyWhileItIsEnabled) {
     ScriptedHost host({Escape()});
     const testing::DialogRecord& page = Run(host);
     for (int j = 0; j < 4; ++j) {
-      EXPECT_EQ(page.Opened(kEdits[j]).enabled, j == k);
-      EXPECT_EQ(page.Opened(kPickers[j]).enabled, j == k);
+      EXPECT_EQ(page.Opened(kIdHandlerEdits[j]).enabled, j == k);
+      EXPECT_EQ(page.Opened(kIdHandlerPickers[j]).enabled, j == k);
     }
-    EXPECT_EQ(page.Opened(kEdits[0]).text, "eeieHandler");
-    EXPECT_EQ(page.Opened(kEdits[1]).text, "tmrHandler");
-    EXPECT_EQ(page.Opened(kEdits[2]).text, "inteHandler");
-    EXPECT_EQ(page.Opened(kEdits[3]).text, "rbieHandler");
+    EXPECT_EQ(page.Opened(kIdHandlerEdits[0]).text, "eeieHandler");
+    EXPECT_EQ(page.Opened(kIdHandlerEdits[1]).text, "tmrHandler");
+    EXPECT_EQ(page.Opened(kIdHandlerEdits[2]).text, "inteHandler");
+    EXPECT_EQ(page.Opened(kIdHandlerEdits[3]).text, "rbieHandler");
   }
 }
 
@@ -64,8 +60,8 @@ TEST_F(HandlersPageTest, LeavingStoresEveryEditCutToSixtyThree) {
     settings_.INTE = 1;
     settings_.T0IE = 0;  // its edit is disabled but stored back
     settings_.T0IE_Handler = "keptTimer";
-    ScriptedHost host({Type(kEdits[0], std::string(70, 'e')),
-                       Type(kEdits[2], ""), Click(button)});
+    ScriptedHost host({Type(kIdHandlerEdits[0], std::string(70, 'e')),
+                       Type(kIdHandlerEdits[2], ""), Click(button)});
     Run(host);
     EXPECT_EQ(settings_.EEIE_Handler, std::string(63, 'e'));
     EXPECT_EQ(settings_.T0IE_Handler, "keptTimer");
@@ -78,19 +74,19 @@ TEST_F(HandlersPageTest, ThePickerOffersTheTaskListSortedWithTheEditSelected) {
   SetTasks({"B", "A", "", "Hidden"});
   settings_.T0IE_Handler = "B";
   settings_.UseTask = 0;  // the picker offers the tasks all the same
-  ScriptedHost host(
-      {Click(kPickers[1]), Expect(kTaskListDialog), Click(kIdOk), Escape()});
+  ScriptedHost host({Click(kIdHandlerPickers[1]), Expect(kTaskListDialog),
+                     Click(kIdOk), Escape()});
   const testing::DialogRecord& page = Run(host);
   ASSERT_EQ(host.DialogIds(),
             (std::vector<int>{kHandlersDialog, kTaskListDialog}));
   const testing::DialogRecord& picker = host.Dialogs()[1];
-  EXPECT_EQ(picker.Opened(kTaskList).entries, (Names{"A", "B"}));
-  EXPECT_EQ(picker.Opened(kTaskList).selection, 1);
+  EXPECT_EQ(picker.Opened(kIdPickerListBox).entries, (Names{"A", "B"}));
+  EXPECT_EQ(picker.Opened(kIdPickerListBox).selection, 1);
   EXPECT_EQ(picker.owner_id, kHandlersDialog);
   EXPECT_FALSE(picker.moved);
   EXPECT_EQ(picker.Opened(kIdCancel).text, "Cancel");
   EXPECT_EQ(picker.result, kIdOk);
-  EXPECT_EQ(page.Closed(kEdits[1]).text, "B");
+  EXPECT_EQ(page.Closed(kIdHandlerEdits[1]).text, "B");
 }
 
 TEST_F(HandlersPageTest, PickerChoicesReachTheEditOnlyThroughOk) {
@@ -121,14 +117,14 @@ TEST_F(HandlersPageTest, PickerChoicesReachTheEditOnlyThroughOk) {
       {"another row chosen",
        {"x", "y"},
        "x",
-       {Select(kTaskList, 1), Click(kIdOk)},
+       {Select(kIdPickerListBox, 1), Click(kIdOk)},
        0,
        kIdOk,
        "y"},
       {"cancel",
        {"x", "y"},
        "mine",
-       {Select(kTaskList, 1), Click(kIdCancel)},
+       {Select(kIdPickerListBox, 1), Click(kIdCancel)},
        0,
        kIdCancel,
        "mine"},
@@ -147,12 +143,13 @@ TEST_F(HandlersPageTest, PickerChoicesReachTheEditOnlyThroughOk) {
     settings_ = ProjectSettings();
     SetTasks(c.tasks);
     settings_.T0IE_Handler = c.edit;
-    ScriptedHost host({Click(kPickers[1])});
+    ScriptedHost host({Click(kIdHandlerPickers[1])});
     for (const testing::Action& a : c.in_picker) host.Play({a});
     host.Play({Click(kIdNext)});
     Run(host);
     ASSERT_EQ(host.Dialogs().size(), 2u);
-    EXPECT_EQ(host.Dialogs()[1].Opened(kTaskList).selection, c.selection);
+    EXPECT_EQ(host.Dialogs()[1].Opened(kIdPickerListBox).selection,
+              c.selection);
     EXPECT_EQ(host.Dialogs()[1].result, c.result);
     EXPECT_EQ(settings_.T0IE_Handler, c.after);
   }
@@ -161,11 +158,12 @@ TEST_F(HandlersPageTest, PickerChoicesReachTheEditOnlyThroughOk) {
 TEST_F(HandlersPageTest, ThePickerStartsFromTheEditCutToSixtyThree) {
   const std::string task(63, 't');
   SetTasks({"a", task});
-  ScriptedHost host({Type(kEdits[1], task + "1234567"), Click(kPickers[1]),
-                     Click(kIdOk), Click(kIdNext)});
+  ScriptedHost host({Type(kIdHandlerEdits[1], task + "1234567"),
+                     Click(kIdHandlerPickers[1]), Click(kIdOk),
+                     Click(kIdNext)});
   Run(host);
   // The cut text equals the second task, so that one is selected.
-  EXPECT_EQ(host.Dialogs().at(1).Opened(kTaskList).selection, 1);
+  EXPECT_EQ(host.Dialogs().at(1).Opened(kIdPickerListBox).selection, 1);
   EXPECT_EQ(settings_.T0IE_Handler, task);
 }
 

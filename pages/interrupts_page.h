@@ -6,8 +6,8 @@
 
 namespace brisk {
 
-// The Interrupts page (dialog 4770): the five INTCON enables, the TMR0 clock
-// source and edge, the RB0/INT edge and "Save Context" (offered for
+// The Interrupts page (kInterruptsDialog): the five INTCON enables, the TMR0
+// clock source and edge, the RB0/INT edge and "Save Context" (offered for
 // assembler only). "Enable interrupts", "Timer Overflow interrupt" and
 // "RB0/INT interrupt" are toggled by the page, which enables or disables
 // their dependants; no setting changes before the page is left.

@@ -11,19 +11,6 @@ using testing::Click;
 using testing::Escape;
 using testing::ScriptedHost;
 
-constexpr int kGie = 4771;
-constexpr int kEeie = 4772;
-constexpr int kT0ie = 4773;
-constexpr int kInte = 4774;
-constexpr int kRbie = 4775;
-constexpr int kFalling = 4776;
-constexpr int kRising = 4777;
-constexpr int kInternal = 4778;
-constexpr int kPin = 4779;
-constexpr int kLowToHigh = 4780;
-constexpr int kHighToLow = 4781;
-constexpr int kSaveContext = 4886;
-
 struct Shown {
   int id;
   bool checked;
@@ -60,28 +47,28 @@ TEST_F(InterruptsPageTest, OpensWithChecksAndEnablesFromTheSettings) {
   const Case cases[] = {
       {"defaults",
        [](ProjectSettings&) {},
-       {{kGie, true, true},
-        {kEeie, false, true},
-        {kT0ie, true, true},
-        {kInte, false, true},
-        {kRbie, false, true},
-        {kInternal, true, true},
-        {kPin, false, true},
-        {kLowToHigh, true, true},
-        {kHighToLow, false, true},
-        {kFalling, false, false},
-        {kRising, true, false},
-        {kSaveContext, false, false}}},
+       {{kIdGie, true, true},
+        {kIdEeie, false, true},
+        {kIdT0ie, true, true},
+        {kIdInte, false, true},
+        {kIdRbie, false, true},
+        {kIdInternalClock, true, true},
+        {kIdPinClock, false, true},
+        {kIdLowToHigh, true, true},
+        {kIdHighToLow, false, true},
+        {kIdFallingEdge, false, false},
+        {kIdRisingEdge, true, false},
+        {kIdSaveContext, false, false}}},
       {"GIE clear with T0IE set",
        [](ProjectSettings& s) { s.GIE = 0; },
-       {{kGie, false, true},
-        {kEeie, false, false},
-        {kT0ie, true, false},
-        {kInte, false, false},
-        {kRbie, false, false},
+       {{kIdGie, false, true},
+        {kIdEeie, false, false},
+        {kIdT0ie, true, false},
+        {kIdInte, false, false},
+        {kIdRbie, false, false},
         // The TMR0 buttons follow their own check box alone.
-        {kInternal, true, true},
-        {kHighToLow, false, true}}},
+        {kIdInternalClock, true, true},
+        {kIdHighToLow, false, true}}},
       {"T0IE clear, INTE set, every edge and source flag set",
        [](ProjectSettings& s) {
          s.T0IE = 0;
@@ -92,25 +79,25 @@ TEST_F(InterruptsPageTest, OpensWithChecksAndEnablesFromTheSettings) {
          s.EEIE = 3;
          s.RBIE = 1;
        },
-       {{kEeie, true, true},
-        {kRbie, true, true},
-        {kT0ie, false, true},
-        {kInternal, false, false},
-        {kPin, true, false},
-        {kLowToHigh, false, false},
-        {kHighToLow, true, false},
-        {kInte, true, true},
-        {kFalling, true, true},
-        {kRising, false, true}}},
+       {{kIdEeie, true, true},
+        {kIdRbie, true, true},
+        {kIdT0ie, false, true},
+        {kIdInternalClock, false, false},
+        {kIdPinClock, true, false},
+        {kIdLowToHigh, false, false},
+        {kIdHighToLow, true, false},
+        {kIdInte, true, true},
+        {kIdFallingEdge, true, true},
+        {kIdRisingEdge, false, true}}},
       {"Save Context with C is disabled but shows the stored value",
        [](ProjectSettings& s) { s.SaveContext = 1; },
-       {{kSaveContext, true, false}}},
+       {{kIdSaveContext, true, false}}},
       {"Save Context with assembler",
        [](ProjectSettings& s) {
          s.SaveContext = 1;
          s.Language = OutputLanguage::kAsm;
        },
-       {{kSaveContext, true, true}}},
+       {{kIdSaveContext, true, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,27 +116,29 @@ TEST_F(InterruptsPageTest, ToggledBoxesFlipThemselvesAndTheirDependantsOnly) {
   };
   const Case cases[] = {
       {"Enable interrupts off",
-       {kGie},
-       {{kGie, false, true},
-        {kEeie, false, false},
-        {kT0ie, true, false},
-        {kInte, false, false},
-        {kRbie, false, false},
-        {kInternal, true, true},
-        {kRising, true, false}}},
+       {kIdGie},
+       {{kIdGie, false, true},
+        {kIdEeie, false, false},
+        {kIdT0ie, true, false},
+        {kIdInte, false, false},
+        {kIdRbie, false, false},
+        {kIdInternalClock, true, true},
+        {kIdRisingEdge, true, false}}},
       {"Enable interrupts off and on",
-       {kGie, kGie},
-       {{kGie, true, true}, {kEeie, false, true}, {kT0ie, true, true}}},
+       {kIdGie, kIdGie},
+       {{kIdGie, true, true}, {kIdEeie, false, true}, {kIdT0ie, true, true}}},
       {"Timer Overflow off",
-       {kT0ie},
-       {{kT0ie, false, true},
-        {kInternal, true, false},
-        {kPin, false, false},
-        {kLowToHigh, true, false},
-        {kHighToLow, false, false}}},
+       {kIdT0ie},
+       {{kIdT0ie, false, true},
+        {kIdInternalClock, true, false},
+        {kIdPinClock, false, false},
+        {kIdLowToHigh, true, false},
+        {kIdHighToLow, false, false}}},
       {"RB0/INT on",
-       {kInte},
-       {{kInte, true, true}, {kFalling, false, true}, {kRising, true, true}}},
+       {kIdInte},
+       {{kIdInte, true, true},
+        {kIdFallingEdge, false, true},
+        {kIdRisingEdge, true, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,9 +156,10 @@ TEST_F(InterruptsPageTest, LeavingStoresEveryControlAsZeroOrOne) {
     settings_ = ProjectSettings();
     settings_.GIE = 9;
     settings_.Language = OutputLanguage::kAsm;
-    ScriptedHost host({Click(kEeie), Click(kInte), Click(kRbie), Click(kPin),
-                       Click(kHighToLow), Click(kFalling), Click(kSaveContext),
-                       Click(kT0ie), Click(button)});
+    ScriptedHost host({Click(kIdEeie), Click(kIdInte), Click(kIdRbie),
+                       Click(kIdPinClock), Click(kIdHighToLow),
+                       Click(kIdFallingEdge), Click(kIdSaveContext),
+                       Click(kIdT0ie), Click(button)});
     Run(host);
     EXPECT_EQ(settings_.GIE, 1);
     EXPECT_EQ(settings_.EEIE, 1);
@@ -186,7 +176,7 @@ TEST_F(InterruptsPageTest, LeavingStoresEveryControlAsZeroOrOne) {
 TEST_F(InterruptsPageTest, ClearingEnableInterruptsKeepsTheSourcesAsChecked) {
   settings_.EEIE = 1;
   settings_.RBIE = 1;
-  ScriptedHost host({Click(kGie), Click(kIdNext)});
+  ScriptedHost host({Click(kIdGie), Click(kIdNext)});
   Run(host);
   EXPECT_EQ(settings_.GIE, 0);
   EXPECT_EQ(settings_.EEIE, 1);
@@ -199,7 +189,7 @@ TEST_F(InterruptsPageTest, DisabledControlsCannotBeClickedAndStoreTheirValue) {
   settings_.SaveContext = 1;  // with C: shown, disabled
   settings_.GIE = 0;
   settings_.RBIE = 1;
-  ScriptedHost host({Click(kSaveContext), Click(kRbie), Click(kIdNext)});
+  ScriptedHost host({Click(kIdSaveContext), Click(kIdRbie), Click(kIdNext)});
   Run(host);
   EXPECT_EQ(settings_.SaveContext, 1);
   EXPECT_EQ(settings_.RBIE, 1);

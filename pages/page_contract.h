@@ -9,13 +9,13 @@
 namespace brisk {
 
 // What every wizard page does when it opens, after filling its controls:
-// relabels button 2 "Exit" and moves the page to `position`. With
+// relabels kIdCancel "Exit" and moves the page to `position`. With
 // `only_when_known` (the Start page) the page stays where the host placed it
 // while the position is still unknown (left == kPositionUnknown).
 void OpenPage(Dialog& dialog, const PagePositionRecord& position,
               bool only_when_known = false);
 
-// True for the three buttons that leave a page: Next, Back and Exit (2,
+// True for the three buttons that leave a page: Next, Back and Exit (kIdCancel,
 // also Escape and the close box).
 bool IsLeaveCommand(int id);
 

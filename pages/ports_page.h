@@ -12,7 +12,7 @@ namespace brisk {
 // `port` is 'A' or 'B', `pin` 0..7.
 std::string PinCaption(char port, int pin, bool input);
 
-// The Port configuration page (dialog 4800): one check box per pin, checked
+// The Port configuration page (kPortsDialog): one check box per pin, checked
 // for an input. A click flips the pin in PortA/PortB at once and recaptions
 // its box; leaving rebuilds both ports from the boxes (RA0..RA4, RB0..RB7),
 // clearing every other bit.

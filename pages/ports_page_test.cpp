@@ -9,9 +9,6 @@ using testing::Click;
 using testing::Escape;
 using testing::ScriptedHost;
 
-constexpr int kA0 = 4801;
-constexpr int kB0 = 4806;
-
 class PortsPageTest : public testing::PageTest {
  protected:
   const testing::DialogRecord& Run(ScriptedHost& host) {
@@ -31,16 +28,16 @@ TEST_F(PortsPageTest, EveryBoxShowsItsPinsDirection) {
                      "A3 pin (input)", "A4 pin (input)"};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_TRUE(page.Opened(kA0 + i).checked);
-    EXPECT_EQ(page.Opened(kA0 + i).text, a[i]);
+    EXPECT_TRUE(page.Opened(kIdPortAPins[i]).checked);
+    EXPECT_EQ(page.Opened(kIdPortAPins[i]).text, a[i]);
   }
   const char* b[] = {"B0 pin (input)",  "B1 pin (output)", "B2 pin (output)",
                      "B3 pin (output)", "B4 pin (output)", "B5 pin (output)",
                      "B6 pin (output)", "B7 pin (output)"};
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(page.Opened(kB0 + i).checked, i == 0);
-    EXPECT_EQ(page.Opened(kB0 + i).text, b[i]);
+    EXPECT_EQ(page.Opened(kIdPortBPins[i]).checked, i == 0);
+    EXPECT_EQ(page.Opened(kIdPortBPins[i]).text, b[i]);
   }
 }
 
@@ -51,9 +48,11 @@ TEST_F(PortsPageTest, AClickFlipsThePinAtOnce) {
     int16_t port_b;
   };
   const Case cases[] = {
-      {{kA0 + 2}, 0x04, 0},
-      {{kA0 + 2, kA0 + 2}, 0, 0},
-      {{kB0 + 7, kA0 + 4, kB0}, 0x10, static_cast<int16_t>(0x81)},
+      {{kIdPortAPins[2]}, 0x04, 0},
+      {{kIdPortAPins[2], kIdPortAPins[2]}, 0, 0},
+      {{kIdPortBPins[7], kIdPortAPins[4], kIdPortBPins[0]},
+       0x10,
+       static_cast<int16_t>(0x81)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clicks.size());
@@ -64,15 +63,15 @@ TEST_F(PortsPageTest, AClickFlipsThePinAtOnce) {
     const testing::DialogRecord& shown = Run(host);
     EXPECT_EQ(settings_.PortA, c.port_a);
     EXPECT_EQ(settings_.PortB, c.port_b);
-    EXPECT_EQ(shown.Closed(kA0 + 2).checked, (c.port_a & 0x04) != 0);
-    EXPECT_EQ(shown.Closed(kA0 + 2).text,
+    EXPECT_EQ(shown.Closed(kIdPortAPins[2]).checked, (c.port_a & 0x04) != 0);
+    EXPECT_EQ(shown.Closed(kIdPortAPins[2]).text,
               (c.port_a & 0x04) != 0 ? "A2 pin (input)" : "A2 pin (output)");
   }
 }
 
 TEST_F(PortsPageTest, TheSettingChangesWithTheClickBeforeLeaving) {
   settings_.PortA = static_cast<int16_t>(0x0100);  // a bit above RA4
-  ScriptedHost host({Click(kA0 + 1), testing::Call([this] {
+  ScriptedHost host({Click(kIdPortAPins[1]), testing::Call([this] {
                        EXPECT_EQ(settings_.PortA, 0x0102);
                      }),
                      Click(kIdNext)});
@@ -86,7 +85,7 @@ TEST_F(PortsPageTest, LeavingRebuildsBothPortsFromTheBoxes) {
     settings_ = ProjectSettings();
     settings_.PortA = static_cast<int16_t>(0xFFE1);  // bits above RA4 set
     settings_.PortB = static_cast<int16_t>(0x7F02);
-    ScriptedHost host({Click(kB0 + 1), Click(button)});
+    ScriptedHost host({Click(kIdPortBPins[1]), Click(button)});
     Run(host);
     EXPECT_EQ(settings_.PortA, 0x01);
     EXPECT_EQ(settings_.PortB, 0x00);

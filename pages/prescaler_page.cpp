@@ -1,22 +1,26 @@
 #include "pages/prescaler_page.h"
 
+#include <array>
+
 #include "pages/page_contract.h"
+#include "resources/resource_ids.h"
 #include "ui/dialog.h"
 
 namespace brisk {
 namespace {
 
-constexpr int kToTmr0 = 4842;
-constexpr int kToWatchdog = 4843;
-constexpr int kWatchdogRates = 4826;  // 4826..4833: "1:1" .. "1:128"
-constexpr int kTmr0Rates = 4834;      // 4834..4841: "1:2" .. "1:256"
-constexpr int kRateCount = 8;
+using RateColumn = std::array<int, 8>;  // radio buttons by rate index
+static_assert(kIdWatchdogRates.size() == kIdTmr0Rates.size());
+constexpr int kRateCount = static_cast<int>(kIdTmr0Rates.size());
 
-// Index of the first selected rate of the column starting at `first`; -1
-// when none is selected.
-int SelectedRate(const Dialog& dialog, int first) {
+const RateColumn& Column(bool watchdog) {
+  return watchdog ? kIdWatchdogRates : kIdTmr0Rates;
+}
+
+// Index of the first selected rate of `column`; -1 when none is selected.
+int SelectedRate(const Dialog& dialog, const RateColumn& column) {
   for (int i = 0; i < kRateCount; ++i) {
-    if (dialog.IsButtonChecked(first + i)) return i;
+    if (dialog.IsButtonChecked(column[i])) return i;
   }
   return -1;
 }
@@ -33,38 +37,37 @@ PrescalerPage::PrescalerPage(ProjectSettings& settings) : settings_(settings) {}
 
 void PrescalerPage::ShowAssignment(Dialog& dialog, bool watchdog, int ps) {
   watchdog_ = watchdog;
-  const int shown = watchdog ? kWatchdogRates : kTmr0Rates;
-  const int other = watchdog ? kTmr0Rates : kWatchdogRates;
+  const RateColumn& shown = Column(watchdog);
+  const RateColumn& other = Column(!watchdog);
   for (int i = 0; i < kRateCount; ++i) {
-    dialog.EnableItem(other + i, false);
-    dialog.EnableItem(shown + i, true);
+    dialog.EnableItem(other[i], false);
+    dialog.EnableItem(shown[i], true);
   }
-  dialog.CheckRadioButton(shown, shown + kRateCount - 1, shown + ps);
-  dialog.CheckRadioButton(other, other + kRateCount - 1, other);
+  dialog.CheckRadioButton(shown.front(), shown.back(), shown[ps]);
+  dialog.CheckRadioButton(other.front(), other.back(), other.front());
 }
 
 void PrescalerPage::OnInit(Dialog& dialog) {
   const bool watchdog = settings_.PSA != 0;
-  dialog.CheckRadioButton(kToTmr0, kToWatchdog,
-                          watchdog ? kToWatchdog : kToTmr0);
+  dialog.CheckRadioButton(kIdToTmr0, kIdToWatchdog,
+                          watchdog ? kIdToWatchdog : kIdToTmr0);
   ShowAssignment(dialog, watchdog, ClampRateIndex(settings_.PS));
   OpenPage(dialog, settings_.PagePosition);
 }
 
 void PrescalerPage::OnCommand(Dialog& dialog, int id) {
-  if (id == kToTmr0 || id == kToWatchdog) {
-    const bool watchdog = id == kToWatchdog;
+  if (id == kIdToTmr0 || id == kIdToWatchdog) {
+    const bool watchdog = id == kIdToWatchdog;
     if (watchdog == watchdog_) return;
-    const int from = watchdog_ ? kWatchdogRates : kTmr0Rates;
-    const int rate = SelectedRate(dialog, from);
+    const int rate = SelectedRate(dialog, Column(watchdog_));
     if (rate >= 0) settings_.PS = static_cast<int16_t>(rate);
     ShowAssignment(dialog, watchdog, ClampRateIndex(settings_.PS));
     return;
   }
   if (!IsLeaveCommand(id)) return;
-  const bool watchdog = dialog.IsButtonChecked(kToWatchdog);
+  const bool watchdog = dialog.IsButtonChecked(kIdToWatchdog);
   settings_.PSA = watchdog ? 1 : 0;
-  const int rate = SelectedRate(dialog, watchdog ? kWatchdogRates : kTmr0Rates);
+  const int rate = SelectedRate(dialog, Column(watchdog));
   settings_.PS =
       static_cast<int16_t>(rate >= 0 ? rate : ClampRateIndex(settings_.PS));
   LeavePage(dialog, settings_, id);

@@ -10,11 +10,11 @@ namespace brisk {
 // gives 0, above 7 gives 7 (only a hand-edited settings file holds those).
 int ClampRateIndex(int ps);
 
-// The Prescaler page (dialog 4825): whether the prescaler serves TMR0 or the
-// watchdog, and its rate index PS. Only the column of the current assignment
-// is enabled and shows PS; the other is disabled on its first rate. Switching
-// the assignment keeps the index; clicking the assignment that is already
-// selected changes nothing.
+// The Prescaler page (kPrescalerDialog): whether the prescaler serves TMR0 or
+// the watchdog, and its rate index PS. Only the column of the current
+// assignment is enabled and shows PS; the other is disabled on its first rate.
+// Switching the assignment keeps the index; clicking the assignment that is
+// already selected changes nothing.
 class PrescalerPage : public DialogProc {
  public:
   explicit PrescalerPage(ProjectSettings& settings);

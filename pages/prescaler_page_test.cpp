@@ -1,5 +1,7 @@
 #include "pages/prescaler_page.h"
 
+#include <array>
+
 #include "pages/page_test_support.h"
 
 namespace brisk {
@@ -9,10 +11,7 @@ using testing::Click;
 using testing::Escape;
 using testing::ScriptedHost;
 
-constexpr int kToTmr0 = 4842;
-constexpr int kToWatchdog = 4843;
-constexpr int kWatchdog = 4826;  // + index
-constexpr int kTmr0 = 4834;      // + index
+using Column = std::array<int, 8>;  // rate buttons by index
 
 class PrescalerPageTest : public testing::PageTest {
  protected:
@@ -24,13 +23,14 @@ class PrescalerPageTest : public testing::PageTest {
   ProjectSettings settings_;
 };
 
-// The checked button of the column starting at `first`, as an index; -1
-// when none or more than one is checked.
-int CheckedRate(const testing::DialogRecord& page, int first, bool at_close) {
+// The checked button of `column`, as an index; -1 when none or more than
+// one is checked.
+int CheckedRate(const testing::DialogRecord& page, const Column& column,
+                bool at_close) {
   int found = -1;
   for (int i = 0; i < 8; ++i) {
     const testing::ControlSnapshot& c =
-        at_close ? page.Closed(first + i) : page.Opened(first + i);
+        at_close ? page.Closed(column[i]) : page.Opened(column[i]);
     if (!c.checked) continue;
     if (found >= 0) return -1;
     found = i;
@@ -38,11 +38,11 @@ int CheckedRate(const testing::DialogRecord& page, int first, bool at_close) {
   return found;
 }
 
-bool ColumnEnabled(const testing::DialogRecord& page, int first, bool enabled,
-                   bool at_close) {
-  for (int i = 0; i < 8; ++i) {
+bool ColumnEnabled(const testing::DialogRecord& page, const Column& column,
+                   bool enabled, bool at_close) {
+  for (int id : column) {
     const testing::ControlSnapshot& c =
-        at_close ? page.Closed(first + i) : page.Opened(first + i);
+        at_close ? page.Closed(id) : page.Opened(id);
     if (c.enabled != enabled) return false;
   }
   return true;
@@ -67,12 +67,12 @@ TEST_F(PrescalerPageTest, OpensOnTheColumnOfTheAssignment) {
     ScriptedHost host({Escape()});
     const testing::DialogRecord& page = Run(host);
     const bool watchdog = c.psa != 0;
-    EXPECT_EQ(page.Opened(kToWatchdog).checked, watchdog);
-    EXPECT_EQ(page.Opened(kToTmr0).checked, !watchdog);
-    EXPECT_EQ(CheckedRate(page, kWatchdog, false), c.watchdog_rate);
-    EXPECT_EQ(CheckedRate(page, kTmr0, false), c.tmr0_rate);
-    EXPECT_TRUE(ColumnEnabled(page, kWatchdog, watchdog, false));
-    EXPECT_TRUE(ColumnEnabled(page, kTmr0, !watchdog, false));
+    EXPECT_EQ(page.Opened(kIdToWatchdog).checked, watchdog);
+    EXPECT_EQ(page.Opened(kIdToTmr0).checked, !watchdog);
+    EXPECT_EQ(CheckedRate(page, kIdWatchdogRates, false), c.watchdog_rate);
+    EXPECT_EQ(CheckedRate(page, kIdTmr0Rates, false), c.tmr0_rate);
+    EXPECT_TRUE(ColumnEnabled(page, kIdWatchdogRates, watchdog, false));
+    EXPECT_TRUE(ColumnEnabled(page, kIdTmr0Rates, !watchdog, false));
   }
 }
 
@@ -83,12 +83,13 @@ TEST_F(PrescalerPageTest, SwitchingTheAssignmentKeepsTheRateIndex) {
     int ps;
     int click;
     int psa_after;
-    int first_after;  // the column now enabled
+    const Column& after;  // the column now enabled
   };
   const Case cases[] = {
-      {"watchdog 1:8 to TMR0 1:16", 1, 3, kToTmr0, 0, kTmr0},
-      {"watchdog 1:4 to TMR0 1:8", 1, 2, kToTmr0, 0, kTmr0},
-      {"TMR0 1:256 to watchdog 1:128", 0, 7, kToWatchdog, 1, kWatchdog},
+      {"watchdog 1:8 to TMR0 1:16", 1, 3, kIdToTmr0, 0, kIdTmr0Rates},
+      {"watchdog 1:4 to TMR0 1:8", 1, 2, kIdToTmr0, 0, kIdTmr0Rates},
+      {"TMR0 1:256 to watchdog 1:128", 0, 7, kIdToWatchdog, 1,
+       kIdWatchdogRates},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,10 +98,11 @@ TEST_F(PrescalerPageTest, SwitchingTheAssignmentKeepsTheRateIndex) {
     settings_.PS = static_cast<int16_t>(c.ps);
     ScriptedHost host({Click(c.click), Click(kIdNext)});
     const testing::DialogRecord& page = Run(host);
-    const int other = c.first_after == kTmr0 ? kWatchdog : kTmr0;
-    EXPECT_EQ(CheckedRate(page, c.first_after, true), c.ps);
+    const Column& other =
+        &c.after == &kIdTmr0Rates ? kIdWatchdogRates : kIdTmr0Rates;
+    EXPECT_EQ(CheckedRate(page, c.after, true), c.ps);
     EXPECT_EQ(CheckedRate(page, other, true), 0);
-    EXPECT_TRUE(ColumnEnabled(page, c.first_after, true, true));
+    EXPECT_TRUE(ColumnEnabled(page, c.after, true, true));
     EXPECT_TRUE(ColumnEnabled(page, other, false, true));
     EXPECT_EQ(settings_.PSA, c.psa_after);
     EXPECT_EQ(settings_.PS, c.ps);
@@ -114,9 +116,10 @@ TEST_F(PrescalerPageTest, ClickingTheSelectedAssignmentChangesNothing) {
     settings_.PSA = psa;
     settings_.PS = 5;
     ScriptedHost host(
-        {Click(psa != 0 ? kToWatchdog : kToTmr0), Click(kIdNext)});
+        {Click(psa != 0 ? kIdToWatchdog : kIdToTmr0), Click(kIdNext)});
     const testing::DialogRecord& page = Run(host);
-    EXPECT_EQ(CheckedRate(page, psa != 0 ? kWatchdog : kTmr0, true), 5);
+    EXPECT_EQ(
+        CheckedRate(page, psa != 0 ? kIdWatchdogRates : kIdTmr0Rates, true), 5);
     EXPECT_EQ(settings_.PS, 5);
     EXPECT_EQ(settings_.PSA, psa);
   }
@@ -126,8 +129,8 @@ TEST_F(PrescalerPageTest, TheChosenRateIsStoredOnEveryLeavingButton) {
   for (int button : {kIdNext, kIdBack, kIdCancel}) {
     SCOPED_TRACE(button);
     settings_ = ProjectSettings();
-    ScriptedHost host({Click(kTmr0 + 2), Click(kToWatchdog),
-                       Click(kWatchdog + 6), Click(button)});
+    ScriptedHost host({Click(kIdTmr0Rates[2]), Click(kIdToWatchdog),
+                       Click(kIdWatchdogRates[6]), Click(button)});
     Run(host);
     EXPECT_EQ(settings_.PSA, 1);
     EXPECT_EQ(settings_.PS, 6);
@@ -146,7 +149,7 @@ TEST_F(PrescalerPageTest, ARateIndexOutsideZeroToSevenIsShownAndStoredInRange) {
     settings_.PS = static_cast<int16_t>(c.ps);
     ScriptedHost host({Escape()});
     const testing::DialogRecord& page = Run(host);
-    EXPECT_EQ(CheckedRate(page, kTmr0, false), c.shown);
+    EXPECT_EQ(CheckedRate(page, kIdTmr0Rates, false), c.shown);
     EXPECT_EQ(settings_.PS, c.shown);
   }
 }

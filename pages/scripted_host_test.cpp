@@ -3,6 +3,8 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <string>
+
 #include "pages/about_box.h"
 #include "pages/page_test_support.h"
 
@@ -20,7 +22,8 @@ TEST(ScriptedHost, ADialogLeftOpenWhenTheScriptRunsOutFailsAndIsEscaped) {
         AboutBox about;
         result = testing::RunPage(host, kAboutDialog, about);
       },
-      "the script ran out while dialog 4550 was open");
+      "the script ran out while dialog " + std::to_string(kAboutDialog) +
+          " was open");
   EXPECT_EQ(result, 0);  // the About box's Escape
 }
 
@@ -32,18 +35,20 @@ TEST(ScriptedHost, AnotherDialogThanExpectedFailsAndDropsTheScript) {
         AboutBox about;
         result = testing::RunPage(host, kAboutDialog, about);
       },
-      "expected dialog 4790, but dialog 4550 is open");
+      "expected dialog " + std::to_string(kStartDialog) + ", but dialog " +
+          std::to_string(kAboutDialog) + " is open");
   EXPECT_EQ(result, 0);
 }
 
 TEST(ScriptedHost, AControlThatTheDialogLacksFails) {
   EXPECT_NONFATAL_FAILURE(
       {
-        ScriptedHost host({Click(4796)});
+        ScriptedHost host({Click(kIdNext)});
         AboutBox about;
         testing::RunPage(host, kAboutDialog, about);
       },
-      "dialog 4550 has no control 4796");
+      "dialog " + std::to_string(kAboutDialog) + " has no control " +
+          std::to_string(kIdNext));
 }
 
 TEST(ScriptedHost, ActionsNeverPlayedFailWhenTheHostGoes) {

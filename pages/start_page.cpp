@@ -5,27 +5,19 @@
 
 #include "pages/about_box.h"
 #include "pages/page_contract.h"
-#include "resources/templates.h"
+#include "resources/resource_ids.h"
 #include "settings/settings_store.h"
 #include "ui/dialog.h"
 
 namespace brisk {
 namespace {
 
-constexpr int kFileName = 4791;
-constexpr int kUseInterrupt = 4792;
-constexpr int kUseTask = 4793;
-constexpr int kPullUp = 4797;
-constexpr int kLanguage = 4884;
-constexpr int kBrowse = 4844;
-constexpr int kAbout = 4798;
-
 // The value of the selected language row; false when no row is selected
 // (the user typed into the combo box's edit field).
 bool SelectedLanguage(const Dialog& dialog, OutputLanguage& language) {
-  const int row = dialog.GetCurSel(kLanguage);
+  const int row = dialog.GetCurSel(kIdLanguage);
   if (row < 0) return false;
-  language = static_cast<OutputLanguage>(dialog.GetItemData(kLanguage, row));
+  language = static_cast<OutputLanguage>(dialog.GetItemData(kIdLanguage, row));
   return true;
 }
 
@@ -53,24 +45,24 @@ StartPage::StartPage(ProjectSettings& settings, Host& host,
       settings_path_(std::move(settings_path)) {}
 
 void StartPage::OnInit(Dialog& dialog) {
-  dialog.SetItemText(kFileName, settings_.OutputFile.View());
-  dialog.CheckButton(kUseInterrupt, settings_.UseInterrupt != 0);
-  dialog.CheckButton(kUseTask, settings_.UseTask != 0);
-  dialog.CheckButton(kPullUp, settings_.PullUp != 0);
+  dialog.SetItemText(kIdFileName, settings_.OutputFile.View());
+  dialog.CheckButton(kIdUseInterrupt, settings_.UseInterrupt != 0);
+  dialog.CheckButton(kIdUseTask, settings_.UseTask != 0);
+  dialog.CheckButton(kIdPullUp, settings_.PullUp != 0);
   for (const LanguageChoice& choice : LanguageChoices) {
-    const int row = dialog.AddString(kLanguage, choice.text);
-    dialog.SetItemData(kLanguage, row, static_cast<long>(choice.value));
-    if (choice.value == settings_.Language) dialog.SetCurSel(kLanguage, row);
+    const int row = dialog.AddString(kIdLanguage, choice.text);
+    dialog.SetItemData(kIdLanguage, row, static_cast<long>(choice.value));
+    if (choice.value == settings_.Language) dialog.SetCurSel(kIdLanguage, row);
   }
   OpenPage(dialog, settings_.PagePosition, /*only_when_known=*/true);
 }
 
 void StartPage::OnCommand(Dialog& dialog, int id) {
   switch (id) {
-    case kBrowse:
+    case kIdBrowseFile:
       Browse(dialog);
       break;
-    case kAbout: {
+    case kIdAbout: {
       AboutBox about;
       RunOwnedDialog(host_, kAboutDialog, about, dialog);
       break;
@@ -95,14 +87,14 @@ void StartPage::Browse(Dialog& dialog) {
   settings_.BrowseFileName = std::move(*chosen);
   settings_.Path = FolderWithSeparator(settings_.BrowseFileName);
   settings_.OutputFile.Assign(settings_.BrowseFileName);
-  dialog.SetItemText(kFileName, settings_.BrowseFileName);
+  dialog.SetItemText(kIdFileName, settings_.BrowseFileName);
 }
 
 void StartPage::Leave(Dialog& dialog, int id) {
-  settings_.OutputFile.Assign(dialog.GetItemText(kFileName));
-  settings_.UseInterrupt = dialog.IsButtonChecked(kUseInterrupt) ? 1 : 0;
-  settings_.UseTask = dialog.IsButtonChecked(kUseTask) ? 1 : 0;
-  settings_.PullUp = dialog.IsButtonChecked(kPullUp) ? 1 : 0;
+  settings_.OutputFile.Assign(dialog.GetItemText(kIdFileName));
+  settings_.UseInterrupt = dialog.IsButtonChecked(kIdUseInterrupt) ? 1 : 0;
+  settings_.UseTask = dialog.IsButtonChecked(kIdUseTask) ? 1 : 0;
+  settings_.PullUp = dialog.IsButtonChecked(kIdPullUp) ? 1 : 0;
   if (!settings_path_.empty()) {
     const SettingsResult written = WritePathKey(settings_path_, settings_.Path);
     if (!written.ok) {

@@ -14,7 +14,7 @@ namespace brisk {
 // first ("C Files(*.c)" or "ASM Files(*.asm)"), then "All Files(*.*)".
 std::vector<FileFilter> OutputFileFilters(OutputLanguage language);
 
-// The Start page (dialog 4790): output file name, the three main questions
+// The Start page (kStartDialog): output file name, the three main questions
 // (interrupts, multiple task system, PORTB pull-ups) and the language. "..."
 // chooses the output file through the host's chooser and keeps its folder in
 // settings.Path; "About" opens the About box. Leaving by Next or Exit stores

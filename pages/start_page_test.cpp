@@ -13,14 +13,6 @@ using testing::ScriptedHost;
 using testing::Select;
 using testing::Type;
 
-constexpr int kFileName = 4791;
-constexpr int kUseInterrupt = 4792;
-constexpr int kUseTask = 4793;
-constexpr int kPullUp = 4797;
-constexpr int kLanguage = 4884;
-constexpr int kBrowse = 4844;
-constexpr int kAbout = 4798;
-
 class StartPageTest : public testing::PageTest {
  protected:
   // Runs the Start page over `settings_` with `host`.
@@ -38,15 +30,15 @@ TEST_F(StartPageTest, FirstOpeningShowsAnEmptyNameAndTheLanguageC) {
   ScriptedHost host({Escape()});
   Run(host);
   const testing::DialogRecord& page = host.Dialogs().at(0);
-  EXPECT_EQ(page.Opened(kFileName).text, "");
-  EXPECT_TRUE(page.Opened(kUseInterrupt).checked);
-  EXPECT_FALSE(page.Opened(kUseTask).checked);
-  EXPECT_FALSE(page.Opened(kPullUp).checked);
+  EXPECT_EQ(page.Opened(kIdFileName).text, "");
+  EXPECT_TRUE(page.Opened(kIdUseInterrupt).checked);
+  EXPECT_FALSE(page.Opened(kIdUseTask).checked);
+  EXPECT_FALSE(page.Opened(kIdPullUp).checked);
   EXPECT_EQ(
-      page.Opened(kLanguage).entries,
+      page.Opened(kIdLanguage).entries,
       (std::vector<std::string>{"C (Tarn dialect)", "Asm (MPASM dialect)"}));
-  EXPECT_EQ(page.Opened(kLanguage).selection, 0);
-  EXPECT_EQ(page.Opened(kLanguage).text, "C (Tarn dialect)");
+  EXPECT_EQ(page.Opened(kIdLanguage).selection, 0);
+  EXPECT_EQ(page.Opened(kIdLanguage).text, "C (Tarn dialect)");
 }
 
 TEST_F(StartPageTest, OpensWithTheStoredValues) {
@@ -58,11 +50,11 @@ TEST_F(StartPageTest, OpensWithTheStoredValues) {
   ScriptedHost host({Escape()});
   Run(host);
   const testing::DialogRecord& page = host.Dialogs().at(0);
-  EXPECT_EQ(page.Opened(kFileName).text, "/work/fw/main.asm");
-  EXPECT_FALSE(page.Opened(kUseInterrupt).checked);
-  EXPECT_TRUE(page.Opened(kUseTask).checked);
-  EXPECT_TRUE(page.Opened(kPullUp).checked);
-  EXPECT_EQ(page.Opened(kLanguage).selection, 1);
+  EXPECT_EQ(page.Opened(kIdFileName).text, "/work/fw/main.asm");
+  EXPECT_FALSE(page.Opened(kIdUseInterrupt).checked);
+  EXPECT_TRUE(page.Opened(kIdUseTask).checked);
+  EXPECT_TRUE(page.Opened(kIdPullUp).checked);
+  EXPECT_EQ(page.Opened(kIdLanguage).selection, 1);
 }
 
 TEST_F(StartPageTest, NextAndExitStoreTheControlsAndWritePath) {
@@ -71,8 +63,9 @@ TEST_F(StartPageTest, NextAndExitStoreTheControlsAndWritePath) {
     settings_ = ProjectSettings();
     settings_.UseTask = 5;
     settings_.Path = "/home/user/firmware/";
-    ScriptedHost host({Type(kFileName, "/tmp/out.asm"), Click(kUseInterrupt),
-                       Click(kUseTask), Click(kPullUp), Select(kLanguage, 1),
+    ScriptedHost host({Type(kIdFileName, "/tmp/out.asm"),
+                       Click(kIdUseInterrupt), Click(kIdUseTask),
+                       Click(kIdPullUp), Select(kIdLanguage, 1),
                        Click(button)});
     EXPECT_EQ(Run(host), button);
     EXPECT_EQ(settings_.OutputFile.Str(), "/tmp/out.asm");
@@ -110,7 +103,8 @@ TEST_F(StartPageTest, BrowseOffersTheFiltersOfTheSelectedLanguage) {
     settings_ = ProjectSettings();
     settings_.Path = "/projects/";
     // The chooser is cancelled: nothing changes but the language.
-    ScriptedHost host({Select(kLanguage, c.row), Click(kBrowse), Escape()});
+    ScriptedHost host(
+        {Select(kIdLanguage, c.row), Click(kIdBrowseFile), Escape()});
     host.AnswerChooser(std::nullopt);
     Run(host);
     ASSERT_EQ(host.ChooserRequests().size(), 1u);
@@ -126,13 +120,14 @@ TEST_F(StartPageTest, BrowseOffersTheFiltersOfTheSelectedLanguage) {
     EXPECT_EQ(settings_.Language, c.language);
     EXPECT_EQ(settings_.Path, "/projects/");
     EXPECT_EQ(settings_.BrowseFileName, "");
-    EXPECT_EQ(host.Dialogs().at(0).Closed(kFileName).text, "");
+    EXPECT_EQ(host.Dialogs().at(0).Closed(kIdFileName).text, "");
   }
 }
 
 TEST_F(StartPageTest, ChoosingAFileShowsItAndKeepsItsFolder) {
   settings_.Path = "/start/";
-  ScriptedHost host({Click(kBrowse), Click(kBrowse), Click(kIdNext)});
+  ScriptedHost host(
+      {Click(kIdBrowseFile), Click(kIdBrowseFile), Click(kIdNext)});
   host.AnswerChooser("/home/u/proj/main.c");
   host.AnswerChooser(std::nullopt);
   Run(host);
@@ -142,7 +137,8 @@ TEST_F(StartPageTest, ChoosingAFileShowsItAndKeepsItsFolder) {
   // the file chosen there.
   EXPECT_EQ(host.ChooserRequests()[1].request.initial_dir, "/home/u/proj/");
   EXPECT_EQ(host.ChooserRequests()[1].request.file_name, "/home/u/proj/main.c");
-  EXPECT_EQ(host.Dialogs().at(0).Closed(kFileName).text, "/home/u/proj/main.c");
+  EXPECT_EQ(host.Dialogs().at(0).Closed(kIdFileName).text,
+            "/home/u/proj/main.c");
   EXPECT_EQ(settings_.OutputFile.Str(), "/home/u/proj/main.c");
   EXPECT_EQ(settings_.BrowseFileName, "/home/u/proj/main.c");
   EXPECT_EQ(settings_.Path, "/home/u/proj/");
@@ -151,7 +147,7 @@ TEST_F(StartPageTest, ChoosingAFileShowsItAndKeepsItsFolder) {
 
 TEST_F(StartPageTest, ANameTypedAfterAChoiceReplacesIt) {
   ScriptedHost host(
-      {Click(kBrowse), Type(kFileName, "typed.c"), Click(kIdNext)});
+      {Click(kIdBrowseFile), Type(kIdFileName, "typed.c"), Click(kIdNext)});
   host.AnswerChooser("/a/chosen.c");
   Run(host);
   EXPECT_EQ(settings_.OutputFile.Str(), "typed.c");
@@ -162,7 +158,7 @@ TEST_F(StartPageTest, LongPathsAreKeptWhole) {
   const std::string folder = "/" + std::string(200, 'd') + "/";
   const std::string chosen = folder + std::string(100, 'f') + ".c";
   const std::string typed = "/" + std::string(300, 't') + ".asm";
-  ScriptedHost host({Click(kBrowse), Click(kIdNext)});
+  ScriptedHost host({Click(kIdBrowseFile), Click(kIdNext)});
   host.AnswerChooser(chosen);
   Run(host);
   EXPECT_EQ(settings_.OutputFile.Str(), chosen);
@@ -170,7 +166,7 @@ TEST_F(StartPageTest, LongPathsAreKeptWhole) {
   EXPECT_EQ(settings_.Path, folder);
   EXPECT_EQ(ReadPathKey(settings_path_), folder);
 
-  ScriptedHost typing({Type(kFileName, typed), Click(kIdNext)});
+  ScriptedHost typing({Type(kIdFileName, typed), Click(kIdNext)});
   Run(typing);
   EXPECT_EQ(settings_.OutputFile.Str(), typed);
 }
@@ -178,7 +174,7 @@ TEST_F(StartPageTest, LongPathsAreKeptWhole) {
 TEST_F(StartPageTest, WithoutASelectedLanguageBrowseDoesNothing) {
   settings_.Language = OutputLanguage::kAsm;
   ScriptedHost host(
-      {Type(kLanguage, "Pascal"), Click(kBrowse), Click(kIdNext)});
+      {Type(kIdLanguage, "Pascal"), Click(kIdBrowseFile), Click(kIdNext)});
   Run(host);
   EXPECT_TRUE(host.ChooserRequests().empty());
   // No row selected: the language stays as it was.
@@ -187,8 +183,8 @@ TEST_F(StartPageTest, WithoutASelectedLanguageBrowseDoesNothing) {
 
 TEST_F(StartPageTest, AboutOpensOverThePageAndChangesNothing) {
   settings_.PagePosition = {200, 100};
-  ScriptedHost host({Type(kFileName, "x.c"), Click(kAbout),
-                     testing::Expect(kAboutDialog), Escape(), Click(kAbout),
+  ScriptedHost host({Type(kIdFileName, "x.c"), Click(kIdAbout),
+                     testing::Expect(kAboutDialog), Escape(), Click(kIdAbout),
                      Click(kIdOk), Escape()});
   Run(host);
   ASSERT_EQ(host.DialogIds(),
@@ -200,9 +196,9 @@ TEST_F(StartPageTest, AboutOpensOverThePageAndChangesNothing) {
     EXPECT_EQ(about->position, (ScreenPoint{294, 152}));
   }
   EXPECT_EQ(host.Dialogs()[1].result, 0);
-  EXPECT_EQ(host.Dialogs()[2].result, 1);
+  EXPECT_EQ(host.Dialogs()[2].result, kIdOk);
   const testing::DialogRecord& page = host.Dialogs()[0];
-  EXPECT_EQ(page.Closed(kFileName).text, "x.c");
+  EXPECT_EQ(page.Closed(kIdFileName).text, "x.c");
   EXPECT_EQ(page.Closed(kIdCancel).text, "Exit");
   EXPECT_EQ(page.result, kIdCancel);
   EXPECT_EQ(settings_.PagePosition.left, 200);

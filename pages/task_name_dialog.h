@@ -7,10 +7,10 @@
 
 namespace brisk {
 
-// The Task Name dialog (dialog 4861): edit 4856 shows `buffer`; OK puts the
-// edit's text, cut to 63 characters, into `buffer` and ends with 1; Cancel
-// and Escape end with 2 and leave `buffer` alone. An empty text is accepted
-// here; the Tasks page decides what it means.
+// The Task Name dialog (kTaskNameDialog): edit kIdTaskName shows `buffer`;
+// OK puts the edit's text, cut to 63 characters, into `buffer` and ends with
+// kIdOk; Cancel and Escape end with kIdCancel and leave `buffer` alone. An
+// empty text is accepted here; the Tasks page decides what it means.
 class TaskNameDialog : public DialogProc {
  public:
   explicit TaskNameDialog(std::string& buffer);

@@ -1,43 +1,38 @@
 #include "pages/task_picker.h"
 
 #include "pages/page_contract.h"
-#include "resources/templates.h"
+#include "resources/resource_ids.h"
 #include "ui/dialog.h"
 #include "ui/host.h"
 
 namespace brisk {
-namespace {
-constexpr int kTaskList = 4855;
-}  // namespace
-
 TaskPicker::TaskPicker(const ProjectSettings& settings, std::string& buffer)
     : settings_(settings), buffer_(buffer) {}
 
 void TaskPicker::OnInit(Dialog& dialog) {
-  for (const TextString& task : settings_.Tasks) {
-    if (task.Empty()) break;
-    dialog.AddString(kTaskList, task.View());
+  for (const std::string_view task : TaskList(settings_)) {
+    dialog.AddString(kIdPickerListBox, task);
   }
-  const int count = dialog.GetCount(kTaskList);
+  const int count = dialog.GetCount(kIdPickerListBox);
   if (count == 0) return;
   int selected = 0;
   for (int row = 0; row < count; ++row) {
-    if (dialog.GetString(kTaskList, row) == buffer_) {
+    if (dialog.GetString(kIdPickerListBox, row) == buffer_) {
       selected = row;
       break;
     }
   }
-  dialog.SetCurSel(kTaskList, selected);
+  dialog.SetCurSel(kIdPickerListBox, selected);
 }
 
 void TaskPicker::OnCommand(Dialog& dialog, int id) {
   if (id == kIdOk) {
-    const int row = dialog.GetCurSel(kTaskList);
+    const int row = dialog.GetCurSel(kIdPickerListBox);
     if (row < 0) {
       dialog.End(kIdCancel);
       return;
     }
-    buffer_ = dialog.GetString(kTaskList, row);
+    buffer_ = dialog.GetString(kIdPickerListBox, row);
     dialog.End(kIdOk);
   } else if (id == kIdCancel) {
     dialog.End(kIdCancel);

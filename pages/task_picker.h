@@ -9,12 +9,12 @@
 
 namespace brisk {
 
-// The Task List picker (dialog 4860): offers the names of the task list
+// The Task List picker (kTaskListDialog): offers the names of the task list
 // (slot 0 up to the first empty slot), sorted, with the entry equal to
 // `buffer` selected, or else the first. OK with a selected entry puts its
-// name into `buffer` and ends with 1; OK on an empty list, Cancel and Escape
-// end with 2 and leave `buffer` alone. Opened by the "..." buttons of the
-// Interrupt handlers and Timers pages, which own `buffer`.
+// name into `buffer` and ends with kIdOk; OK on an empty list, Cancel and
+// Escape end with kIdCancel and leave `buffer` alone. Opened by the "..."
+// buttons of the Interrupt handlers and Timers pages, which own `buffer`.
 class TaskPicker : public DialogProc {
  public:
   TaskPicker(const ProjectSettings& settings, std::string& buffer);

@@ -4,39 +4,33 @@
 
 #include "pages/page_contract.h"
 #include "pages/task_name_dialog.h"
-#include "resources/templates.h"
+#include "resources/resource_ids.h"
 #include "ui/dialog.h"
 
 namespace brisk {
 namespace {
 
-constexpr int kList = 4818;
-constexpr int kAdd = 4704;
-constexpr int kRemove = 4705;
-constexpr int kMoveUp = 4686;
-constexpr int kMoveDown = 4687;
-
 void Remove(Dialog& dialog) {
-  const int row = dialog.GetCurSel(kList);
+  const int row = dialog.GetCurSel(kIdTaskListBox);
   if (row < 0) return;
-  dialog.DeleteString(kList, row);
-  if (dialog.GetCount(kList) == 0) {
-    dialog.SetCurSel(kList, -1);
+  dialog.DeleteString(kIdTaskListBox, row);
+  if (dialog.GetCount(kIdTaskListBox) == 0) {
+    dialog.SetCurSel(kIdTaskListBox, -1);
   } else {
-    dialog.SetCurSel(kList, row > 0 ? row - 1 : 0);
+    dialog.SetCurSel(kIdTaskListBox, row > 0 ? row - 1 : 0);
   }
 }
 
 // Moves the selected entry to `row + delta`, keeping it selected; nothing
 // when that lies outside the list.
 void Move(Dialog& dialog, int delta) {
-  const int row = dialog.GetCurSel(kList);
+  const int row = dialog.GetCurSel(kIdTaskListBox);
   const int to = row + delta;
-  if (row < 0 || to < 0 || to >= dialog.GetCount(kList)) return;
-  const std::string text = dialog.GetString(kList, row);
-  dialog.DeleteString(kList, row);
-  dialog.InsertString(kList, to, text);
-  dialog.SetCurSel(kList, to);
+  if (row < 0 || to < 0 || to >= dialog.GetCount(kIdTaskListBox)) return;
+  const std::string text = dialog.GetString(kIdTaskListBox, row);
+  dialog.DeleteString(kIdTaskListBox, row);
+  dialog.InsertString(kIdTaskListBox, to, text);
+  dialog.SetCurSel(kIdTaskListBox, to);
 }
 
 }  // namespace
@@ -45,22 +39,21 @@ TasksPage::TasksPage(ProjectSettings& settings, Host& host)
     : settings_(settings), host_(host) {}
 
 void TasksPage::OnInit(Dialog& dialog) {
-  for (const TextString& task : settings_.Tasks) {
-    if (task.Empty()) break;
-    dialog.AddString(kList, task.View());
+  for (const std::string_view task : TaskList(settings_)) {
+    dialog.AddString(kIdTaskListBox, task);
   }
-  if (dialog.GetCount(kList) > 0) dialog.SetCurSel(kList, 0);
+  if (dialog.GetCount(kIdTaskListBox) > 0) dialog.SetCurSel(kIdTaskListBox, 0);
   OpenPage(dialog, settings_.PagePosition);
 }
 
 void TasksPage::Add(Dialog& dialog) {
-  if (dialog.GetCount(kList) >= kTaskSlots) {
+  if (dialog.GetCount(kIdTaskListBox) >= kTaskSlots) {
     host_.ShowMessage(&dialog, kTaskListFullText, kTasksCaption,
                       MessageIcon::kWarning);
     return;
   }
-  const int row = dialog.GetCurSel(kList);
-  std::string buffer = row >= 0 ? dialog.GetString(kList, row) : "";
+  const int row = dialog.GetCurSel(kIdTaskListBox);
+  std::string buffer = row >= 0 ? dialog.GetString(kIdTaskListBox, row) : "";
   TaskNameDialog name_dialog(buffer);
   if (RunOwnedDialog(host_, kTaskNameDialog, name_dialog, dialog) != kIdOk) {
     return;
@@ -70,31 +63,31 @@ void TasksPage::Add(Dialog& dialog) {
                       MessageIcon::kWarning);
     return;
   }
-  dialog.SetCurSel(kList, dialog.AddString(kList, buffer));
+  dialog.SetCurSel(kIdTaskListBox, dialog.AddString(kIdTaskListBox, buffer));
 }
 
 void TasksPage::OnCommand(Dialog& dialog, int id) {
   switch (id) {
-    case kAdd:
+    case kIdAddTask:
       Add(dialog);
       return;
-    case kRemove:
+    case kIdRemoveTask:
       Remove(dialog);
       return;
-    case kMoveUp:
+    case kIdMoveUp:
       Move(dialog, -1);
       return;
-    case kMoveDown:
+    case kIdMoveDown:
       Move(dialog, +1);
       return;
     default:
       break;
   }
   if (!IsLeaveCommand(id)) return;
-  const int count = dialog.GetCount(kList);
+  const int count = dialog.GetCount(kIdTaskListBox);
   const int n = count < kTaskSlots ? count : kTaskSlots;
   for (int i = 0; i < n; ++i) {
-    settings_.Tasks[i].Assign(dialog.GetString(kList, i));
+    settings_.Tasks[i].Assign(dialog.GetString(kIdTaskListBox, i));
   }
   if (n < kTaskSlots) settings_.Tasks[n].Assign("");
   LeavePage(dialog, settings_, id);

@@ -18,10 +18,11 @@ inline constexpr const char* kEmptyTaskNameText =
     "A task needs a name: an empty name is not added to the task list.";
 inline constexpr const char* kTasksCaption = "Tasks";
 
-// The Tasks page (dialog 4817): the ordered task list in list box 4818, with
-// Add... (through the Task Name dialog, starting from the selected name),
-// Remove, Move up and Move down. Tasks changes only when the page is left:
-// entries go to slots 0..n-1 and slot n, when there is one, is emptied.
+// The Tasks page (kTasksDialog): the ordered task list in list box
+// kIdTaskListBox, with Add... (through the Task Name dialog, starting from
+// the selected name), Remove, Move up and Move down. Tasks changes only when
+// the page is left: entries go to slots 0..n-1 and slot n, when there is one,
+// is emptied.
 class TasksPage : public DialogProc {
  public:
   TasksPage(ProjectSettings& settings, Host& host);

@@ -12,13 +12,6 @@ using testing::ScriptedHost;
 using testing::Select;
 using testing::Type;
 
-constexpr int kList = 4818;
-constexpr int kAdd = 4704;
-constexpr int kRemove = 4705;
-constexpr int kMoveUp = 4686;
-constexpr int kMoveDown = 4687;
-constexpr int kName = 4856;
-
 using Names = std::vector<std::string>;
 
 class TasksPageTest : public testing::PageTest {
@@ -48,15 +41,16 @@ TEST_F(TasksPageTest,
   SetTasks({"A", "B", "C", "", "Hidden"});
   ScriptedHost host({Escape()});
   Run(host);
-  EXPECT_EQ(host.Dialogs().at(0).Opened(kList).entries, (Names{"A", "B", "C"}));
-  EXPECT_EQ(host.Dialogs().at(0).Opened(kList).selection, 0);
+  EXPECT_EQ(host.Dialogs().at(0).Opened(kIdTaskListBox).entries,
+            (Names{"A", "B", "C"}));
+  EXPECT_EQ(host.Dialogs().at(0).Opened(kIdTaskListBox).selection, 0);
 }
 
 TEST_F(TasksPageTest, AnEmptyListOpensWithNothingSelected) {
   ScriptedHost host({Escape()});
   Run(host);
-  EXPECT_TRUE(host.Dialogs().at(0).Opened(kList).entries.empty());
-  EXPECT_EQ(host.Dialogs().at(0).Opened(kList).selection, -1);
+  EXPECT_TRUE(host.Dialogs().at(0).Opened(kIdTaskListBox).entries.empty());
+  EXPECT_EQ(host.Dialogs().at(0).Opened(kIdTaskListBox).selection, -1);
 }
 
 TEST_F(TasksPageTest, RemoveAndMoveKeepTheSelectionWhereTheListSays) {
@@ -69,71 +63,74 @@ TEST_F(TasksPageTest, RemoveAndMoveKeepTheSelectionWhereTheListSays) {
     int selection;
   };
   const Case cases[] = {
-      {"move up B", {"A", "B", "C"}, 1, kMoveUp, {"B", "A", "C"}, 0},
-      {"move up first", {"A", "B", "C"}, 0, kMoveUp, {"A", "B", "C"}, 0},
-      {"move down A", {"A", "B", "C"}, 0, kMoveDown, {"B", "A", "C"}, 1},
-      {"move down last", {"A", "B", "C"}, 2, kMoveDown, {"A", "B", "C"}, 2},
-      {"remove first", {"A", "B", "C"}, 0, kRemove, {"B", "C"}, 0},
-      {"remove last", {"A", "B", "C"}, 2, kRemove, {"A", "B"}, 1},
-      {"remove middle", {"A", "B", "C"}, 1, kRemove, {"A", "C"}, 0},
-      {"remove only", {"A"}, 0, kRemove, {}, -1},
-      {"remove on empty", {}, -1, kRemove, {}, -1},
-      {"move up on empty", {}, -1, kMoveUp, {}, -1},
-      {"move down on empty", {}, -1, kMoveDown, {}, -1},
+      {"move up B", {"A", "B", "C"}, 1, kIdMoveUp, {"B", "A", "C"}, 0},
+      {"move up first", {"A", "B", "C"}, 0, kIdMoveUp, {"A", "B", "C"}, 0},
+      {"move down A", {"A", "B", "C"}, 0, kIdMoveDown, {"B", "A", "C"}, 1},
+      {"move down last", {"A", "B", "C"}, 2, kIdMoveDown, {"A", "B", "C"}, 2},
+      {"remove first", {"A", "B", "C"}, 0, kIdRemoveTask, {"B", "C"}, 0},
+      {"remove last", {"A", "B", "C"}, 2, kIdRemoveTask, {"A", "B"}, 1},
+      {"remove middle", {"A", "B", "C"}, 1, kIdRemoveTask, {"A", "C"}, 0},
+      {"remove only", {"A"}, 0, kIdRemoveTask, {}, -1},
+      {"remove on empty", {}, -1, kIdRemoveTask, {}, -1},
+      {"move up on empty", {}, -1, kIdMoveUp, {}, -1},
+      {"move down on empty", {}, -1, kIdMoveDown, {}, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     settings_ = ProjectSettings();
     SetTasks(c.tasks);
     ScriptedHost host;
-    if (c.select >= 0) host.Play({Select(kList, c.select)});
+    if (c.select >= 0) host.Play({Select(kIdTaskListBox, c.select)});
     host.Play({Click(c.command), Click(kIdNext)});
     Run(host);
-    EXPECT_EQ(host.Dialogs().at(0).Closed(kList).entries, c.after);
-    EXPECT_EQ(host.Dialogs().at(0).Closed(kList).selection, c.selection);
+    EXPECT_EQ(host.Dialogs().at(0).Closed(kIdTaskListBox).entries, c.after);
+    EXPECT_EQ(host.Dialogs().at(0).Closed(kIdTaskListBox).selection,
+              c.selection);
     EXPECT_EQ(StoredTasks(), c.after);
   }
 }
 
 TEST_F(TasksPageTest, MoveUpTwiceStopsAtTheTop) {
   SetTasks({"A", "B", "C"});
-  ScriptedHost host(
-      {Select(kList, 1), Click(kMoveUp), Click(kMoveUp), Click(kIdNext)});
+  ScriptedHost host({Select(kIdTaskListBox, 1), Click(kIdMoveUp),
+                     Click(kIdMoveUp), Click(kIdNext)});
   Run(host);
   EXPECT_EQ(StoredTasks(), (Names{"B", "A", "C"}));
-  EXPECT_EQ(host.Dialogs().at(0).Closed(kList).selection, 0);
+  EXPECT_EQ(host.Dialogs().at(0).Closed(kIdTaskListBox).selection, 0);
 }
 
 TEST_F(TasksPageTest, AddStartsFromTheSelectedNameAndAppendsTheNewOne) {
   SetTasks({"A", "B", "C"});
-  ScriptedHost host({Select(kList, 1), Click(kAdd), Expect(kTaskNameDialog),
-                     Type(kName, "B2"), Click(kIdOk), Click(kIdNext)});
+  ScriptedHost host({Select(kIdTaskListBox, 1), Click(kIdAddTask),
+                     Expect(kTaskNameDialog), Type(kIdTaskName, "B2"),
+                     Click(kIdOk), Click(kIdNext)});
   Run(host);
   ASSERT_EQ(host.DialogIds(),
             (std::vector<int>{kTasksDialog, kTaskNameDialog}));
   const testing::DialogRecord& name_dialog = host.Dialogs()[1];
-  EXPECT_EQ(name_dialog.Opened(kName).text, "B");
+  EXPECT_EQ(name_dialog.Opened(kIdTaskName).text, "B");
   EXPECT_EQ(name_dialog.owner_id, kTasksDialog);
   EXPECT_FALSE(name_dialog.moved);
   EXPECT_EQ(name_dialog.Opened(kIdCancel).text, "Cancel");
   EXPECT_EQ(StoredTasks(), (Names{"A", "B", "C", "B2"}));
-  EXPECT_EQ(host.Dialogs()[0].Closed(kList).selection, 3);
+  EXPECT_EQ(host.Dialogs()[0].Closed(kIdTaskListBox).selection, 3);
 }
 
 TEST_F(TasksPageTest, AddOnAnEmptyListOpensAnEmptyNameAndAllowsDuplicates) {
-  ScriptedHost host({Click(kAdd), Type(kName, "Blink"), Click(kIdOk),
-                     Click(kAdd), Click(kIdOk), Click(kIdNext)});
+  ScriptedHost host({Click(kIdAddTask), Type(kIdTaskName, "Blink"),
+                     Click(kIdOk), Click(kIdAddTask), Click(kIdOk),
+                     Click(kIdNext)});
   Run(host);
-  EXPECT_EQ(host.Dialogs().at(1).Opened(kName).text, "");
-  EXPECT_EQ(host.Dialogs().at(2).Opened(kName).text, "Blink");
+  EXPECT_EQ(host.Dialogs().at(1).Opened(kIdTaskName).text, "");
+  EXPECT_EQ(host.Dialogs().at(2).Opened(kIdTaskName).text, "Blink");
   EXPECT_EQ(StoredTasks(), (Names{"Blink", "Blink"}));
 }
 
 TEST_F(TasksPageTest, CancelInTheNameDialogAddsNothing) {
   SetTasks({"A"});
-  ScriptedHost host({Click(kAdd), Type(kName, "New"), Click(kIdCancel),
-                     Click(kAdd), Type(kName, "Other"), Escape(),
-                     Click(kIdNext)});
+  ScriptedHost host({Click(kIdAddTask), Type(kIdTaskName, "New"),
+                     Click(kIdCancel), Click(kIdAddTask),
+                     Type(kIdTaskName, "Other"), Escape(), Click(kIdNext)});
   Run(host);
   EXPECT_EQ(StoredTasks(), (Names{"A"}));
   EXPECT_TRUE(host.Messages().empty());
@@ -142,7 +139,7 @@ TEST_F(TasksPageTest, CancelInTheNameDialogAddsNothing) {
 TEST_F(TasksPageTest, AnEmptyNameIsRefusedWithAMessage) {
   SetTasks({"A", "B"});
   ScriptedHost host(
-      {Click(kAdd), Type(kName, ""), Click(kIdOk), Click(kIdNext)});
+      {Click(kIdAddTask), Type(kIdTaskName, ""), Click(kIdOk), Click(kIdNext)});
   Run(host);
   // An empty slot would end the list and hide the names after it.
   EXPECT_EQ(StoredTasks(), (Names{"A", "B"}));
@@ -156,7 +153,7 @@ TEST_F(TasksPageTest, AddOnAFullListIsRefusedBeforeAskingForAName) {
   Names full;
   for (int i = 0; i < kTaskSlots; ++i) full.push_back("t" + std::to_string(i));
   SetTasks(full);
-  ScriptedHost host({Click(kAdd), Click(kIdNext)});
+  ScriptedHost host({Click(kIdAddTask), Click(kIdNext)});
   Run(host);
   EXPECT_EQ(host.DialogIds(), (std::vector<int>{kTasksDialog}));
   ASSERT_EQ(host.Messages().size(), 1u);
@@ -167,16 +164,16 @@ TEST_F(TasksPageTest, AddOnAFullListIsRefusedBeforeAskingForAName) {
 
 TEST_F(TasksPageTest, ANameOfSeventyCharactersIsCutToSixtyThree) {
   const std::string long_name(70, 'n');
-  ScriptedHost host(
-      {Click(kAdd), Type(kName, long_name), Click(kIdOk), Click(kIdNext)});
+  ScriptedHost host({Click(kIdAddTask), Type(kIdTaskName, long_name),
+                     Click(kIdOk), Click(kIdNext)});
   Run(host);
   EXPECT_EQ(StoredTasks(), (Names{std::string(63, 'n')}));
 }
 
 TEST_F(TasksPageTest, LeavingEndsTheListAfterItsLastEntry) {
   SetTasks({"A", "B", "C", "D", "E"});
-  ScriptedHost host(
-      {Select(kList, 4), Click(kRemove), Click(kRemove), Click(kIdBack)});
+  ScriptedHost host({Select(kIdTaskListBox, 4), Click(kIdRemoveTask),
+                     Click(kIdRemoveTask), Click(kIdBack)});
   EXPECT_EQ(Run(host), kIdBack);
   EXPECT_EQ(StoredTasks(), (Names{"A", "B", "C"}));
   EXPECT_TRUE(settings_.Tasks[3].Empty());

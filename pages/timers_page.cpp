@@ -7,17 +7,14 @@
 #include "codegen/timer_math.h"
 #include "pages/page_contract.h"
 #include "pages/task_picker.h"
-#include "resources/templates.h"
+#include "resources/resource_ids.h"
 #include "ui/dialog.h"
 
 namespace brisk {
 namespace {
 
-constexpr int kFirstPeriod = 4868;   // 4868..4870
-constexpr int kFirstSec = 4871;      // 4871 + 2k; "msec" is 4872 + 2k
-constexpr int kFirstHandler = 4877;  // 4877..4879
-constexpr int kFirstPicker = 4880;   // 4880..4882
-constexpr int kClock = 4883;
+static_assert(kIdTimerPeriods.size() == kTimerCount &&
+              kIdTimerHandlers.size() == kTimerCount);
 
 constexpr int32_t kTenthsPerSecond = 10000;
 constexpr int32_t kTenthsPerMillisecond = 10;
@@ -61,22 +58,22 @@ TimersPage::TimersPage(ProjectSettings& settings, Host& host)
 
 void TimersPage::OnInit(Dialog& dialog) {
   for (int k = 0; k < kTimerCount; ++k) {
-    dialog.SetItemText(kFirstHandler + k, settings_.TimerHandler[k]);
+    dialog.SetItemText(kIdTimerHandlers[k], settings_.TimerHandler[k]);
     const int32_t p = settings_.TimerPeriod[k];
     // Seconds only when nothing is lost: 1.5 seconds opens as 1500 msec.
     const bool in_seconds = p >= kTenthsPerSecond && p % kTenthsPerSecond == 0;
     const int32_t shown =
         in_seconds ? p / kTenthsPerSecond : p / kTenthsPerMillisecond;
-    dialog.SetItemText(kFirstPeriod + k, std::to_string(shown));
-    dialog.CheckRadioButton(kFirstSec + 2 * k, kFirstSec + 2 * k + 1,
-                            kFirstSec + 2 * k + (in_seconds ? 0 : 1));
+    dialog.SetItemText(kIdTimerPeriods[k], std::to_string(shown));
+    dialog.CheckRadioButton(kIdTimerSec[k], kIdTimerMsec[k],
+                            in_seconds ? kIdTimerSec[k] : kIdTimerMsec[k]);
   }
-  dialog.SetItemText(kClock, std::to_string(settings_.Clock));
+  dialog.SetItemText(kIdClock, std::to_string(settings_.Clock));
   OpenPage(dialog, settings_.PagePosition);
 }
 
 bool TimersPage::Store(Dialog& dialog, bool check) {
-  const int64_t clock = ReadNumber(dialog.GetItemText(kClock));
+  const int64_t clock = ReadNumber(dialog.GetItemText(kIdClock));
   const bool clock_fits = clock <= INT32_MAX;
   settings_.Clock = static_cast<int32_t>(clock_fits ? clock : INT32_MAX);
   // No timeout can be worked out from a zero clock, nor trusted from one
@@ -88,9 +85,9 @@ bool TimersPage::Store(Dialog& dialog, bool check) {
   }
   for (int k = 0; k < kTimerCount; ++k) {
     settings_.TimerHandler[k] =
-        CutToName(dialog.GetItemText(kFirstHandler + k));
-    const int64_t n = ReadNumber(dialog.GetItemText(kFirstPeriod + k));
-    const bool seconds = dialog.IsButtonChecked(kFirstSec + 2 * k);
+        CutToName(dialog.GetItemText(kIdTimerHandlers[k]));
+    const int64_t n = ReadNumber(dialog.GetItemText(kIdTimerPeriods[k]));
+    const bool seconds = dialog.IsButtonChecked(kIdTimerSec[k]);
     bool fits = true;
     settings_.TimerPeriod[k] =
         PeriodFrom(n, seconds ? kTenthsPerSecond : kTenthsPerMillisecond, fits);
@@ -108,8 +105,8 @@ bool TimersPage::Store(Dialog& dialog, bool check) {
 }
 
 void TimersPage::OnCommand(Dialog& dialog, int id) {
-  if (id >= kFirstPicker && id < kFirstPicker + kTimerCount) {
-    PickTaskInto(host_, settings_, dialog, kFirstHandler + (id - kFirstPicker));
+  if (const int k = IndexOfId(kIdTimerPickers, id); k >= 0) {
+    PickTaskInto(host_, settings_, dialog, kIdTimerHandlers[k]);
     return;
   }
   if (!IsLeaveCommand(id)) return;

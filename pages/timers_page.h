@@ -31,7 +31,7 @@ inline constexpr const char* kClockRangeText =
 // Caption of both messages (with the error icon).
 inline constexpr const char* kInvalidTimerCaption = "Invalid timer";
 
-// The Timers page (dialog 4867): period, unit and handler of the three
+// The Timers page (kTimersDialog): period, unit and handler of the three
 // software timers, and the clock rate in kHz. A period opens in seconds
 // when it is a whole number of seconds, otherwise in milliseconds. Next
 // refuses, with a message, a clock below 1 kHz and any timer (named or not)

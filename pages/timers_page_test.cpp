@@ -12,13 +12,6 @@ using testing::Move;
 using testing::ScriptedHost;
 using testing::Type;
 
-constexpr int kPeriods[] = {4868, 4869, 4870};
-constexpr int kSec[] = {4871, 4873, 4875};
-constexpr int kMsec[] = {4872, 4874, 4876};
-constexpr int kHandlers[] = {4877, 4878, 4879};
-constexpr int kPickers[] = {4880, 4881, 4882};
-constexpr int kClock = 4883;
-
 std::string RangeText(const std::string& longest, const std::string& shortest) {
   return "With the current clock and prescaler rates a timer timeout\n"
          "can be between " +
@@ -100,9 +93,9 @@ TEST_F(TimersPageTest, APeriodOpensInSecondsOnlyWhenItIsWholeSeconds) {
     settings_.TimerPeriod[1] = c.period;
     ScriptedHost host({Escape()});
     const testing::DialogRecord& page = Run(host);
-    EXPECT_EQ(page.Opened(kPeriods[1]).text, c.shown);
-    EXPECT_EQ(page.Opened(kSec[1]).checked, c.seconds);
-    EXPECT_EQ(page.Opened(kMsec[1]).checked, !c.seconds);
+    EXPECT_EQ(page.Opened(kIdTimerPeriods[1]).text, c.shown);
+    EXPECT_EQ(page.Opened(kIdTimerSec[1]).checked, c.seconds);
+    EXPECT_EQ(page.Opened(kIdTimerMsec[1]).checked, !c.seconds);
   }
 }
 
@@ -111,10 +104,10 @@ TEST_F(TimersPageTest, OpensWithTheHandlersAndTheClock) {
   settings_.Clock = 20000;
   ScriptedHost host({Escape()});
   const testing::DialogRecord& page = Run(host);
-  EXPECT_EQ(page.Opened(kHandlers[0]).text, "secTimer");
-  EXPECT_EQ(page.Opened(kHandlers[1]).text, "");
-  EXPECT_EQ(page.Opened(kHandlers[2]).text, "third");
-  EXPECT_EQ(page.Opened(kClock).text, "20000");
+  EXPECT_EQ(page.Opened(kIdTimerHandlers[0]).text, "secTimer");
+  EXPECT_EQ(page.Opened(kIdTimerHandlers[1]).text, "");
+  EXPECT_EQ(page.Opened(kIdTimerHandlers[2]).text, "third");
+  EXPECT_EQ(page.Opened(kIdClock).text, "20000");
 }
 
 TEST_F(TimersPageTest, BackStoresWhatTheEditsHoldWithoutACheck) {
@@ -139,10 +132,10 @@ TEST_F(TimersPageTest, BackStoresWhatTheEditsHoldWithoutACheck) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     settings_ = ProjectSettings();
-    ScriptedHost host({Type(kPeriods[2], c.typed),
-                       Click(c.seconds ? kSec[2] : kMsec[2]),
-                       Type(kHandlers[2], std::string(70, 'h')),
-                       Type(kClock, "99999999999"), Click(kIdBack)});
+    ScriptedHost host({Type(kIdTimerPeriods[2], c.typed),
+                       Click(c.seconds ? kIdTimerSec[2] : kIdTimerMsec[2]),
+                       Type(kIdTimerHandlers[2], std::string(70, 'h')),
+                       Type(kIdClock, "99999999999"), Click(kIdBack)});
     Run(host);
     EXPECT_EQ(settings_.TimerPeriod[2], c.stored);
     EXPECT_EQ(settings_.TimerHandler[2], std::string(63, 'h'));
@@ -152,20 +145,20 @@ TEST_F(TimersPageTest, BackStoresWhatTheEditsHoldWithoutACheck) {
 }
 
 TEST_F(TimersPageTest, AMillisecondPeriodComesBackAsTyped) {
-  ScriptedHost host(
-      {Type(kPeriods[0], "1500"), Click(kMsec[0]), Click(kIdNext)});
+  ScriptedHost host({Type(kIdTimerPeriods[0], "1500"), Click(kIdTimerMsec[0]),
+                     Click(kIdNext)});
   Run(host);
   EXPECT_EQ(settings_.TimerPeriod[0], 15000);
   ScriptedHost again({Escape()});
   const testing::DialogRecord& page = Run(again);
-  EXPECT_EQ(page.Opened(kPeriods[0]).text, "1500");
-  EXPECT_TRUE(page.Opened(kMsec[0]).checked);
+  EXPECT_EQ(page.Opened(kIdTimerPeriods[0]).text, "1500");
+  EXPECT_TRUE(page.Opened(kIdTimerMsec[0]).checked);
 }
 
 TEST_F(TimersPageTest, NextGoesOnWhenEveryCountIsInRange) {
   settings_.PagePosition = {10, 20};
   ScriptedHost host(
-      {Type(kHandlers[0], "secTimer"), Move(33, 44), Click(kIdNext)});
+      {Type(kIdTimerHandlers[0], "secTimer"), Move(33, 44), Click(kIdNext)});
   const testing::DialogRecord& page = Run(host);
   EXPECT_EQ(page.result, kIdNext);
   EXPECT_TRUE(host.Messages().empty());
@@ -176,8 +169,9 @@ TEST_F(TimersPageTest, NextGoesOnWhenEveryCountIsInRange) {
 TEST_F(TimersPageTest, NextRefusesTheFirstTimerOutOfRangeAndKeepsThePageOpen) {
   settings_.TimerPeriod[2] = 30000;
   settings_.PagePosition = {1, 2};
-  ScriptedHost host({Type(kPeriods[0], "2"), Type(kPeriods[1], "10"),
-                     Click(kMsec[1]), Type(kPeriods[2], "7"), Move(50, 60),
+  ScriptedHost host({Type(kIdTimerPeriods[0], "2"),
+                     Type(kIdTimerPeriods[1], "10"), Click(kIdTimerMsec[1]),
+                     Type(kIdTimerPeriods[2], "7"), Move(50, 60),
                      Click(kIdNext), Call([this] {
                        // Stored so far: the clock, timer 1 and the refused
                        // timer 2.
@@ -225,9 +219,10 @@ TEST_F(TimersPageTest, NextChecksEveryTimerWhetherNamedOrNot) {
     SCOPED_TRACE(c.name);
     settings_ = ProjectSettings();
     settings_.PS = c.ps;
-    ScriptedHost host({Type(kPeriods[c.timer], c.period),
-                       Click(c.seconds ? kSec[c.timer] : kMsec[c.timer]),
-                       Click(kIdNext), Escape()});
+    ScriptedHost host(
+        {Type(kIdTimerPeriods[c.timer], c.period),
+         Click(c.seconds ? kIdTimerSec[c.timer] : kIdTimerMsec[c.timer]),
+         Click(kIdNext), Escape()});
     const testing::DialogRecord& page = Run(host);
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_EQ(host.Messages()[0].text, c.message);
@@ -236,7 +231,7 @@ TEST_F(TimersPageTest, NextChecksEveryTimerWhetherNamedOrNot) {
 }
 
 TEST_F(TimersPageTest, FourThousandSecondsAtPrescaler7AreAccepted) {
-  ScriptedHost host({Type(kPeriods[0], "4000"), Click(kIdNext)});
+  ScriptedHost host({Type(kIdTimerPeriods[0], "4000"), Click(kIdNext)});
   Run(host);
   EXPECT_TRUE(host.Messages().empty());
   EXPECT_EQ(settings_.TimerPeriod[0], 40000000);
@@ -248,7 +243,7 @@ TEST_F(TimersPageTest, AClockThatCannotCountGetsItsOwnMessage) {
         std::string("2147483648")}) {
     SCOPED_TRACE(clock);
     settings_ = ProjectSettings();
-    ScriptedHost host({Type(kClock, clock), Click(kIdNext), Escape()});
+    ScriptedHost host({Type(kIdClock, clock), Click(kIdNext), Escape()});
     const testing::DialogRecord& page = Run(host);
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_EQ(host.Messages()[0].text, kClockRangeText);
@@ -259,7 +254,7 @@ TEST_F(TimersPageTest, AClockThatCannotCountGetsItsOwnMessage) {
 }
 
 TEST_F(TimersPageTest, BackWithAZeroClockStoresIt) {
-  ScriptedHost host({Type(kClock, ""), Click(kIdBack)});
+  ScriptedHost host({Type(kIdClock, ""), Click(kIdBack)});
   Run(host);
   EXPECT_EQ(settings_.Clock, 0);
   EXPECT_TRUE(host.Messages().empty());
@@ -267,8 +262,9 @@ TEST_F(TimersPageTest, BackWithAZeroClockStoresIt) {
 
 TEST_F(TimersPageTest, ThePickerFillsTheHandlerOfItsTimer) {
   settings_.Tasks[0] = "blink";
-  ScriptedHost host({Click(kPickers[1]), testing::Expect(kTaskListDialog),
-                     Click(kIdOk), Click(kIdNext)});
+  ScriptedHost host({Click(kIdTimerPickers[1]),
+                     testing::Expect(kTaskListDialog), Click(kIdOk),
+                     Click(kIdNext)});
   Run(host);
   EXPECT_EQ(host.Dialogs().at(1).owner_id, kTimersDialog);
   EXPECT_EQ(settings_.TimerHandler[0], "");

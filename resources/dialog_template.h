@@ -7,8 +7,8 @@ namespace brisk {
 
 // Control kinds, as named in a resource script.
 enum class ControlKind {
-  kLText,          // static text, left aligned
-  kEditText,       // single-line edit (multi-line with kMultiLine)
+  kLText,     // static text, left aligned
+  kEditText,  // single-line edit (multi-line with kMultiLine)
   kPushButton,
   kDefPushButton,  // the default button
   kCheckBox,       // does not toggle itself: the page sets its state
@@ -16,7 +16,7 @@ enum class ControlKind {
   kAutoRadioButton,
   kGroupBox,
   kListBox,
-  kComboBox,       // drop-down with an edit field
+  kComboBox,  // drop-down with an edit field
 };
 
 // Style flags of a control.
@@ -42,7 +42,7 @@ struct DialogRect {
 
 struct ControlTemplate {
   ControlKind kind;
-  int id;               // -1: never addressed by code
+  int id;               // kIdNone: never addressed by code
   const char* caption;  // "" when none; '&' marks the mnemonic
   DialogRect rect;
   unsigned style = kStyleNone;

@@ -5,15 +5,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/text_string.h"
 
 namespace brisk {
 
-inline constexpr int kTaskSlots = 64;    // slots of ProjectSettings::Tasks
-inline constexpr int kSavedTasks = 8;    // TSK00..TSK07 in the settings file
-inline constexpr int kTimerCount = 3;    // software timers
-inline constexpr size_t kNameMax = 63;   // longest handler, timer or task name
+inline constexpr int kTaskSlots = 64;   // slots of ProjectSettings::Tasks
+inline constexpr int kSavedTasks = 8;   // TSK00..TSK07 in the settings file
+inline constexpr int kTimerCount = 3;   // software timers
+inline constexpr size_t kNameMax = 63;  // longest handler, timer or task name
 inline constexpr int32_t kPositionUnknown = 65535;
 
 // The language of the generated file. Stored as a plain int so that any value
@@ -49,9 +50,9 @@ struct ProjectSettings {
   int16_t PortB = 0;  // bit n set: pin RBn is an input
   std::array<std::string, kTimerCount> TimerHandler{};  // empty: not used
   std::array<int32_t, kTimerCount> TimerPeriod{10000, 10000, 10000};  // 0.1 ms
-  int32_t Clock = 4000;  // kHz
-  int32_t PSA = 0;       // 0: prescaler serves TMR0, else the watchdog
-  int16_t PS = 7;        // prescaler rate index, 0..7 from the pages
+  int32_t Clock = 4000;                                               // kHz
+  int32_t PSA = 0;  // 0: prescaler serves TMR0, else the watchdog
+  int16_t PS = 7;   // prescaler rate index, 0..7 from the pages
   std::string EEIE_Handler = "eeieHandler";
   std::string T0IE_Handler = "tmrHandler";
   std::string INTE_Handler = "inteHandler";
@@ -75,6 +76,41 @@ struct ProjectSettings {
   OutputLanguage Language = OutputLanguage::kC;
   PagePositionRecord PagePosition;
 };
+
+// The task list: the names of Tasks from slot 0 up to the first empty slot.
+// The slots after that one are not part of the list, whatever they hold.
+inline std::vector<std::string_view> TaskList(const ProjectSettings& settings) {
+  std::vector<std::string_view> tasks;
+  for (const TextString& task : settings.Tasks) {
+    if (task.Empty()) break;
+    tasks.push_back(task.View());
+  }
+  return tasks;
+}
+
+// An interrupt source that has a handler routine of its own: its enable flag
+// (an INTCON bit), the member holding its handler's name, and what the
+// comment above the handler's stub calls it.
+struct InterruptSource {
+  int32_t ProjectSettings::*enable;
+  std::string ProjectSettings::*handler;
+  std::string_view label;
+};
+
+// The four sources, in the order of their INTCON enables and of the handler
+// edits: EEPROM write complete, TMR0 overflow, RB0/INT, RB port change.
+// The handlers page, the Finish summary and the stubs list the handlers in
+// this order.
+inline constexpr std::array<InterruptSource, 4> kInterruptSources = {{
+    {&ProjectSettings::EEIE, &ProjectSettings::EEIE_Handler,
+     "EEPROM Write Operation handler"},
+    {&ProjectSettings::T0IE, &ProjectSettings::T0IE_Handler,
+     "TMR0 Overflow handler"},
+    {&ProjectSettings::INTE, &ProjectSettings::INTE_Handler,
+     "RB0/INT Interrupt handler"},
+    {&ProjectSettings::RBIE, &ProjectSettings::RBIE_Handler,
+     "RB Port Change handler"},
+}};
 
 // The first kNameMax bytes of `text` (and nothing after a NUL): what a
 // 64-character name field keeps of a longer text.

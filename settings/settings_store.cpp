@@ -3,10 +3,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <array>
 #include <cstdlib>
 #include <functional>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "io/file_access.h"
 #include "settings/profile_file.h"
@@ -16,17 +18,162 @@ namespace brisk {
 namespace {
 
 constexpr std::string_view kSection = "Brisk";
-constexpr const char* kHandlerKeys[] = {"EEIE_Handler", "T0IE_Handler",
-                                        "INTE_Handler", "RBIE_Handler"};
 
-// "%02d" of a key number, after `prefix`; `suffix` follows the number.
-std::string NumberedKey(const char* prefix, int n, const char* suffix = "") {
-  char key[32];
-  std::snprintf(key, sizeof key, "%s%02d%s", prefix, n, suffix);
-  return key;
+// How a key's value is kept in its member and written into the file.
+enum class SettingKind {
+  kFlag,    // int32_t: written "1" when set, "0" when clear
+  kNumber,  // int16_t or int32_t: decimal; a 16-bit member keeps the low
+            // 16 bits of the number read
+  kName,    // std::string: cut to kNameMax characters when read
+  kTask,    // a slot of Tasks: a name, written empty past the task list
+};
+
+// The member of ProjectSettings that holds a key: a field, or element
+// `index` of an array field.
+using SettingMember =
+    std::variant<int16_t ProjectSettings::*, int32_t ProjectSettings::*,
+                 std::string ProjectSettings::*,
+                 std::array<TextString, kTaskSlots> ProjectSettings::*,
+                 std::array<std::string, kTimerCount> ProjectSettings::*,
+                 std::array<int32_t, kTimerCount> ProjectSettings::*>;
+
+struct SettingsKey {
+  std::string_view key;
+  SettingMember member;
+  SettingKind kind;
+  size_t index = 0;
+};
+
+using P = ProjectSettings;
+using K = SettingKind;
+
+// Every key of the section but "Path" (which is read and written on its
+// own), in the order SaveSettings writes them: the order in which a new
+// file lists them. A missing key reads as the member's start value in
+// ProjectSettings.
+constexpr SettingsKey kSettingsKeys[] = {
+    {"TSK00", &P::Tasks, K::kTask, 0},
+    {"TSK01", &P::Tasks, K::kTask, 1},
+    {"TSK02", &P::Tasks, K::kTask, 2},
+    {"TSK03", &P::Tasks, K::kTask, 3},
+    {"TSK04", &P::Tasks, K::kTask, 4},
+    {"TSK05", &P::Tasks, K::kTask, 5},
+    {"TSK06", &P::Tasks, K::kTask, 6},
+    {"TSK07", &P::Tasks, K::kTask, 7},
+    {"PortA", &P::PortA, K::kNumber},
+    {"PortB", &P::PortB, K::kNumber},
+    {"TMR00", &P::TimerHandler, K::kName, 0},
+    {"TMR00p", &P::TimerPeriod, K::kNumber, 0},
+    {"TMR01", &P::TimerHandler, K::kName, 1},
+    {"TMR01p", &P::TimerPeriod, K::kNumber, 1},
+    {"TMR02", &P::TimerHandler, K::kName, 2},
+    {"TMR02p", &P::TimerPeriod, K::kNumber, 2},
+    {"Clock", &P::Clock, K::kNumber},
+    {"PSA", &P::PSA, K::kFlag},
+    {"PS", &P::PS, K::kNumber},
+    {"EEIE_Handler", &P::EEIE_Handler, K::kName},
+    {"T0IE_Handler", &P::T0IE_Handler, K::kName},
+    {"INTE_Handler", &P::INTE_Handler, K::kName},
+    {"RBIE_Handler", &P::RBIE_Handler, K::kName},
+    {"GIE", &P::GIE, K::kFlag},
+    {"EEIE", &P::EEIE, K::kFlag},
+    {"T0IE", &P::T0IE, K::kFlag},
+    {"INTE", &P::INTE, K::kFlag},
+    {"RBIE", &P::RBIE, K::kFlag},
+    {"INTEDG", &P::INTEDG, K::kFlag},
+    {"T0CS", &P::T0CS, K::kFlag},
+    {"T0SE", &P::T0SE, K::kFlag},
+    {"SaveContext", &P::SaveContext, K::kFlag},
+    {"UseInterrupt", &P::UseInterrupt, K::kFlag},
+    {"UseTask", &P::UseTask, K::kFlag},
+    {"PullUp", &P::PullUp, K::kFlag},
+};
+
+// The member that `key` names in `settings`, const when `settings` is.
+template <typename Settings, typename T>
+auto& Field(Settings& settings, T P::*member, size_t /*index*/) {
+  return settings.*member;
+}
+template <typename Settings, typename T, size_t N>
+auto& Field(Settings& settings, std::array<T, N> P::*member, size_t index) {
+  return (settings.*member)[index];
 }
 
-std::string FlagText(int32_t flag) { return flag != 0 ? "1" : "0"; }
+// Whether a member of type T can be kept as `kind`.
+template <typename T>
+constexpr bool KindKeeps(SettingKind kind) {
+  if constexpr (std::is_same_v<T, int32_t>) {
+    return kind == K::kFlag || kind == K::kNumber;
+  } else if constexpr (std::is_same_v<T, int16_t>) {
+    return kind == K::kNumber;
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return kind == K::kName;
+  } else {
+    return std::is_same_v<T, TextString> && kind == K::kTask;
+  }
+}
+template <typename T>
+constexpr bool Fits(const SettingsKey& key, T P::* /*member*/) {
+  return key.index == 0 && KindKeeps<T>(key.kind);
+}
+template <typename T, size_t N>
+constexpr bool Fits(const SettingsKey& key, std::array<T, N> P::* /*member*/) {
+  return key.index < N && KindKeeps<T>(key.kind);
+}
+
+// Each key once, each kind matching its member, each index inside its
+// array, and the saved task slots all there: checked when compiling.
+constexpr bool TableIsSound() {
+  size_t tasks = 0;
+  for (const SettingsKey& key : kSettingsKeys) {
+    if (!std::visit([&](auto member) { return Fits(key, member); },
+                    key.member)) {
+      return false;
+    }
+    if (key.kind == K::kTask) {
+      if (key.index != tasks) return false;  // TSK00.. in slot order
+      ++tasks;
+    }
+    for (const SettingsKey& other : kSettingsKeys) {
+      if (&other != &key && other.key == key.key) return false;
+    }
+  }
+  return tasks == static_cast<size_t>(kSavedTasks);
+}
+static_assert(TableIsSound(), "a row of kSettingsKeys does not fit");
+
+// A member's new value read from `file`; its present value is the default.
+int32_t ReadValue(const ProfileFile& file, std::string_view key,
+                  int32_t value) {
+  return file.GetInt(kSection, key, value);
+}
+int16_t ReadValue(const ProfileFile& file, std::string_view key,
+                  int16_t value) {
+  return static_cast<int16_t>(file.GetInt(kSection, key, value));
+}
+std::string ReadValue(const ProfileFile& file, std::string_view key,
+                      const std::string& value) {
+  return CutToName(file.GetString(kSection, key, value));
+}
+TextString ReadValue(const ProfileFile& file, std::string_view key,
+                     const TextString& value) {
+  return TextString(CutToName(file.GetString(kSection, key, value.View())));
+}
+
+// A member's value as the file holds it.
+std::string ValueText(int32_t value, SettingKind kind) {
+  if (kind == K::kFlag) return value != 0 ? "1" : "0";
+  return std::to_string(value);
+}
+std::string ValueText(int16_t value, SettingKind /*kind*/) {
+  return std::to_string(value);
+}
+std::string ValueText(const std::string& value, SettingKind /*kind*/) {
+  return value;
+}
+std::string ValueText(const TextString& value, SettingKind /*kind*/) {
+  return value.Str();
+}
 
 // Applies `edit` to the file at `path` as one update: the folder is made
 // when missing, and under the lock shared by every instance the current file
@@ -62,45 +209,36 @@ SettingsResult ToResult(std::string reason) {
 void WriteAllKeys(const ProjectSettings& settings, ProfileFile& file) {
   // Only the leading run of names is the list; the keys after it are
   // written empty so that the next start reads exactly this list.
-  bool list_ended = false;
-  for (int n = 0; n < kSavedTasks; ++n) {
-    const TextString& task = settings.Tasks[static_cast<size_t>(n)];
-    list_ended = list_ended || task.Empty();
-    file.SetString(kSection, NumberedKey("TSK", n),
-                   list_ended ? std::string_view() : task.View());
+  const size_t listed = TaskList(settings).size();
+  for (const SettingsKey& key : kSettingsKeys) {
+    if (key.kind == K::kTask && key.index >= listed) {
+      file.SetString(kSection, key.key, "");
+      continue;
+    }
+    file.SetString(kSection, key.key,
+                   std::visit(
+                       [&](auto member) {
+                         return ValueText(Field(settings, member, key.index),
+                                          key.kind);
+                       },
+                       key.member));
   }
-  file.SetString(kSection, "PortA", std::to_string(settings.PortA));
-  file.SetString(kSection, "PortB", std::to_string(settings.PortB));
-  for (int n = 0; n < kTimerCount; ++n) {
-    const size_t i = static_cast<size_t>(n);
-    file.SetString(kSection, NumberedKey("TMR", n), settings.TimerHandler[i]);
-    file.SetString(kSection, NumberedKey("TMR", n, "p"),
-                   std::to_string(settings.TimerPeriod[i]));
+}
+
+// Fills `settings` from `file`: every field takes its start value, then
+// every key present overwrites its member. "Path" is left as it is.
+void ReadAllKeys(const ProfileFile& file, ProjectSettings& settings) {
+  std::string path = std::move(settings.Path);
+  settings = ProjectSettings();
+  settings.Path = std::move(path);
+  for (const SettingsKey& key : kSettingsKeys) {
+    std::visit(
+        [&](auto member) {
+          auto& field = Field(settings, member, key.index);
+          field = ReadValue(file, key.key, field);
+        },
+        key.member);
   }
-  file.SetString(kSection, "Clock", std::to_string(settings.Clock));
-  file.SetString(kSection, "PSA", FlagText(settings.PSA));
-  file.SetString(kSection, "PS", std::to_string(settings.PS));
-  const std::string* handlers[] = {
-      &settings.EEIE_Handler, &settings.T0IE_Handler, &settings.INTE_Handler,
-      &settings.RBIE_Handler};
-  for (size_t i = 0; i < 4; ++i)
-    file.SetString(kSection, kHandlerKeys[i], *handlers[i]);
-  const std::pair<const char*, int32_t> flags[] = {
-      {"GIE", settings.GIE},
-      {"EEIE", settings.EEIE},
-      {"T0IE", settings.T0IE},
-      {"INTE", settings.INTE},
-      {"RBIE", settings.RBIE},
-      {"INTEDG", settings.INTEDG},
-      {"T0CS", settings.T0CS},
-      {"T0SE", settings.T0SE},
-      {"SaveContext", settings.SaveContext},
-      {"UseInterrupt", settings.UseInterrupt},
-      {"UseTask", settings.UseTask},
-      {"PullUp", settings.PullUp},
-  };
-  for (const auto& [key, value] : flags)
-    file.SetString(kSection, key, FlagText(value));
 }
 
 }  // namespace
@@ -124,50 +262,7 @@ SettingsResult LoadSettings(ProjectSettings& settings,
   const ProfileFile file = read.status == ReadStatus::kOk
                                ? ProfileFile::Parse(read.bytes)
                                : ProfileFile();
-  const auto get_int = [&](std::string_view key, int32_t default_value) {
-    return file.GetInt(kSection, key, default_value);
-  };
-  const auto get_name = [&](std::string_view key,
-                            std::string_view default_value) {
-    return CutToName(file.GetString(kSection, key, default_value));
-  };
-  // The fields without a key live for one run.
-  settings.OutputFile = TextString();
-  settings.BrowseFileName.clear();
-  settings.Language = OutputLanguage::kC;
-  settings.PagePosition = PagePositionRecord();
-
-  settings.UseInterrupt = get_int("UseInterrupt", 1);
-  settings.UseTask = get_int("UseTask", 0);
-  settings.PullUp = get_int("PullUp", 0);
-  settings.GIE = get_int("GIE", 1);
-  settings.EEIE = get_int("EEIE", 0);
-  settings.T0IE = get_int("T0IE", 1);
-  settings.INTE = get_int("INTE", 0);
-  settings.RBIE = get_int("RBIE", 0);
-  settings.INTEDG = get_int("INTEDG", 1);
-  settings.T0CS = get_int("T0CS", 0);
-  settings.T0SE = get_int("T0SE", 0);
-  settings.SaveContext = get_int("SaveContext", 0);
-  settings.EEIE_Handler = get_name(kHandlerKeys[0], "eeieHandler");
-  settings.T0IE_Handler = get_name(kHandlerKeys[1], "tmrHandler");
-  settings.INTE_Handler = get_name(kHandlerKeys[2], "inteHandler");
-  settings.RBIE_Handler = get_name(kHandlerKeys[3], "rbieHandler");
-  settings.PSA = get_int("PSA", 0);
-  settings.PS = static_cast<int16_t>(get_int("PS", 7));
-  for (int n = 0; n < kTimerCount; ++n) {
-    const size_t i = static_cast<size_t>(n);
-    settings.TimerHandler[i] = get_name(NumberedKey("TMR", n), "");
-    settings.TimerPeriod[i] = get_int(NumberedKey("TMR", n, "p"), 10000);
-  }
-  settings.Clock = get_int("Clock", 4000);
-  settings.PortA = static_cast<int16_t>(get_int("PortA", 0));
-  settings.PortB = static_cast<int16_t>(get_int("PortB", 0));
-  for (TextString& task : settings.Tasks) task = TextString();
-  for (int n = 0; n < kSavedTasks; ++n) {
-    settings.Tasks[static_cast<size_t>(n)] =
-        TextString(get_name(NumberedKey("TSK", n), ""));
-  }
+  ReadAllKeys(file, settings);
   return ToResult(read.status == ReadStatus::kFailed ? read.reason : "");
 }
 

@@ -45,14 +45,14 @@ constexpr ControlTemplate kMixedControls[] = {
     {K::kAutoRadioButton, 14, "Five", {0, 50, 10, 10}},
     {K::kPushButton, 30, "&Apply", {0, 60, 10, 10}},
     {K::kEditText, 40, "", {0, 70, 10, 10}, kBorder},
-    {K::kLText, -1, "Label", {0, 80, 10, 10}},
+    {K::kLText, kIdNone, "Label", {0, 80, 10, 10}},
     {K::kPushButton, 31, "A&&B", {0, 90, 10, 10}},
 };
 constexpr DialogTemplate kMixed{1, "Mixed", {0, 0, 100, 100}, kMixedControls};
 
 constexpr ControlTemplate kLabelsOnlyControls[] = {
-    {K::kLText, -1, "a", {0, 0, 10, 10}},
-    {K::kGroupBox, -1, "b", {0, 0, 10, 10}},
+    {K::kLText, kIdNone, "a", {0, 0, 10, 10}},
+    {K::kGroupBox, kIdNone, "b", {0, 0, 10, 10}},
 };
 constexpr DialogTemplate kLabelsOnly{
     2, "Labels", {0, 0, 100, 100}, kLabelsOnlyControls};
@@ -115,17 +115,17 @@ TEST_F(DialogTest, KeepsItsOwner) {
 
 TEST_F(DialogTest, InitRunsTheProcedureOnce) {
   Dialog& d = Open(kStartDialog);
-  proc_.on_init = [](Dialog& dialog) { dialog.SetItemText(2, "Exit"); };
+  proc_.on_init = [](Dialog& dialog) { dialog.SetItemText(kIdCancel, "Exit"); };
   d.Init();
   d.Init();
   EXPECT_EQ(proc_.inits, 1);
-  EXPECT_EQ(d.GetItemText(2), "Exit");
+  EXPECT_EQ(d.GetItemText(kIdCancel), "Exit");
 }
 
 TEST_F(DialogTest, UnknownNumbersAreIgnoredAndReadEmpty) {
-  Dialog& d = Open(kStartDialog);  // has a -1 label, "File name:"
+  Dialog& d = Open(kStartDialog);  // has a kIdNone label, "File name:"
   const uint64_t before = d.Revision();
-  for (int id : {-1, 9999}) {
+  for (int id : {kIdNone, 9999}) {
     SCOPED_TRACE(id);
     d.SetItemText(id, "x");
     d.CheckButton(id, true);
@@ -159,15 +159,23 @@ TEST_F(DialogTest, ClicksApplyEachKindsSemantics) {
     std::vector<int> checked_after;  // every other button is unchecked
   };
   const Row rows[] = {
-      {"plain check box waits for the procedure", {4771}, {}},
-      {"auto check box toggles", {4772}, {4772}},
-      {"auto check box toggles back", {4772, 4772}, {}},
-      {"radio selects itself", {4779}, {4779}},
-      {"radio clears the rest of its group", {4778, 4779}, {4779}},
-      {"radio clicked again stays selected", {4779, 4779}, {4779}},
-      {"groups are independent", {4779, 4781, 4777}, {4779, 4781, 4777}},
-      {"later group member back to first", {4781, 4780}, {4780}},
-      {"push buttons check nothing", {4796, 4795, 2}, {}},
+      {"plain check box waits for the procedure", {kIdGie}, {}},
+      {"auto check box toggles", {kIdEeie}, {kIdEeie}},
+      {"auto check box toggles back", {kIdEeie, kIdEeie}, {}},
+      {"radio selects itself", {kIdPinClock}, {kIdPinClock}},
+      {"radio clears the rest of its group",
+       {kIdInternalClock, kIdPinClock},
+       {kIdPinClock}},
+      {"radio clicked again stays selected",
+       {kIdPinClock, kIdPinClock},
+       {kIdPinClock}},
+      {"groups are independent",
+       {kIdPinClock, kIdHighToLow, kIdRisingEdge},
+       {kIdPinClock, kIdHighToLow, kIdRisingEdge}},
+      {"later group member back to first",
+       {kIdHighToLow, kIdLowToHigh},
+       {kIdLowToHigh}},
+      {"push buttons check nothing", {kIdNext, kIdBack, kIdCancel}, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -189,13 +197,15 @@ TEST_F(DialogTest, AutomaticButtonsChangeBeforeTheCommandArrives) {
   Open(kInterruptsDialog);
   std::vector<std::pair<bool, bool>> seen;  // (clicked one, its partner)
   proc_.on_command = [&](Dialog& dialog, int id) {
-    const int partner = id == 4772 ? 4775 : id == 4779 ? 4778 : 4779;
+    const int partner = id == kIdEeie       ? kIdRbie
+                        : id == kIdPinClock ? kIdInternalClock
+                                            : kIdPinClock;
     seen.emplace_back(dialog.IsButtonChecked(id),
                       dialog.IsButtonChecked(partner));
   };
-  Click(4778);
-  Click(4779);
-  Click(4772);
+  Click(kIdInternalClock);
+  Click(kIdPinClock);
+  Click(kIdEeie);
   const std::vector<std::pair<bool, bool>> expected = {
       {true, false}, {true, false}, {true, false}};
   EXPECT_EQ(seen, expected);
@@ -204,39 +214,42 @@ TEST_F(DialogTest, AutomaticButtonsChangeBeforeTheCommandArrives) {
 TEST_F(DialogTest, PlainCheckBoxChangesOnlyWhenTheProcedureChecksIt) {
   Dialog& d = Open(kPortsDialog);
   proc_.on_command = [](Dialog& dialog, int id) {
-    if (id == 4801) dialog.CheckButton(id, !dialog.IsButtonChecked(id));
+    if (id == kIdPortAPins[0])
+      dialog.CheckButton(id, !dialog.IsButtonChecked(id));
   };
-  Click(4801);
-  Click(4802);  // the procedure ignores this one
-  EXPECT_TRUE(d.IsButtonChecked(4801));
-  EXPECT_FALSE(d.IsButtonChecked(4802));
-  Click(4801);
-  EXPECT_FALSE(d.IsButtonChecked(4801));
-  EXPECT_EQ(proc_.commands, (std::vector<int>{4801, 4802, 4801}));
+  Click(kIdPortAPins[0]);
+  Click(kIdPortAPins[1]);  // the procedure ignores this one
+  EXPECT_TRUE(d.IsButtonChecked(kIdPortAPins[0]));
+  EXPECT_FALSE(d.IsButtonChecked(kIdPortAPins[1]));
+  Click(kIdPortAPins[0]);
+  EXPECT_FALSE(d.IsButtonChecked(kIdPortAPins[0]));
+  EXPECT_EQ(proc_.commands, (std::vector<int>{kIdPortAPins[0], kIdPortAPins[1],
+                                              kIdPortAPins[0]}));
 }
 
 TEST_F(DialogTest, DisabledControlsIgnoreInput) {
   Dialog& d = Open(kStartDialog);
   proc_.on_init = [](Dialog& dialog) {
-    dialog.AddString(4884, "C");
-    for (int id : {4791, 4792, 4884, 4844}) dialog.EnableItem(id, false);
+    dialog.AddString(kIdLanguage, "C");
+    for (int id : {kIdFileName, kIdUseInterrupt, kIdLanguage, kIdBrowseFile})
+      dialog.EnableItem(id, false);
   };
   d.Init();
-  Click(4792);
-  Click(4844);
-  d.UserEdit(d.IndexOf(4791), "typed");
-  d.UserEdit(d.IndexOf(4884), "C");
-  d.UserSelect(d.IndexOf(4884), 0);
+  Click(kIdUseInterrupt);
+  Click(kIdBrowseFile);
+  d.UserEdit(d.IndexOf(kIdFileName), "typed");
+  d.UserEdit(d.IndexOf(kIdLanguage), "C");
+  d.UserSelect(d.IndexOf(kIdLanguage), 0);
   EXPECT_TRUE(proc_.commands.empty());
-  EXPECT_FALSE(d.IsButtonChecked(4792));
-  EXPECT_EQ(d.GetItemText(4791), "");
-  EXPECT_EQ(d.GetItemText(4884), "");
-  EXPECT_EQ(d.GetCurSel(4884), -1);
+  EXPECT_FALSE(d.IsButtonChecked(kIdUseInterrupt));
+  EXPECT_EQ(d.GetItemText(kIdFileName), "");
+  EXPECT_EQ(d.GetItemText(kIdLanguage), "");
+  EXPECT_EQ(d.GetCurSel(kIdLanguage), -1);
 
   Dialog& p = Open(kPrescalerDialog);
-  p.EnableItem(4827, false);
-  Click(4827);
-  EXPECT_FALSE(p.IsButtonChecked(4827));
+  p.EnableItem(kIdWatchdogRates[1], false);
+  Click(kIdWatchdogRates[1]);
+  EXPECT_FALSE(p.IsButtonChecked(kIdWatchdogRates[1]));
   EXPECT_TRUE(proc_.commands.empty());
 }
 
@@ -254,31 +267,36 @@ TEST_F(DialogTest, ClicksOnTextsGroupsListsAndBadIndicesDoNothing) {
 
 TEST_F(DialogTest, CheckRadioButtonWorksOnANumberRangeInclusive) {
   Dialog& d = Open(kPrescalerDialog);
-  d.CheckButton(4835, true);  // outside the range: untouched
-  d.CheckRadioButton(4826, 4833, 4826);
-  d.CheckRadioButton(4826, 4833, 4830);
-  for (int id = 4826; id <= 4833; ++id) {
-    EXPECT_EQ(d.IsButtonChecked(id), id == 4830) << id;
+  d.CheckButton(kIdTmr0Rates[1], true);  // outside the range: untouched
+  d.CheckRadioButton(kIdWatchdogRates[0], kIdWatchdogRates[7],
+                     kIdWatchdogRates[0]);
+  d.CheckRadioButton(kIdWatchdogRates[0], kIdWatchdogRates[7],
+                     kIdWatchdogRates[4]);
+  for (int id = kIdWatchdogRates[0]; id <= kIdWatchdogRates[7]; ++id) {
+    EXPECT_EQ(d.IsButtonChecked(id), id == kIdWatchdogRates[4]) << id;
   }
-  EXPECT_TRUE(d.IsButtonChecked(4835));
-  d.CheckRadioButton(4834, 4841, 4841);  // the last of the range
-  for (int id = 4834; id <= 4841; ++id) {
-    EXPECT_EQ(d.IsButtonChecked(id), id == 4841) << id;
+  EXPECT_TRUE(d.IsButtonChecked(kIdTmr0Rates[1]));
+  d.CheckRadioButton(kIdTmr0Rates[0], kIdTmr0Rates[7],
+                     kIdTmr0Rates[7]);  // the last of the range
+  for (int id = kIdTmr0Rates[0]; id <= kIdTmr0Rates[7]; ++id) {
+    EXPECT_EQ(d.IsButtonChecked(id), id == kIdTmr0Rates[7]) << id;
   }
   // Disabled buttons are checked too: the disabled column shows a choice.
-  d.EnableItem(4826, false);
-  d.CheckRadioButton(4826, 4833, 4826);
-  EXPECT_TRUE(d.IsButtonChecked(4826));
+  d.EnableItem(kIdWatchdogRates[0], false);
+  d.CheckRadioButton(kIdWatchdogRates[0], kIdWatchdogRates[7],
+                     kIdWatchdogRates[0]);
+  EXPECT_TRUE(d.IsButtonChecked(kIdWatchdogRates[0]));
 }
 
 TEST_F(DialogTest, OnlyCheckableKindsTakeACheck) {
   Dialog& d = Open(kStartDialog);
-  for (int id : {4791, 4844, 4884, 4885, 4796}) {
+  for (int id :
+       {kIdFileName, kIdBrowseFile, kIdLanguage, kIdLanguageLabel, kIdNext}) {
     d.CheckButton(id, true);
     EXPECT_FALSE(d.IsButtonChecked(id)) << id;
   }
-  d.CheckButton(4792, true);
-  EXPECT_TRUE(d.IsButtonChecked(4792));
+  d.CheckButton(kIdUseInterrupt, true);
+  EXPECT_TRUE(d.IsButtonChecked(kIdUseInterrupt));
 }
 
 // ---- Enter and Escape ----
@@ -287,41 +305,69 @@ TEST_F(DialogTest, EnterPressesTheFocusedOrTheDefaultButton) {
   struct Row {
     const char* what;
     const DialogTemplate* tmpl;
-    int focus_id;  // -1: no focus
+    int focus_id;  // kIdNone: no focus
     std::vector<int> disabled;
     std::vector<int> commands;
   };
   const Row rows[] = {
-      {"no focus", FindTemplate(kInterruptsDialog), -1, {}, {4796}},
+      {"no focus", FindTemplate(kInterruptsDialog), kIdNone, {}, {kIdNext}},
       {"focused push button",
        FindTemplate(kInterruptsDialog),
-       4795,
+       kIdBack,
        {},
-       {4795}},
-      {"focused Cancel", FindTemplate(kInterruptsDialog), 2, {}, {2}},
-      {"focused default", FindTemplate(kInterruptsDialog), 4796, {}, {4796}},
-      {"focused check box", FindTemplate(kInterruptsDialog), 4772, {}, {4796}},
-      {"focused edit", FindTemplate(kHandlersDialog), 4851, {}, {4796}},
-      {"focused browse", FindTemplate(kHandlersDialog), 4862, {}, {4862}},
+       {kIdBack}},
+      {"focused Cancel",
+       FindTemplate(kInterruptsDialog),
+       kIdCancel,
+       {},
+       {kIdCancel}},
+      {"focused default",
+       FindTemplate(kInterruptsDialog),
+       kIdNext,
+       {},
+       {kIdNext}},
+      {"focused check box",
+       FindTemplate(kInterruptsDialog),
+       kIdEeie,
+       {},
+       {kIdNext}},
+      {"focused edit",
+       FindTemplate(kHandlersDialog),
+       kIdHandlerEdits[0],
+       {},
+       {kIdNext}},
+      {"focused browse",
+       FindTemplate(kHandlersDialog),
+       kIdHandlerPickers[0],
+       {},
+       {kIdHandlerPickers[0]}},
       {"focused but disabled",
        FindTemplate(kInterruptsDialog),
-       4795,
-       {4795},
-       {4796}},
-      {"disabled default", FindTemplate(kInterruptsDialog), -1, {4796}, {}},
-      {"Finish is the default", FindTemplate(kFinishDialog), 4866, {}, {1}},
-      {"no default button", &kMixed, -1, {}, {1}},
+       kIdBack,
+       {kIdBack},
+       {kIdNext}},
+      {"disabled default",
+       FindTemplate(kInterruptsDialog),
+       kIdNone,
+       {kIdNext},
+       {}},
+      {"Finish is the default",
+       FindTemplate(kFinishDialog),
+       kIdSummary,
+       {},
+       {kIdOk}},
+      {"no default button", &kMixed, kIdNone, {}, {kIdOk}},
       {"no default, focused button", &kMixed, 30, {}, {30}},
-      {"no default, focused edit", &kMixed, 40, {}, {1}},
+      {"no default, focused edit", &kMixed, 40, {}, {kIdOk}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     proc_.commands.clear();
     Dialog& d = Open(*row.tmpl);
     for (int id : row.disabled) d.EnableItem(id, false);
-    d.UserEnter(row.focus_id == -1 ? -1 : d.IndexOf(row.focus_id));
+    d.UserEnter(row.focus_id == kIdNone ? -1 : d.IndexOf(row.focus_id));
     EXPECT_EQ(proc_.commands, row.commands);
-    EXPECT_FALSE(d.IsButtonChecked(4772));
+    EXPECT_FALSE(d.IsButtonChecked(kIdEeie));
   }
 }
 
@@ -340,43 +386,43 @@ TEST_F(DialogTest, EscapeAlwaysSendsCancel) {
 
 TEST_F(DialogTest, EndKeepsTheResultAndLaterInputIsIgnored) {
   Dialog& d = Open(kStartDialog);
-  proc_.on_init = [](Dialog& dialog) { dialog.AddString(4884, "C"); };
+  proc_.on_init = [](Dialog& dialog) { dialog.AddString(kIdLanguage, "C"); };
   proc_.on_command = [](Dialog& dialog, int id) { dialog.End(id); };
   d.Init();
-  Click(4796);
+  Click(kIdNext);
   ASSERT_TRUE(d.Ended());
-  EXPECT_EQ(d.Result(), 4796);
+  EXPECT_EQ(d.Result(), kIdNext);
   const uint64_t revision = d.Revision();
-  Click(4792);
-  Click(2);
-  d.UserEdit(d.IndexOf(4791), "late");
-  d.UserSelect(d.IndexOf(4884), 0);
+  Click(kIdUseInterrupt);
+  Click(kIdCancel);
+  d.UserEdit(d.IndexOf(kIdFileName), "late");
+  d.UserSelect(d.IndexOf(kIdLanguage), 0);
   d.UserEnter(-1);
   d.UserEscape();
   d.UserMoved({5, 5});
-  EXPECT_EQ(proc_.commands, std::vector<int>{4796});
-  EXPECT_EQ(d.Result(), 4796);
+  EXPECT_EQ(proc_.commands, std::vector<int>{kIdNext});
+  EXPECT_EQ(d.Result(), kIdNext);
   EXPECT_EQ(d.Revision(), revision);
-  EXPECT_FALSE(d.IsButtonChecked(4792));
-  EXPECT_EQ(d.GetItemText(4791), "");
-  EXPECT_EQ(d.GetCurSel(4884), -1);
+  EXPECT_FALSE(d.IsButtonChecked(kIdUseInterrupt));
+  EXPECT_EQ(d.GetItemText(kIdFileName), "");
+  EXPECT_EQ(d.GetCurSel(kIdLanguage), -1);
 }
 
 // ---- Edits ----
 
 TEST_F(DialogTest, UserEditChangesOnlyWritableEdits) {
   Dialog& d = Open(kFinishDialog);
-  d.SetItemText(4866, "summary");
-  d.UserEdit(d.IndexOf(4866), "typed");  // read-only
-  EXPECT_EQ(d.GetItemText(4866), "summary");
+  d.SetItemText(kIdSummary, "summary");
+  d.UserEdit(d.IndexOf(kIdSummary), "typed");  // read-only
+  EXPECT_EQ(d.GetItemText(kIdSummary), "summary");
 
   Dialog& t = Open(kTaskNameDialog);
-  t.UserEdit(t.IndexOf(4856), "task1");
-  EXPECT_EQ(t.GetItemText(4856), "task1");
+  t.UserEdit(t.IndexOf(kIdTaskName), "task1");
+  EXPECT_EQ(t.GetItemText(kIdTaskName), "task1");
   t.UserEdit(3, "label");  // static text
   EXPECT_EQ(t.Control(3).text, "Task name:");
   t.UserEdit(1, "button");
-  EXPECT_EQ(t.GetItemText(1), "OK");
+  EXPECT_EQ(t.GetItemText(kIdOk), "OK");
   EXPECT_TRUE(proc_.commands.empty());
 }
 
@@ -396,37 +442,40 @@ TEST_F(DialogTest, SortedListInsertsInByteOrderAfterEqualEntries) {
   long data = 1;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.text);
-    const int index = d.AddString(4855, step.text);
+    const int index = d.AddString(kIdPickerListBox, step.text);
     EXPECT_EQ(index, step.index);
-    d.SetItemData(4855, index, data++);
+    d.SetItemData(kIdPickerListBox, index, data++);
   }
   const std::vector<std::string> texts = {"",   "A", "B", "a",
                                           "ab", "b", "b", "\xe9t\xe9"};
   const std::vector<long> datas = {8, 5, 2, 3, 4, 1, 6, 7};
-  ASSERT_EQ(d.GetCount(4855), static_cast<int>(texts.size()));
-  for (int i = 0; i < d.GetCount(4855); ++i) {
+  ASSERT_EQ(d.GetCount(kIdPickerListBox), static_cast<int>(texts.size()));
+  for (int i = 0; i < d.GetCount(kIdPickerListBox); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(d.GetString(4855, i), texts[i]);
-    EXPECT_EQ(d.GetItemData(4855, i), datas[i]);
+    EXPECT_EQ(d.GetString(kIdPickerListBox, i), texts[i]);
+    EXPECT_EQ(d.GetItemData(kIdPickerListBox, i), datas[i]);
   }
 }
 
 TEST_F(DialogTest, UnsortedListAppendsAndInsertsWhereAsked) {
   struct Row {
-    int id;  // 4818 keeps order; 4855 sorts only through AddString
+    int id;  // the Tasks list keeps order; the picker sorts (AddString only)
     int insert_at;
     std::vector<std::string> rows;
     int returned;
   };
   const Row rows[] = {
-      {4818, 0, {"x", "b", "a"}, 0},  {4818, 1, {"b", "x", "a"}, 1},
-      {4818, 2, {"b", "a", "x"}, 2},  {4818, -1, {"b", "a", "x"}, 2},
-      {4818, 99, {"b", "a", "x"}, 2}, {4855, 0, {"x", "a", "b"}, 0},
+      {kIdTaskListBox, 0, {"x", "b", "a"}, 0},
+      {kIdTaskListBox, 1, {"b", "x", "a"}, 1},
+      {kIdTaskListBox, 2, {"b", "a", "x"}, 2},
+      {kIdTaskListBox, -1, {"b", "a", "x"}, 2},
+      {kIdTaskListBox, 99, {"b", "a", "x"}, 2},
+      {kIdPickerListBox, 0, {"x", "a", "b"}, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.id) + " at " +
                  std::to_string(row.insert_at));
-    Dialog& d = Open(row.id == 4818 ? kTasksDialog : kTaskListDialog);
+    Dialog& d = Open(row.id == kIdTaskListBox ? kTasksDialog : kTaskListDialog);
     d.AddString(row.id, "b");
     d.AddString(row.id, "a");
     EXPECT_EQ(d.InsertString(row.id, row.insert_at, "x"), row.returned);
@@ -437,8 +486,8 @@ TEST_F(DialogTest, UnsortedListAppendsAndInsertsWhereAsked) {
     EXPECT_EQ(got, row.rows);
   }
   Dialog& d = Open(kTasksDialog);
-  EXPECT_EQ(d.AddString(4704, "button"), -1);
-  EXPECT_EQ(d.InsertString(4704, 0, "button"), -1);
+  EXPECT_EQ(d.AddString(kIdAddTask, "button"), -1);
+  EXPECT_EQ(d.InsertString(kIdAddTask, 0, "button"), -1);
 }
 
 TEST_F(DialogTest, SelectionFollowsItsRowThroughDeletesAndInserts) {
@@ -451,54 +500,62 @@ TEST_F(DialogTest, SelectionFollowsItsRowThroughDeletesAndInserts) {
   };
   const Row rows[] = {
       {"delete the selected row", 2,
-       [](Dialog& d) { EXPECT_TRUE(d.DeleteString(4818, 2)); }, -1, ""},
+       [](Dialog& d) { EXPECT_TRUE(d.DeleteString(kIdTaskListBox, 2)); }, -1,
+       ""},
       {"delete above", 2,
-       [](Dialog& d) { EXPECT_TRUE(d.DeleteString(4818, 0)); }, 1, "c"},
+       [](Dialog& d) { EXPECT_TRUE(d.DeleteString(kIdTaskListBox, 0)); }, 1,
+       "c"},
       {"delete below", 2,
-       [](Dialog& d) { EXPECT_TRUE(d.DeleteString(4818, 3)); }, 2, "c"},
+       [](Dialog& d) { EXPECT_TRUE(d.DeleteString(kIdTaskListBox, 3)); }, 2,
+       "c"},
       {"delete with nothing selected", -1,
-       [](Dialog& d) { EXPECT_TRUE(d.DeleteString(4818, 1)); }, -1, ""},
+       [](Dialog& d) { EXPECT_TRUE(d.DeleteString(kIdTaskListBox, 1)); }, -1,
+       ""},
       {"delete out of range", 2,
        [](Dialog& d) {
-         EXPECT_FALSE(d.DeleteString(4818, 4));
-         EXPECT_FALSE(d.DeleteString(4818, -1));
-         EXPECT_EQ(d.GetCount(4818), 4);
+         EXPECT_FALSE(d.DeleteString(kIdTaskListBox, 4));
+         EXPECT_FALSE(d.DeleteString(kIdTaskListBox, -1));
+         EXPECT_EQ(d.GetCount(kIdTaskListBox), 4);
        },
        2, "c"},
-      {"insert above", 2, [](Dialog& d) { d.InsertString(4818, 0, "x"); }, 3,
-       "c"},
+      {"insert above", 2,
+       [](Dialog& d) { d.InsertString(kIdTaskListBox, 0, "x"); }, 3, "c"},
       {"insert at the selection", 2,
-       [](Dialog& d) { d.InsertString(4818, 2, "x"); }, 3, "c"},
-      {"insert below", 2, [](Dialog& d) { d.InsertString(4818, 3, "x"); }, 2,
+       [](Dialog& d) { d.InsertString(kIdTaskListBox, 2, "x"); }, 3, "c"},
+      {"insert below", 2,
+       [](Dialog& d) { d.InsertString(kIdTaskListBox, 3, "x"); }, 2, "c"},
+      {"append", 2, [](Dialog& d) { d.AddString(kIdTaskListBox, "x"); }, 2,
        "c"},
-      {"append", 2, [](Dialog& d) { d.AddString(4818, "x"); }, 2, "c"},
-      {"reset", 2, [](Dialog& d) { d.ResetContent(4818); }, -1, ""},
-      {"select past the end", 2, [](Dialog& d) { d.SetCurSel(4818, 4); }, -1,
+      {"reset", 2, [](Dialog& d) { d.ResetContent(kIdTaskListBox); }, -1, ""},
+      {"select past the end", 2,
+       [](Dialog& d) { d.SetCurSel(kIdTaskListBox, 4); }, -1, ""},
+      {"select none", 2, [](Dialog& d) { d.SetCurSel(kIdTaskListBox, -1); }, -1,
        ""},
-      {"select none", 2, [](Dialog& d) { d.SetCurSel(4818, -1); }, -1, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Dialog& d = Open(kTasksDialog);
-    for (const char* text : {"a", "b", "c", "d"}) d.AddString(4818, text);
-    d.SetCurSel(4818, row.selected);
+    for (const char* text : {"a", "b", "c", "d"})
+      d.AddString(kIdTaskListBox, text);
+    d.SetCurSel(kIdTaskListBox, row.selected);
     row.change(d);
-    EXPECT_EQ(d.GetCurSel(4818), row.selection_after);
-    EXPECT_EQ(d.GetString(4818, d.GetCurSel(4818)), row.selected_text);
+    EXPECT_EQ(d.GetCurSel(kIdTaskListBox), row.selection_after);
+    EXPECT_EQ(d.GetString(kIdTaskListBox, d.GetCurSel(kIdTaskListBox)),
+              row.selected_text);
   }
 }
 
 TEST_F(DialogTest, UserSelectChoosesAnExistingRow) {
   Dialog& d = Open(kTasksDialog);
-  d.AddString(4818, "a");
-  d.AddString(4818, "b");
-  const int list = d.IndexOf(4818);
+  d.AddString(kIdTaskListBox, "a");
+  d.AddString(kIdTaskListBox, "b");
+  const int list = d.IndexOf(kIdTaskListBox);
   d.UserSelect(list, 1);
-  EXPECT_EQ(d.GetCurSel(4818), 1);
+  EXPECT_EQ(d.GetCurSel(kIdTaskListBox), 1);
   d.UserSelect(list, 2);   // no such row
   d.UserSelect(list, -1);  // a user cannot choose "none"
-  EXPECT_EQ(d.GetCurSel(4818), 1);
-  d.UserSelect(d.IndexOf(4704), 0);  // not a list
+  EXPECT_EQ(d.GetCurSel(kIdTaskListBox), 1);
+  d.UserSelect(d.IndexOf(kIdAddTask), 0);  // not a list
   EXPECT_TRUE(proc_.commands.empty());
 }
 
@@ -508,21 +565,22 @@ class ComboTest : public DialogTest {
  protected:
   void SetUp() override {
     Dialog& d = Open(kStartDialog);
-    d.SetItemData(4884, d.AddString(4884, "C (Tarn dialect)"), 1);
-    d.SetItemData(4884, d.AddString(4884, "Asm (MPASM dialect)"), 2);
-    combo_ = d.IndexOf(4884);
+    d.SetItemData(kIdLanguage, d.AddString(kIdLanguage, "C (Tarn dialect)"), 1);
+    d.SetItemData(kIdLanguage, d.AddString(kIdLanguage, "Asm (MPASM dialect)"),
+                  2);
+    combo_ = d.IndexOf(kIdLanguage);
   }
   int combo_ = -1;
 };
 
 TEST_F(ComboTest, KeepsInsertionOrderAndItemData) {
   Dialog& d = *dialog_;
-  EXPECT_EQ(d.GetString(4884, 0), "C (Tarn dialect)");
-  EXPECT_EQ(d.GetString(4884, 1), "Asm (MPASM dialect)");
-  EXPECT_EQ(d.GetItemData(4884, 0), 1);
-  EXPECT_EQ(d.GetItemData(4884, 1), 2);
-  EXPECT_EQ(d.GetItemData(4884, 2), 0);
-  EXPECT_EQ(d.GetItemText(4884), "");
+  EXPECT_EQ(d.GetString(kIdLanguage, 0), "C (Tarn dialect)");
+  EXPECT_EQ(d.GetString(kIdLanguage, 1), "Asm (MPASM dialect)");
+  EXPECT_EQ(d.GetItemData(kIdLanguage, 0), 1);
+  EXPECT_EQ(d.GetItemData(kIdLanguage, 1), 2);
+  EXPECT_EQ(d.GetItemData(kIdLanguage, 2), 0);
+  EXPECT_EQ(d.GetItemText(kIdLanguage), "");
 }
 
 TEST_F(ComboTest, SelectionAndEditFieldFollowEachOther) {
@@ -533,12 +591,13 @@ TEST_F(ComboTest, SelectionAndEditFieldFollowEachOther) {
     int selection;
   };
   const Row rows[] = {
-      {"SetCurSel shows the row", [](Dialog& d, int) { d.SetCurSel(4884, 1); },
+      {"SetCurSel shows the row",
+       [](Dialog& d, int) { d.SetCurSel(kIdLanguage, 1); },
        "Asm (MPASM dialect)", 1},
       {"SetCurSel none clears the field",
        [](Dialog& d, int) {
-         d.SetCurSel(4884, 1);
-         d.SetCurSel(4884, -1);
+         d.SetCurSel(kIdLanguage, 1);
+         d.SetCurSel(kIdLanguage, -1);
        },
        "", -1},
       {"user picks a row", [](Dialog& d, int c) { d.UserSelect(c, 0); },
@@ -560,8 +619,8 @@ TEST_F(ComboTest, SelectionAndEditFieldFollowEachOther) {
        "C", -1},
       {"reset clears rows and field",
        [](Dialog& d, int) {
-         d.SetCurSel(4884, 0);
-         d.ResetContent(4884);
+         d.SetCurSel(kIdLanguage, 0);
+         d.ResetContent(kIdLanguage);
        },
        "", -1},
   };
@@ -569,8 +628,8 @@ TEST_F(ComboTest, SelectionAndEditFieldFollowEachOther) {
     SCOPED_TRACE(row.what);
     SetUp();
     row.act(*dialog_, combo_);
-    EXPECT_EQ(dialog_->GetItemText(4884), row.text);
-    EXPECT_EQ(dialog_->GetCurSel(4884), row.selection);
+    EXPECT_EQ(dialog_->GetItemText(kIdLanguage), row.text);
+    EXPECT_EQ(dialog_->GetCurSel(kIdLanguage), row.selection);
     EXPECT_TRUE(proc_.commands.empty());
   }
 }
@@ -584,22 +643,26 @@ TEST_F(DialogTest, RevisionGoesUpOnVisibleChangesOnly) {
     bool changes;
   };
   const Row rows[] = {
-      {"new text", [](Dialog& d) { d.SetItemText(2, "Exit"); }, true},
-      {"same text", [](Dialog& d) { d.SetItemText(2, "Cancel"); }, false},
-      {"check", [](Dialog& d) { d.CheckButton(4792, true); }, true},
-      {"same check", [](Dialog& d) { d.CheckButton(4792, false); }, false},
-      {"disable", [](Dialog& d) { d.EnableItem(4844, false); }, true},
-      {"same enable", [](Dialog& d) { d.EnableItem(4844, true); }, false},
-      {"row", [](Dialog& d) { d.AddString(4884, "C"); }, true},
-      {"no selection again", [](Dialog& d) { d.SetCurSel(4884, -1); }, false},
-      {"reset of an empty list", [](Dialog& d) { d.ResetContent(4884); },
+      {"new text", [](Dialog& d) { d.SetItemText(kIdCancel, "Exit"); }, true},
+      {"same text", [](Dialog& d) { d.SetItemText(kIdCancel, "Cancel"); },
+       false},
+      {"check", [](Dialog& d) { d.CheckButton(kIdUseInterrupt, true); }, true},
+      {"same check", [](Dialog& d) { d.CheckButton(kIdUseInterrupt, false); },
+       false},
+      {"disable", [](Dialog& d) { d.EnableItem(kIdBrowseFile, false); }, true},
+      {"same enable", [](Dialog& d) { d.EnableItem(kIdBrowseFile, true); },
+       false},
+      {"row", [](Dialog& d) { d.AddString(kIdLanguage, "C"); }, true},
+      {"no selection again", [](Dialog& d) { d.SetCurSel(kIdLanguage, -1); },
+       false},
+      {"reset of an empty list", [](Dialog& d) { d.ResetContent(kIdLanguage); },
        false},
       {"move",
        [](Dialog& d) {
          d.MoveTo({3, 4});
        },
        true},
-      {"end", [](Dialog& d) { d.End(2); }, true},
+      {"end", [](Dialog& d) { d.End(kIdCancel); }, true},
       {"auto check box click", [](Dialog& d) { d.UserClick(2); }, true},
       {"typing", [](Dialog& d) { d.UserEdit(0, "f.c"); }, true},
       {"push button click", [](Dialog& d) { d.UserClick(1); }, false},
@@ -637,23 +700,37 @@ TEST_F(DialogTest, TabVisitsEveryTemplateInTemplateOrder) {
     std::vector<int> ids;
   };
   const Row rows[] = {
-      {kStartDialog, {4791, 4844, 4792, 4793, 4797, 4884, 4796, 2, 4798}},
-      {kTasksDialog, {4818, 4704, 4705, 4686, 4687, 4796, 4795, 2}},
-      {kTaskNameDialog, {4856, 1, 2}},
+      {kStartDialog,
+       {kIdFileName, kIdBrowseFile, kIdUseInterrupt, kIdUseTask, kIdPullUp,
+        kIdLanguage, kIdNext, kIdCancel, kIdAbout}},
+      {kTasksDialog,
+       {kIdTaskListBox, kIdAddTask, kIdRemoveTask, kIdMoveUp, kIdMoveDown,
+        kIdNext, kIdBack, kIdCancel}},
+      {kTaskNameDialog, {kIdTaskName, kIdOk, kIdCancel}},
       {kInterruptsDialog,
-       {4771, 4772, 4773, 4778, 4780, 4774, 4776, 4775, 4886, 4796, 4795, 2}},
+       {kIdGie, kIdEeie, kIdT0ie, kIdInternalClock, kIdLowToHigh, kIdInte,
+        kIdFallingEdge, kIdRbie, kIdSaveContext, kIdNext, kIdBack, kIdCancel}},
       {kHandlersDialog,
-       {4851, 4862, 4852, 4863, 4853, 4864, 4854, 4865, 4796, 4795, 2}},
-      {kTaskListDialog, {1, 2, 4855}},
-      {kPrescalerDialog, {4842, 4826, 4834, 4796, 4795, 2}},
+       {kIdHandlerEdits[0], kIdHandlerPickers[0], kIdHandlerEdits[1],
+        kIdHandlerPickers[1], kIdHandlerEdits[2], kIdHandlerPickers[2],
+        kIdHandlerEdits[3], kIdHandlerPickers[3], kIdNext, kIdBack, kIdCancel}},
+      {kTaskListDialog, {kIdOk, kIdCancel, kIdPickerListBox}},
+      {kPrescalerDialog,
+       {kIdToTmr0, kIdWatchdogRates[0], kIdTmr0Rates[0], kIdNext, kIdBack,
+        kIdCancel}},
       {kTimersDialog,
-       {4868, 4871, 4877, 4880, 4869, 4873, 4878, 4881, 4870, 4875, 4879, 4883,
-        4882, 4796, 4795, 2}},
+       {kIdTimerPeriods[0], kIdTimerSec[0], kIdTimerHandlers[0],
+        kIdTimerPickers[0], kIdTimerPeriods[1], kIdTimerSec[1],
+        kIdTimerHandlers[1], kIdTimerPickers[1], kIdTimerPeriods[2],
+        kIdTimerSec[2], kIdTimerHandlers[2], kIdClock, kIdTimerPickers[2],
+        kIdNext, kIdBack, kIdCancel}},
       {kPortsDialog,
-       {4801, 4802, 4803, 4804, 4805, 4806, 4807, 4808, 4809, 4810, 4811, 4812,
-        4813, 4796, 4795, 2}},
-      {kFinishDialog, {4866, 1, 4795, 2}},
-      {kAboutDialog, {1}},
+       {kIdPortAPins[0], kIdPortAPins[1], kIdPortAPins[2], kIdPortAPins[3],
+        kIdPortAPins[4], kIdPortBPins[0], kIdPortBPins[1], kIdPortBPins[2],
+        kIdPortBPins[3], kIdPortBPins[4], kIdPortBPins[5], kIdPortBPins[6],
+        kIdPortBPins[7], kIdNext, kIdBack, kIdCancel}},
+      {kFinishDialog, {kIdSummary, kIdOk, kIdBack, kIdCancel}},
+      {kAboutDialog, {kIdOk}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.dialog);
@@ -681,46 +758,54 @@ TEST_F(DialogTest, TabVisitsEveryTemplateInTemplateOrder) {
 
 TEST_F(DialogTest, TabEntersARadioGroupAtItsCheckedButton) {
   Dialog& d = Open(kPrescalerDialog);
-  d.CheckRadioButton(4842, 4843, 4843);
-  d.CheckRadioButton(4826, 4833, 4830);
-  d.CheckRadioButton(4834, 4841, 4834);
-  for (int id = 4834; id <= 4841; ++id) d.EnableItem(id, false);
+  d.CheckRadioButton(kIdToTmr0, kIdToWatchdog, kIdToWatchdog);
+  d.CheckRadioButton(kIdWatchdogRates[0], kIdWatchdogRates[7],
+                     kIdWatchdogRates[4]);
+  d.CheckRadioButton(kIdTmr0Rates[0], kIdTmr0Rates[7], kIdTmr0Rates[0]);
+  for (int id : kIdTmr0Rates) d.EnableItem(id, false);
   struct Row {
     int from_id;
     bool forward;
     int to_id;
   };
   const Row rows[] = {
-      {-1, true, 4843},   {4843, true, 4830},  {4842, true, 4830},
-      {4830, true, 4796},  // the disabled column is skipped
-      {4826, true, 4796}, {4796, false, 4830}, {4833, false, 4843},
-      {2, true, 4843},    {-1, false, 2},
+      {kIdNone, true, kIdToWatchdog},
+      {kIdToWatchdog, true, kIdWatchdogRates[4]},
+      {kIdToTmr0, true, kIdWatchdogRates[4]},
+      {kIdWatchdogRates[4], true, kIdNext},  // the disabled column is skipped
+      {kIdWatchdogRates[0], true, kIdNext},
+      {kIdNext, false, kIdWatchdogRates[4]},
+      {kIdWatchdogRates[7], false, kIdToWatchdog},
+      {kIdCancel, true, kIdToWatchdog},
+      {kIdNone, false, kIdCancel},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.from_id) + (row.forward ? " +" : " -"));
-    const int from = row.from_id == -1 ? -1 : d.IndexOf(row.from_id);
+    const int from = row.from_id == kIdNone ? -1 : d.IndexOf(row.from_id);
     EXPECT_EQ(Id(d.NextTabStop(from, row.forward)), row.to_id);
   }
   // A checked button that is disabled is not entered.
-  d.EnableItem(4830, false);
-  EXPECT_EQ(Id(d.NextTabStop(d.IndexOf(4843), true)), 4826);
+  d.EnableItem(kIdWatchdogRates[4], false);
+  EXPECT_EQ(Id(d.NextTabStop(d.IndexOf(kIdToWatchdog), true)),
+            kIdWatchdogRates[0]);
 }
 
 TEST_F(DialogTest, TabSkipsDisabledControlsAndLabels) {
   Dialog& d = Open(kTasksDialog);
-  d.EnableItem(4796, false);
-  d.EnableItem(4818, false);
-  EXPECT_EQ(Id(d.NextTabStop(d.IndexOf(4687), true)), 4795);
-  EXPECT_EQ(Id(d.NextTabStop(d.IndexOf(4795), false)), 4687);
-  EXPECT_EQ(Id(d.InitialFocus()), 4704);
-  EXPECT_EQ(Id(d.NextTabStop(8, true)), 4704);  // from the label, wrapping
-  EXPECT_EQ(Id(d.NextTabStop(8, false)), 2);
+  d.EnableItem(kIdNext, false);
+  d.EnableItem(kIdTaskListBox, false);
+  EXPECT_EQ(Id(d.NextTabStop(d.IndexOf(kIdMoveDown), true)), kIdBack);
+  EXPECT_EQ(Id(d.NextTabStop(d.IndexOf(kIdBack), false)), kIdMoveDown);
+  EXPECT_EQ(Id(d.InitialFocus()), kIdAddTask);
+  EXPECT_EQ(Id(d.NextTabStop(8, true)),
+            kIdAddTask);  // from the label, wrapping
+  EXPECT_EQ(Id(d.NextTabStop(8, false)), kIdCancel);
 
   Dialog& labels = Open(kLabelsOnly);
   EXPECT_EQ(labels.NextTabStop(-1, true), -1);
   EXPECT_EQ(labels.InitialFocus(), -1);
   Dialog& about = Open(kAboutDialog);
-  about.EnableItem(1, false);
+  about.EnableItem(kIdOk, false);
   EXPECT_EQ(about.NextTabStop(1, true), -1);
 }
 
@@ -770,16 +855,21 @@ TEST_F(DialogTest, ArrowsMoveAmongTheEnabledButtonsOfAGroup) {
     int to_id;
   };
   const Row rows[] = {
-      {4826, 1, {}, 4827},
-      {4833, 1, {}, 4826},
-      {4826, -1, {}, 4833},
-      {4826, 1, {4827}, 4828},
-      {4826, 2, {4827}, 4829},
-      {4828, -1, {4827}, 4826},
-      {4842, 1, {}, 4843},
-      {4843, 1, {}, 4842},
-      {4826, 1, {4827, 4828, 4829, 4830, 4831, 4832, 4833}, 4826},
-      {4796, 1, {}, 4796},  // not a radio button
+      {kIdWatchdogRates[0], 1, {}, kIdWatchdogRates[1]},
+      {kIdWatchdogRates[7], 1, {}, kIdWatchdogRates[0]},
+      {kIdWatchdogRates[0], -1, {}, kIdWatchdogRates[7]},
+      {kIdWatchdogRates[0], 1, {kIdWatchdogRates[1]}, kIdWatchdogRates[2]},
+      {kIdWatchdogRates[0], 2, {kIdWatchdogRates[1]}, kIdWatchdogRates[3]},
+      {kIdWatchdogRates[2], -1, {kIdWatchdogRates[1]}, kIdWatchdogRates[0]},
+      {kIdToTmr0, 1, {}, kIdToWatchdog},
+      {kIdToWatchdog, 1, {}, kIdToTmr0},
+      {kIdWatchdogRates[0],
+       1,
+       {kIdWatchdogRates[1], kIdWatchdogRates[2], kIdWatchdogRates[3],
+        kIdWatchdogRates[4], kIdWatchdogRates[5], kIdWatchdogRates[6],
+        kIdWatchdogRates[7]},
+       kIdWatchdogRates[0]},
+      {kIdNext, 1, {}, kIdNext},  // not a radio button
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.from_id) + " by " +

@@ -34,6 +34,8 @@ class FakeHost : public Host {
   std::function<void(Dialog&)> script;
 };
 
+std::string Command(int id) { return "command " + std::to_string(id); }
+
 class EndingProc : public DialogProc {
  public:
   void OnInit(Dialog& dialog) override {
@@ -41,7 +43,7 @@ class EndingProc : public DialogProc {
     if (on_init) on_init(dialog);
   }
   void OnCommand(Dialog& dialog, int id) override {
-    events.push_back("command " + std::to_string(id));
+    events.push_back(Command(id));
     if (ends_on_command) dialog.End(id);
   }
 
@@ -83,7 +85,8 @@ TEST_F(RunModalTest, PendingExitRequestSendsEscapeBeforeTheLoop) {
   RequestExit();
   EXPECT_EQ(RunModal(host_, *FindTemplate(kPortsDialog), proc_, nullptr),
             kIdCancel);
-  EXPECT_EQ(proc_.events, (std::vector<std::string>{"init", "command 2"}));
+  EXPECT_EQ(proc_.events,
+            (std::vector<std::string>{"init", Command(kIdCancel)}));
   EXPECT_EQ(host_.loops, 0);
 
   // A procedure that stays open on Escape is still run by the host.
@@ -92,7 +95,8 @@ TEST_F(RunModalTest, PendingExitRequestSendsEscapeBeforeTheLoop) {
   host_.script = [](Dialog& dialog) { dialog.End(kIdNext); };
   EXPECT_EQ(RunModal(host_, *FindTemplate(kPortsDialog), stubborn, nullptr),
             kIdNext);
-  EXPECT_EQ(stubborn.events, (std::vector<std::string>{"init", "command 2"}));
+  EXPECT_EQ(stubborn.events,
+            (std::vector<std::string>{"init", Command(kIdCancel)}));
   EXPECT_EQ(host_.loops, 1);
 }
 
@@ -100,7 +104,7 @@ TEST_F(RunModalTest, NoEscapeWithoutAnExitRequest) {
   host_.script = [](Dialog& dialog) { dialog.UserEnter(-1); };
   EXPECT_EQ(RunModal(host_, *FindTemplate(kFinishDialog), proc_, nullptr),
             kIdOk);
-  EXPECT_EQ(proc_.events, (std::vector<std::string>{"init", "command 1"}));
+  EXPECT_EQ(proc_.events, (std::vector<std::string>{"init", Command(kIdOk)}));
 }
 
 TEST_F(RunModalTest, ASmallDialogOpenedFromAPageIsOwnedByIt) {
@@ -110,7 +114,7 @@ TEST_F(RunModalTest, ASmallDialogOpenedFromAPageIsOwnedByIt) {
     explicit PageProc(Host& host) : host_(host) {}
     void OnInit(Dialog&) override {}
     void OnCommand(Dialog& dialog, int id) override {
-      if (id == 4798) {
+      if (id == kIdAbout) {
         about_result =
             RunModal(host_, *FindTemplate(kAboutDialog), about_, &dialog);
         page = &dialog;
@@ -129,7 +133,7 @@ TEST_F(RunModalTest, ASmallDialogOpenedFromAPageIsOwnedByIt) {
       dialog.UserEnter(-1);
       return;
     }
-    dialog.UserClick(dialog.IndexOf(4798));
+    dialog.UserClick(dialog.IndexOf(kIdAbout));
     EXPECT_FALSE(dialog.Ended());
     dialog.UserClick(dialog.IndexOf(kIdNext));
   };

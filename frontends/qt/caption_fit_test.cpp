@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "resources/templates.h"
-#include "settings/project_settings.h"
-#include "ui/dialog.h"
 #include "frontends/qt/dialog_font.h"
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/qt_test_support.h"
+#include "resources/templates.h"
+#include "settings/project_settings.h"
+#include "ui/dialog.h"
 
 namespace brisk {
 namespace {
@@ -130,19 +130,19 @@ std::map<int, std::vector<std::string>> RunTimeCaptions(int dialog_id) {
   // Every page relabels Cancel; the small dialogs keep it.
   texts[kIdCancel] = {"Exit"};
   if (dialog_id == kPortsDialog) {
-    for (int i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < kIdPortAPins.size(); ++i) {
       char digit = static_cast<char>('0' + i);
-      texts[4801 + i] = {std::string("A") + digit + " pin (input)",
-                         std::string("A") + digit + " pin (output)"};
+      texts[kIdPortAPins[i]] = {std::string("A") + digit + " pin (input)",
+                                std::string("A") + digit + " pin (output)"};
     }
-    for (int i = 0; i < 8; ++i) {
+    for (size_t i = 0; i < kIdPortBPins.size(); ++i) {
       char digit = static_cast<char>('0' + i);
-      texts[4806 + i] = {std::string("B") + digit + " pin (input)",
-                         std::string("B") + digit + " pin (output)"};
+      texts[kIdPortBPins[i]] = {std::string("B") + digit + " pin (input)",
+                                std::string("B") + digit + " pin (output)"};
     }
   }
   if (dialog_id == kAboutDialog) {
-    texts[4554] = {"Brisk Code Generator version 1.1"};
+    texts[kIdVersionText] = {"Brisk Code Generator version 1.1"};
   }
   return texts;
 }
@@ -193,8 +193,8 @@ TEST(CaptionFit, EveryCaptionFitsItsControl) {
     }
     // The rows of the language box fit its edit field.
     if (tmpl->id == kStartDialog) {
-      auto* combo =
-          qobject_cast<QComboBox*>(window.ControlWidget(dialog.IndexOf(4884)));
+      auto* combo = qobject_cast<QComboBox*>(
+          window.ControlWidget(dialog.IndexOf(kIdLanguage)));
       ASSERT_NE(combo, nullptr);
       for (const LanguageChoice& choice : LanguageChoices) {
         Fit fit;

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "resources/templates.h"
-#include "ui/dialog.h"
 #include "frontends/qt/dialog_font.h"
 #include "frontends/qt/qt_test_support.h"
+#include "resources/templates.h"
+#include "ui/dialog.h"
 
 namespace brisk {
 namespace {
@@ -135,23 +135,23 @@ TEST(DialogWindow, BuildsOneWidgetPerControlAtItsRectangle) {
 TEST(DialogWindow, ShowsWhatTheDialogHoldsWithoutReportingItBack) {
   ScriptProc proc;
   proc.on_init = [](Dialog& d) {
-    d.SetItemText(4791, "/tmp/out.c");
-    d.CheckButton(4792, true);
-    d.CheckButton(4793, false);
-    d.EnableItem(4797, false);
-    d.AddString(4884, "C (Tarn dialect)");
-    d.AddString(4884, "Asm (MPASM dialect)");
-    d.SetCurSel(4884, 1);
+    d.SetItemText(kIdFileName, "/tmp/out.c");
+    d.CheckButton(kIdUseInterrupt, true);
+    d.CheckButton(kIdUseTask, false);
+    d.EnableItem(kIdPullUp, false);
+    d.AddString(kIdLanguage, "C (Tarn dialect)");
+    d.AddString(kIdLanguage, "Asm (MPASM dialect)");
+    d.SetCurSel(kIdLanguage, 1);
     d.SetItemText(kIdCancel, "Exit");
-    d.SetItemText(4885, "&Language && more:");
+    d.SetItemText(kIdLanguageLabel, "&Language && more:");
   };
   OpenWindow w(Tmpl(kStartDialog), proc);
-  EXPECT_EQ(w.As<QLineEdit>(4791)->text(), "/tmp/out.c");
-  EXPECT_TRUE(w.As<QCheckBox>(4792)->isChecked());
-  EXPECT_FALSE(w.As<QCheckBox>(4793)->isChecked());
-  EXPECT_FALSE(w.Widget(4797)->isEnabled());
-  EXPECT_TRUE(w.Widget(4793)->isEnabled());
-  auto* combo = w.As<QComboBox>(4884);
+  EXPECT_EQ(w.As<QLineEdit>(kIdFileName)->text(), "/tmp/out.c");
+  EXPECT_TRUE(w.As<QCheckBox>(kIdUseInterrupt)->isChecked());
+  EXPECT_FALSE(w.As<QCheckBox>(kIdUseTask)->isChecked());
+  EXPECT_FALSE(w.Widget(kIdPullUp)->isEnabled());
+  EXPECT_TRUE(w.Widget(kIdUseTask)->isEnabled());
+  auto* combo = w.As<QComboBox>(kIdLanguage);
   ASSERT_EQ(combo->count(), 2);
   EXPECT_EQ(combo->itemText(0), "C (Tarn dialect)");
   EXPECT_EQ(combo->currentIndex(), 1);
@@ -159,22 +159,22 @@ TEST(DialogWindow, ShowsWhatTheDialogHoldsWithoutReportingItBack) {
   EXPECT_EQ(w.As<QPushButton>(kIdCancel)->text(), "Exit");
   EXPECT_EQ(w.As<QPushButton>(kIdNext)->text(), "&Next");
   // A static text shows its mnemonic marks the way the dialog manager does.
-  EXPECT_EQ(w.As<QLabel>(4885)->text(), "Language & more:");
+  EXPECT_EQ(w.As<QLabel>(kIdLanguageLabel)->text(), "Language & more:");
   // Filling the widgets sent nothing back.
   EXPECT_TRUE(proc.commands.empty());
-  EXPECT_EQ(w.dialog.GetItemText(4791), "/tmp/out.c");
-  EXPECT_EQ(w.dialog.GetCurSel(4884), 1);
+  EXPECT_EQ(w.dialog.GetItemText(kIdFileName), "/tmp/out.c");
+  EXPECT_EQ(w.dialog.GetCurSel(kIdLanguage), 1);
 
   // Later changes by the procedure show up after the next input.
   proc.on_command = [](Dialog& d, int id) {
-    if (id != 4792) return;
-    d.SetItemText(4791, "changed");
-    d.EnableItem(4797, true);
-    d.ResetContent(4884);
+    if (id != kIdUseInterrupt) return;
+    d.SetItemText(kIdFileName, "changed");
+    d.EnableItem(kIdPullUp, true);
+    d.ResetContent(kIdLanguage);
   };
-  QTest::mouseClick(w.Widget(4792), Qt::LeftButton);
-  EXPECT_EQ(w.As<QLineEdit>(4791)->text(), "changed");
-  EXPECT_TRUE(w.Widget(4797)->isEnabled());
+  QTest::mouseClick(w.Widget(kIdUseInterrupt), Qt::LeftButton);
+  EXPECT_EQ(w.As<QLineEdit>(kIdFileName)->text(), "changed");
+  EXPECT_TRUE(w.Widget(kIdPullUp)->isEnabled());
   EXPECT_EQ(combo->count(), 0);
   EXPECT_EQ(combo->currentText(), "");
 }
@@ -182,31 +182,31 @@ TEST(DialogWindow, ShowsWhatTheDialogHoldsWithoutReportingItBack) {
 TEST(DialogWindow, FocusGivenByTheDialogSelectsAnEditsText) {
   ScriptProc proc;
   proc.on_init = [](Dialog& d) {
-    d.SetItemText(4868, "1");
-    d.SetItemText(4877, "tick");
+    d.SetItemText(kIdTimerPeriods[0], "1");
+    d.SetItemText(kIdTimerHandlers[0], "tick");
   };
   OpenWindow w(Tmpl(kTimersDialog), proc);
   // The page opens in the first period edit with its text selected, so
   // typing replaces it.
-  EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(4868));
+  EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(kIdTimerPeriods[0]));
   QTest::keyClicks(QApplication::focusWidget(), "25");
-  EXPECT_EQ(w.dialog.GetItemText(4868), "25");
+  EXPECT_EQ(w.dialog.GetItemText(kIdTimerPeriods[0]), "25");
   Press(Qt::Key_Tab);
   Press(Qt::Key_Tab);
-  EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(4877));
-  EXPECT_EQ(w.As<QLineEdit>(4877)->selectedText(), "tick");
+  EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(kIdTimerHandlers[0]));
+  EXPECT_EQ(w.As<QLineEdit>(kIdTimerHandlers[0])->selectedText(), "tick");
   Press(Qt::Key_Backtab);
   Press(Qt::Key_Backtab);
-  EXPECT_EQ(w.As<QLineEdit>(4868)->selectedText(), "25");
+  EXPECT_EQ(w.As<QLineEdit>(kIdTimerPeriods[0])->selectedText(), "25");
 }
 
 TEST(DialogWindow, FinishSummaryShowsLinesInAReadOnlyEdit) {
   ScriptProc proc;
   proc.on_init = [](Dialog& d) {
-    d.SetItemText(4866, "Output file type:  C\r\nPort A:  xxx11111\r\n");
+    d.SetItemText(kIdSummary, "Output file type:  C\r\nPort A:  xxx11111\r\n");
   };
   OpenWindow w(Tmpl(kFinishDialog), proc);
-  auto* edit = w.As<QPlainTextEdit>(4866);
+  auto* edit = w.As<QPlainTextEdit>(kIdSummary);
   EXPECT_TRUE(edit->isReadOnly());
   EXPECT_EQ(edit->toPlainText(), "Output file type:  C\nPort A:  xxx11111\n");
   EXPECT_EQ(edit->document()->blockCount(), 3);
@@ -230,42 +230,42 @@ TEST(DialogWindow, AnEditableMultiLineEditReportsItsLinesWithCrLf) {
 TEST(DialogWindow, PlainCheckBoxChangesOnlyWhenTheProcedureSaysSo) {
   ScriptProc proc;
   OpenWindow w(Tmpl(kInterruptsDialog), proc);
-  auto* plain = w.As<QCheckBox>(4771);  // CHECKBOX "Enable interrupts"
+  auto* plain = w.As<QCheckBox>(kIdGie);  // CHECKBOX "Enable interrupts"
   QTest::mouseClick(plain, Qt::LeftButton);
   EXPECT_FALSE(plain->isChecked());
-  EXPECT_FALSE(w.dialog.IsButtonChecked(4771));
-  EXPECT_EQ(proc.commands, std::vector<int>{4771});
+  EXPECT_FALSE(w.dialog.IsButtonChecked(kIdGie));
+  EXPECT_EQ(proc.commands, std::vector<int>{kIdGie});
 
   // Now the page toggles it on every click, as the Port configuration page
   // does with its pins.
   proc.on_command = [](Dialog& d, int id) {
-    if (id == 4771) d.CheckButton(4771, !d.IsButtonChecked(4771));
+    if (id == kIdGie) d.CheckButton(kIdGie, !d.IsButtonChecked(kIdGie));
   };
   QTest::mouseClick(plain, Qt::LeftButton);
   EXPECT_TRUE(plain->isChecked());
   Press(Qt::Key_Space);  // the focus is on the box after the click
   EXPECT_FALSE(plain->isChecked());
-  EXPECT_FALSE(w.dialog.IsButtonChecked(4771));
+  EXPECT_FALSE(w.dialog.IsButtonChecked(kIdGie));
 
-  auto* automatic = w.As<QCheckBox>(4772);  // AUTOCHECKBOX
+  auto* automatic = w.As<QCheckBox>(kIdEeie);  // AUTOCHECKBOX
   QTest::mouseClick(automatic, Qt::LeftButton);
   EXPECT_TRUE(automatic->isChecked());
-  EXPECT_TRUE(w.dialog.IsButtonChecked(4772));
+  EXPECT_TRUE(w.dialog.IsButtonChecked(kIdEeie));
   QTest::mouseClick(automatic, Qt::LeftButton);
   EXPECT_FALSE(automatic->isChecked());
-  EXPECT_FALSE(w.dialog.IsButtonChecked(4772));
+  EXPECT_FALSE(w.dialog.IsButtonChecked(kIdEeie));
 }
 
 TEST(DialogWindow, RadioButtonsFollowTheirGroupInTheDialog) {
   ScriptProc proc;
   proc.on_init = [](Dialog& d) {
-    d.CheckRadioButton(4778, 4779, 4778);
-    d.CheckRadioButton(4780, 4781, 4780);
+    d.CheckRadioButton(kIdInternalClock, kIdPinClock, kIdInternalClock);
+    d.CheckRadioButton(kIdLowToHigh, kIdHighToLow, kIdLowToHigh);
   };
   OpenWindow w(Tmpl(kInterruptsDialog), proc);
-  auto* internal = w.As<QRadioButton>(4778);
-  auto* pin = w.As<QRadioButton>(4779);
-  auto* rising = w.As<QRadioButton>(4780);
+  auto* internal = w.As<QRadioButton>(kIdInternalClock);
+  auto* pin = w.As<QRadioButton>(kIdPinClock);
+  auto* rising = w.As<QRadioButton>(kIdLowToHigh);
   QTest::mouseClick(pin, Qt::LeftButton);
   EXPECT_TRUE(pin->isChecked());
   EXPECT_FALSE(internal->isChecked());
@@ -273,60 +273,60 @@ TEST(DialogWindow, RadioButtonsFollowTheirGroupInTheDialog) {
   // Clicking the checked button keeps it checked.
   QTest::mouseClick(pin, Qt::LeftButton);
   EXPECT_TRUE(pin->isChecked());
-  EXPECT_TRUE(w.dialog.IsButtonChecked(4779));
-  EXPECT_EQ(proc.commands, (std::vector<int>{4779, 4779}));
+  EXPECT_TRUE(w.dialog.IsButtonChecked(kIdPinClock));
+  EXPECT_EQ(proc.commands, (std::vector<int>{kIdPinClock, kIdPinClock}));
 
   // The arrows move within the group and select, wrapping around.
   pin->setFocus();
   Press(Qt::Key_Down);
-  EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(4778));
+  EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(kIdInternalClock));
   EXPECT_TRUE(internal->isChecked());
   EXPECT_FALSE(pin->isChecked());
   Press(Qt::Key_Up);
-  EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(4779));
-  EXPECT_TRUE(w.dialog.IsButtonChecked(4779));
-  EXPECT_TRUE(w.dialog.IsButtonChecked(4780));
+  EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(kIdPinClock));
+  EXPECT_TRUE(w.dialog.IsButtonChecked(kIdPinClock));
+  EXPECT_TRUE(w.dialog.IsButtonChecked(kIdLowToHigh));
 }
 
 TEST(DialogWindow, EditsListsAndComboBoxesReportTheUsersInput) {
   ScriptProc proc;
   proc.on_init = [](Dialog& d) {
-    d.AddString(4884, "C (Tarn dialect)");
-    d.AddString(4884, "Asm (MPASM dialect)");
-    d.SetCurSel(4884, 0);
+    d.AddString(kIdLanguage, "C (Tarn dialect)");
+    d.AddString(kIdLanguage, "Asm (MPASM dialect)");
+    d.SetCurSel(kIdLanguage, 0);
   };
   OpenWindow start(Tmpl(kStartDialog), proc);
-  start.Focus(4791);
+  start.Focus(kIdFileName);
   QTest::keyClicks(QApplication::focusWidget(), "/tmp/gen.c");
-  EXPECT_EQ(start.dialog.GetItemText(4791), "/tmp/gen.c");
+  EXPECT_EQ(start.dialog.GetItemText(kIdFileName), "/tmp/gen.c");
 
-  auto* combo = start.As<QComboBox>(4884);
-  start.Focus(4884);
+  auto* combo = start.As<QComboBox>(kIdLanguage);
+  start.Focus(kIdLanguage);
   Press(Qt::Key_Down);  // the next row, as the closed box does it
-  EXPECT_EQ(start.dialog.GetCurSel(4884), 1);
-  EXPECT_EQ(start.dialog.GetItemText(4884), "Asm (MPASM dialect)");
+  EXPECT_EQ(start.dialog.GetCurSel(kIdLanguage), 1);
+  EXPECT_EQ(start.dialog.GetItemText(kIdLanguage), "Asm (MPASM dialect)");
   combo->lineEdit()->selectAll();
   QTest::keyClicks(combo->lineEdit(), "Pascal");
-  EXPECT_EQ(start.dialog.GetItemText(4884), "Pascal");
-  EXPECT_EQ(start.dialog.GetCurSel(4884), -1);
+  EXPECT_EQ(start.dialog.GetItemText(kIdLanguage), "Pascal");
+  EXPECT_EQ(start.dialog.GetCurSel(kIdLanguage), -1);
   EXPECT_EQ(combo->count(), 2) << "typing adds no row";
 
   ScriptProc list_proc;
   list_proc.on_init = [](Dialog& d) {
-    d.AddString(4855, "zeta");
-    d.AddString(4855, "alpha");
-    d.AddString(4855, "mu");
+    d.AddString(kIdPickerListBox, "zeta");
+    d.AddString(kIdPickerListBox, "alpha");
+    d.AddString(kIdPickerListBox, "mu");
   };
   OpenWindow picker(Tmpl(kTaskListDialog), list_proc);
-  auto* list = picker.As<QListWidget>(4855);
+  auto* list = picker.As<QListWidget>(kIdPickerListBox);
   ASSERT_EQ(list->count(), 3);
   EXPECT_EQ(list->item(0)->text(), "alpha") << "the Dialog sorts";
   const QRect row = list->visualItemRect(list->item(2));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
-  EXPECT_EQ(picker.dialog.GetCurSel(4855), 2);
-  EXPECT_EQ(picker.dialog.GetString(4855, 2), "zeta");
+  EXPECT_EQ(picker.dialog.GetCurSel(kIdPickerListBox), 2);
+  EXPECT_EQ(picker.dialog.GetString(kIdPickerListBox, 2), "zeta");
   Press(Qt::Key_Up);
-  EXPECT_EQ(picker.dialog.GetCurSel(4855), 1);
+  EXPECT_EQ(picker.dialog.GetCurSel(kIdPickerListBox), 1);
 }
 
 TEST(DialogWindow, EscapeAndTheCloseBoxEndAPageWithTwo) {
@@ -334,7 +334,7 @@ TEST(DialogWindow, EscapeAndTheCloseBoxEndAPageWithTwo) {
     SCOPED_TRACE(tmpl->caption);
     for (const bool close_box : {false, true}) {
       ScriptProc proc;
-      proc.end_on[kIdCancel] = 2;
+      proc.end_on[kIdCancel] = kIdCancel;
       OpenWindow w(*tmpl, proc);
       int ended = 0;
       QObject::connect(w.window.get(), &DialogWindow::DialogEnded,
@@ -345,7 +345,7 @@ TEST(DialogWindow, EscapeAndTheCloseBoxEndAPageWithTwo) {
         Press(Qt::Key_Escape);
       }
       EXPECT_TRUE(w.dialog.Ended());
-      EXPECT_EQ(w.dialog.Result(), 2);
+      EXPECT_EQ(w.dialog.Result(), kIdCancel);
       EXPECT_EQ(proc.commands, std::vector<int>{kIdCancel});
       EXPECT_EQ(ended, 1);
       EXPECT_TRUE(w.window->isVisible()) << "the host takes the window down";
@@ -469,16 +469,17 @@ TEST(DialogWindow, TabFollowsTheTemplateOrder) {
 TEST(DialogWindow, TabEntersARadioGroupAtItsCheckedButton) {
   ScriptProc proc;
   proc.on_init = [](Dialog& d) {
-    d.CheckRadioButton(4778, 4779, 4779);
-    d.CheckRadioButton(4780, 4781, 4781);
-    d.CheckRadioButton(4776, 4777, 4777);
-    d.EnableItem(4772, false);
+    d.CheckRadioButton(kIdInternalClock, kIdPinClock, kIdPinClock);
+    d.CheckRadioButton(kIdLowToHigh, kIdHighToLow, kIdHighToLow);
+    d.CheckRadioButton(kIdFallingEdge, kIdRisingEdge, kIdRisingEdge);
+    d.EnableItem(kIdEeie, false);
   };
   OpenWindow w(Tmpl(kInterruptsDialog), proc);
-  EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(4771));
+  EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(kIdGie));
   EXPECT_EQ(WalkTab(w, 11, true),
-            (std::vector<int>{4773, 4779, 4781, 4774, 4777, 4775, 4886, 4796,
-                              4795, 2, 4771}));
+            (std::vector<int>{kIdT0ie, kIdPinClock, kIdHighToLow, kIdInte,
+                              kIdRisingEdge, kIdRbie, kIdSaveContext, kIdNext,
+                              kIdBack, kIdCancel, kIdGie}));
 }
 
 TEST(DialogWindow, MnemonicsClickTheirButtons) {

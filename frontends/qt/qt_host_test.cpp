@@ -14,14 +14,14 @@
 #include <memory>
 #include <string>
 
-#include "resources/templates.h"
-#include "testing/temp_dir.h"
-#include "ui/dialog.h"
-#include "ui/exit_signal.h"
 #include "frontends/qt/dialog_font.h"
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/file_chooser.h"
 #include "frontends/qt/qt_test_support.h"
+#include "resources/templates.h"
+#include "testing/temp_dir.h"
+#include "ui/dialog.h"
+#include "ui/exit_signal.h"
 
 namespace brisk {
 namespace {
@@ -96,7 +96,7 @@ class QtHostTest : public ::testing::Test {
 
 TEST_F(QtHostTest, RunsAPageUntilItEndsAndThenTakesItsWindowDown) {
   ScriptProc proc;
-  proc.end_on[kIdCancel] = 2;
+  proc.end_on[kIdCancel] = kIdCancel;
   QPointer<DialogWindow> window;
   Then([&] {
     window = &Top();
@@ -104,7 +104,7 @@ TEST_F(QtHostTest, RunsAPageUntilItEndsAndThenTakesItsWindowDown) {
     EXPECT_EQ(window->parentWidget(), nullptr) << "a page is the desktop's";
     Press(Qt::Key_Escape);
   });
-  EXPECT_EQ(RunModal(*host_, Tmpl(kTasksDialog), proc, nullptr), 2);
+  EXPECT_EQ(RunModal(*host_, Tmpl(kTasksDialog), proc, nullptr), kIdCancel);
   EXPECT_EQ(host_->TopWindow(), nullptr);
   EXPECT_TRUE(window.isNull());
 }
@@ -114,12 +114,12 @@ TEST_F(QtHostTest, EnterAndClicksReachThePage) {
   proc.end_on[kIdNext] = kIdNext;
   Then([&] {
     DialogWindow& w = Top();
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4792)),
+    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(kIdUseInterrupt)),
                       Qt::LeftButton);
     Press(Qt::Key_Return);  // focus on the file name edit
   });
   EXPECT_EQ(RunModal(*host_, Tmpl(kStartDialog), proc, nullptr), kIdNext);
-  EXPECT_EQ(proc.commands, (std::vector<int>{4792, kIdNext}));
+  EXPECT_EQ(proc.commands, (std::vector<int>{kIdUseInterrupt, kIdNext}));
 }
 
 TEST_F(QtHostTest, APageOpensAtTheTopLeftOfTheScreenOrWhereItWasMoved) {
@@ -134,7 +134,7 @@ TEST_F(QtHostTest, APageOpensAtTheTopLeftOfTheScreenOrWhereItWasMoved) {
     proc.on_init = [&](Dialog& d) {
       if (c.move) d.MoveTo({120, 80});
     };
-    proc.end_on[kIdCancel] = 2;
+    proc.end_on[kIdCancel] = kIdCancel;
     QPoint frame;
     ScreenPoint reported;
     Then([&] {
@@ -153,9 +153,9 @@ TEST_F(QtHostTest, APageOpensAtTheTopLeftOfTheScreenOrWhereItWasMoved) {
 TEST_F(QtHostTest, MovesAreReportedAndThePageCanMoveItsWindow) {
   ScriptProc proc;
   proc.on_command = [](Dialog& d, int id) {
-    if (id == 4704) d.MoveTo({40, 30});  // "Add..." moves the page here
+    if (id == kIdAddTask) d.MoveTo({40, 30});  // "Add..." moves the page here
   };
-  proc.end_on[kIdCancel] = 2;
+  proc.end_on[kIdCancel] = kIdCancel;
   ScreenPoint after_user_move;
   QPoint after_page_move;
   Then([&] {
@@ -164,7 +164,7 @@ TEST_F(QtHostTest, MovesAreReportedAndThePageCanMoveItsWindow) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return w.GetDialog().Position().x == 300; }, 2000));
     after_user_move = w.GetDialog().Position();
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4704)),
+    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(kIdAddTask)),
                       Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return w.frameGeometry().topLeft().x() == 40; }, 2000));
@@ -178,17 +178,17 @@ TEST_F(QtHostTest, MovesAreReportedAndThePageCanMoveItsWindow) {
 
 TEST_F(QtHostTest, AboutBoxOpensAtItsTemplatePositionOverTheStartPage) {
   ScriptProc about;
-  about.end_on[kIdOk] = 1;
+  about.end_on[kIdOk] = kIdOk;
   ScriptProc start;
   start.on_init = [](Dialog& d) { d.MoveTo({200, 150}); };
-  start.end_on[kIdCancel] = 2;
+  start.end_on[kIdCancel] = kIdCancel;
   QPoint expected;
   QPoint frame;
   QWidget* about_parent = nullptr;
   QWidget* start_window = nullptr;
   int about_result = -1;
   start.on_command = [&](Dialog& d, int id) {
-    if (id != 4798) return;
+    if (id != kIdAbout) return;
     Then([&] {
       DialogWindow& w = Top();
       frame = w.frameGeometry().topLeft();
@@ -202,7 +202,7 @@ TEST_F(QtHostTest, AboutBoxOpensAtItsTemplatePositionOverTheStartPage) {
     start_window = &w;
     // 94,52 dialog units from the owner's client area.
     expected = w.mapToGlobal(QPoint(0, 0)) + w.Metrics().ToPixels(94, 52);
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4798)),
+    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(kIdAbout)),
                       Qt::LeftButton);
     EXPECT_EQ(w.GetDialog().Position(), (ScreenPoint{200, 150}));
     // The Start page has the focus again once the box is gone.
@@ -210,8 +210,8 @@ TEST_F(QtHostTest, AboutBoxOpensAtItsTemplatePositionOverTheStartPage) {
         [&] { return QApplication::activeWindow() == &w; }, 5000));
     Press(Qt::Key_Escape);
   });
-  EXPECT_EQ(RunModal(*host_, Tmpl(kStartDialog), start, nullptr), 2);
-  EXPECT_EQ(about_result, 1);
+  EXPECT_EQ(RunModal(*host_, Tmpl(kStartDialog), start, nullptr), kIdCancel);
+  EXPECT_EQ(about_result, kIdOk);
   EXPECT_EQ(frame, expected);
   EXPECT_EQ(about_parent, start_window) << "owned by the Start page";
 }
@@ -244,7 +244,7 @@ TEST_F(QtHostTest, MessageBoxesShowCaptionTextAndIconOverTheirPage) {
       returned = true;
       EXPECT_TRUE(QTest::qWaitFor(
           [&] { return QApplication::activeWindow() == page; }, 5000));
-      d.End(1);
+      d.End(kIdOk);
     };
     Then([&] {
       page = &Top();
@@ -268,7 +268,7 @@ TEST_F(QtHostTest, FileChooserIsOwnedByThePageAndCancelGivesNothing) {
   QWidget* parent = nullptr;
   QWidget* page = nullptr;
   proc.on_command = [&](Dialog& d, int id) {
-    if (id != 4844) return;
+    if (id != kIdBrowseFile) return;
     Then([&] {
       QDialog* box = host_->OpenBox();
       ASSERT_NE(box, nullptr);
@@ -282,7 +282,7 @@ TEST_F(QtHostTest, FileChooserIsOwnedByThePageAndCancelGivesNothing) {
   Then([&] {
     DialogWindow& w = Top();
     page = &w;
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4844)),
+    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(kIdBrowseFile)),
                       Qt::LeftButton);
   });
   RunModal(*host_, Tmpl(kStartDialog), proc, nullptr);
@@ -292,18 +292,18 @@ TEST_F(QtHostTest, FileChooserIsOwnedByThePageAndCancelGivesNothing) {
 
 TEST_F(QtHostTest, ExitRequestEscapesTheOpenPage) {
   ScriptProc proc;
-  proc.end_on[kIdCancel] = 2;
+  proc.end_on[kIdCancel] = kIdCancel;
   Then([&] {
     Top();
     RequestExit();
   });
-  EXPECT_EQ(RunModal(*host_, Tmpl(kTimersDialog), proc, nullptr), 2);
+  EXPECT_EQ(RunModal(*host_, Tmpl(kTimersDialog), proc, nullptr), kIdCancel);
   EXPECT_EQ(proc.commands, std::vector<int>{kIdCancel});
 }
 
 TEST_F(QtHostTest, ExitRequestClosesAMessageBoxAndThenThePage) {
   ScriptProc proc;
-  proc.end_on[kIdCancel] = 2;
+  proc.end_on[kIdCancel] = kIdCancel;
   bool box_returned = false;
   proc.on_command = [&](Dialog& d, int id) {
     if (id != kIdOk) return;
@@ -321,7 +321,7 @@ TEST_F(QtHostTest, ExitRequestClosesAMessageBoxAndThenThePage) {
     Top();
     Press(Qt::Key_Return);
   });
-  EXPECT_EQ(RunModal(*host_, Tmpl(kFinishDialog), proc, nullptr), 2);
+  EXPECT_EQ(RunModal(*host_, Tmpl(kFinishDialog), proc, nullptr), kIdCancel);
   EXPECT_TRUE(box_returned);
   EXPECT_EQ(proc.commands, (std::vector<int>{kIdOk, kIdCancel}));
 }
@@ -330,11 +330,11 @@ TEST_F(QtHostTest, ExitRequestEndsANestedDialogAndItsOwner) {
   ScriptProc inner;
   inner.end_on[kIdCancel] = 0;
   ScriptProc outer;
-  outer.end_on[kIdCancel] = 2;
+  outer.end_on[kIdCancel] = kIdCancel;
   int inner_result = -1;
   std::optional<std::string> chosen = std::string("unset");
   outer.on_command = [&](Dialog& d, int id) {
-    if (id == 4704) {
+    if (id == kIdAddTask) {
       Then([&] {
         Top();
         RequestExit();
@@ -346,21 +346,21 @@ TEST_F(QtHostTest, ExitRequestEndsANestedDialogAndItsOwner) {
   };
   Then([&] {
     DialogWindow& w = Top();
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4704)),
+    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(kIdAddTask)),
                       Qt::LeftButton);
   });
-  EXPECT_EQ(RunModal(*host_, Tmpl(kTasksDialog), outer, nullptr), 2);
+  EXPECT_EQ(RunModal(*host_, Tmpl(kTasksDialog), outer, nullptr), kIdCancel);
   EXPECT_EQ(inner_result, 0);
   EXPECT_FALSE(chosen.has_value());
-  EXPECT_EQ(outer.commands, (std::vector<int>{4704, kIdCancel}));
+  EXPECT_EQ(outer.commands, (std::vector<int>{kIdAddTask, kIdCancel}));
 }
 
 TEST_F(QtHostTest, ExitRequestClosesTheFileChooser) {
   ScriptProc proc;
-  proc.end_on[kIdCancel] = 2;
+  proc.end_on[kIdCancel] = kIdCancel;
   std::optional<std::string> chosen = std::string("unset");
   proc.on_command = [&](Dialog& d, int id) {
-    if (id != 4844) return;
+    if (id != kIdBrowseFile) return;
     Then([&] {
       ASSERT_NE(host_->OpenBox(), nullptr);
       RequestExit();
@@ -369,10 +369,10 @@ TEST_F(QtHostTest, ExitRequestClosesTheFileChooser) {
   };
   Then([&] {
     DialogWindow& w = Top();
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4844)),
+    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(kIdBrowseFile)),
                       Qt::LeftButton);
   });
-  EXPECT_EQ(RunModal(*host_, Tmpl(kStartDialog), proc, nullptr), 2);
+  EXPECT_EQ(RunModal(*host_, Tmpl(kStartDialog), proc, nullptr), kIdCancel);
   EXPECT_FALSE(chosen.has_value());
 }
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "frontends/tty/dialog_controller.h"
+#include "frontends/tty/dialog_view.h"
 #include "resources/templates.h"
 #include "ui/dialog.h"
 #include "ui/dialog_proc.h"
-#include "frontends/tty/dialog_controller.h"
-#include "frontends/tty/dialog_view.h"
 
 namespace brisk::tty {
 namespace {
@@ -117,9 +117,11 @@ std::vector<std::string> CaptionsOf(const DialogTemplate& tmpl,
                                     const ControlTemplate& control) {
   std::vector<std::string> captions{control.caption};
   if (control.id == kIdCancel) captions.push_back("Exit");
-  if (tmpl.id == kPortsDialog && control.id >= 4801 && control.id <= 4813) {
-    const char port = control.id <= 4805 ? 'A' : 'B';
-    const int pin = control.id - (control.id <= 4805 ? 4801 : 4806);
+  const int pin_a = IndexOfId(kIdPortAPins, control.id);
+  const int pin_b = IndexOfId(kIdPortBPins, control.id);
+  if (tmpl.id == kPortsDialog && (pin_a >= 0 || pin_b >= 0)) {
+    const char port = pin_a >= 0 ? 'A' : 'B';
+    const int pin = pin_a >= 0 ? pin_a : pin_b;
     for (const char* direction : {"input", "output"}) {
       char text[32];
       std::snprintf(text, sizeof text, "%c%c pin (%s)", port, '0' + pin,
@@ -127,7 +129,7 @@ std::vector<std::string> CaptionsOf(const DialogTemplate& tmpl,
       captions.push_back(text);
     }
   }
-  if (tmpl.id == kAboutDialog && control.id == 4554) {
+  if (tmpl.id == kAboutDialog && control.id == kIdVersionText) {
     captions.push_back("Brisk Code Generator version 1.1");
   }
   return captions;
@@ -238,7 +240,7 @@ TEST(Layout, ALongCaptionCrossesItsGroupBoxFrame) {
   MemoryCanvas canvas(size);
   DrawDialog(canvas, controller, CellRect{0, 0, size.rows, size.cols}, Look{},
              false);
-  const int radio = dialog.IndexOf(4776);
+  const int radio = dialog.IndexOf(kIdFallingEdge);
   const int group = dialog.ControlCount() - 1;
   const CellRect frame = controller.layout().controls[group].body;
   const CellRect body = controller.layout().controls[radio].body;

@@ -67,31 +67,39 @@ std::vector<int> TabOrder(Fixture& f, Key::Code key, int steps) {
 TEST(Focus, TabAndShiftTabFollowTheTemplateOrder) {
   Fixture start(kStartDialog);
   EXPECT_EQ(TabOrder(start, Key::kTab, 10),
-            (std::vector<int>{4791, 4844, 4792, 4793, 4797, 4884, 4796, 2, 4798,
-                              4791}));
+            (std::vector<int>{kIdFileName, kIdBrowseFile, kIdUseInterrupt,
+                              kIdUseTask, kIdPullUp, kIdLanguage, kIdNext,
+                              kIdCancel, kIdAbout, kIdFileName}));
   EXPECT_EQ(TabOrder(start, Key::kBackTab, 3),
-            (std::vector<int>{4791, 4798, 2}));
+            (std::vector<int>{kIdFileName, kIdAbout, kIdCancel}));
 
   // A radio group is one stop, entered at its selected button.
-  Fixture timers(kTimersDialog,
-                 [](Dialog& d) { d.CheckRadioButton(4873, 4874, 4874); });
+  Fixture timers(kTimersDialog, [](Dialog& d) {
+    d.CheckRadioButton(kIdTimerSec[1], kIdTimerMsec[1], kIdTimerMsec[1]);
+  });
   EXPECT_EQ(
       TabOrder(timers, Key::kTab, 17),
-      (std::vector<int>{4868, 4871, 4877, 4880, 4869, 4874, 4878, 4881, 4870,
-                        4875, 4879, 4883, 4882, 4796, 4795, 2, 4868}));
+      (std::vector<int>{kIdTimerPeriods[0], kIdTimerSec[0], kIdTimerHandlers[0],
+                        kIdTimerPickers[0], kIdTimerPeriods[1], kIdTimerMsec[1],
+                        kIdTimerHandlers[1], kIdTimerPickers[1],
+                        kIdTimerPeriods[2], kIdTimerSec[2], kIdTimerHandlers[2],
+                        kIdClock, kIdTimerPickers[2], kIdNext, kIdBack,
+                        kIdCancel, kIdTimerPeriods[0]}));
 }
 
 TEST(Focus, DisabledControlsAreSkippedAndLoseTheFocus) {
   Fixture f(kInterruptsDialog, [](Dialog& d) {
-    for (int id : {4772, 4778, 4779}) d.EnableItem(id, false);
+    for (int id : {kIdEeie, kIdInternalClock, kIdPinClock})
+      d.EnableItem(id, false);
   });
   EXPECT_EQ(TabOrder(f, Key::kTab, 7),
-            (std::vector<int>{4771, 4773, 4780, 4774, 4776, 4775, 4886}));
+            (std::vector<int>{kIdGie, kIdT0ie, kIdLowToHigh, kIdInte,
+                              kIdFallingEdge, kIdRbie, kIdSaveContext}));
   // The procedure disables the focused control: the focus moves on.
-  f.Focus(4775);
-  f.dialog.EnableItem(4775, false);
+  f.Focus(kIdRbie);
+  f.dialog.EnableItem(kIdRbie, false);
   f.controller->Sync();
-  EXPECT_EQ(f.FocusId(), 4886);
+  EXPECT_EQ(f.FocusId(), kIdSaveContext);
 }
 
 TEST(Keys, SpaceEnterAndEscapeBecomeClicksAndCommands) {
@@ -101,24 +109,24 @@ TEST(Keys, SpaceEnterAndEscapeBecomeClicksAndCommands) {
     std::vector<int> commands;
   };
   const Case cases[] = {
-      {4792, Key::Char(' '), {4792}},
-      {4844, Key::Char(' '), {4844}},
-      {4798, Key::Char(' '), {4798}},
+      {kIdUseInterrupt, Key::Char(' '), {kIdUseInterrupt}},
+      {kIdBrowseFile, Key::Char(' '), {kIdBrowseFile}},
+      {kIdAbout, Key::Char(' '), {kIdAbout}},
       // Enter presses a focused push button, else the default button.
-      {4798, Key::Of(Key::kEnter), {4798}},
-      {4791, Key::Of(Key::kEnter), {4796}},
-      {4792, Key::Of(Key::kEnter), {4796}},
-      {4884, Key::Of(Key::kEnter), {4796}},
-      {4791, Key::Of(Key::kEscape), {2}},
-      {4792, Key::Of(Key::kEscape), {2}},
+      {kIdAbout, Key::Of(Key::kEnter), {kIdAbout}},
+      {kIdFileName, Key::Of(Key::kEnter), {kIdNext}},
+      {kIdUseInterrupt, Key::Of(Key::kEnter), {kIdNext}},
+      {kIdLanguage, Key::Of(Key::kEnter), {kIdNext}},
+      {kIdFileName, Key::Of(Key::kEscape), {kIdCancel}},
+      {kIdUseInterrupt, Key::Of(Key::kEscape), {kIdCancel}},
       // Alt+letter presses the button whose caption marks it, wherever the
       // focus is; a letter no caption marks does nothing.
-      {4791, Key::Alt('n'), {4796}},
-      {4792, Key::Alt('N'), {4796}},
-      {4791, Key::Alt('b'), {}},
-      {4791, Key::Alt('x'), {}},
+      {kIdFileName, Key::Alt('n'), {kIdNext}},
+      {kIdUseInterrupt, Key::Alt('N'), {kIdNext}},
+      {kIdFileName, Key::Alt('b'), {}},
+      {kIdFileName, Key::Alt('x'), {}},
       // Space in an edit is text, not a click.
-      {4791, Key::Char(' '), {}},
+      {kIdFileName, Key::Char(' '), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "focus " << c.focus << " key "
@@ -135,78 +143,80 @@ TEST(Keys, AltLettersOfThePageButtons) {
   finish.Press(Key::Alt('f'));
   finish.Press(Key::Alt('b'));
   finish.Press(Key::Alt('n'));
-  EXPECT_EQ(finish.proc.commands, (std::vector<int>{1, 4795}));
+  EXPECT_EQ(finish.proc.commands, (std::vector<int>{kIdOk, kIdBack}));
 
   Fixture tasks(kTasksDialog);
   tasks.Press(Key::Alt('b'));
   tasks.Press(Key::Alt('n'));
-  EXPECT_EQ(tasks.proc.commands, (std::vector<int>{4795, 4796}));
+  EXPECT_EQ(tasks.proc.commands, (std::vector<int>{kIdBack, kIdNext}));
   // A disabled button's letter does nothing.
   tasks.dialog.EnableItem(kIdNext, false);
   tasks.Press(Key::Alt('n'));
-  EXPECT_EQ(tasks.proc.commands, (std::vector<int>{4795, 4796}));
+  EXPECT_EQ(tasks.proc.commands, (std::vector<int>{kIdBack, kIdNext}));
 }
 
 TEST(Keys, CheckBoxesToggleOnlyWhenAutomatic) {
   Fixture f(kInterruptsDialog);
-  f.Focus(4771);  // CHECKBOX: the page decides
+  f.Focus(kIdGie);  // CHECKBOX: the page decides
   f.Press(Key::Char(' '));
-  EXPECT_FALSE(f.dialog.IsButtonChecked(4771));
-  f.Focus(4772);  // AUTOCHECKBOX
+  EXPECT_FALSE(f.dialog.IsButtonChecked(kIdGie));
+  f.Focus(kIdEeie);  // AUTOCHECKBOX
   f.Press(Key::Char(' '));
-  EXPECT_TRUE(f.dialog.IsButtonChecked(4772));
+  EXPECT_TRUE(f.dialog.IsButtonChecked(kIdEeie));
   f.Press(Key::Char(' '));
-  EXPECT_FALSE(f.dialog.IsButtonChecked(4772));
-  EXPECT_EQ(f.proc.commands, (std::vector<int>{4771, 4772, 4772}));
+  EXPECT_FALSE(f.dialog.IsButtonChecked(kIdEeie));
+  EXPECT_EQ(f.proc.commands, (std::vector<int>{kIdGie, kIdEeie, kIdEeie}));
 }
 
 TEST(Keys, ArrowsSelectWithinARadioGroupAndMoveOtherwise) {
   Fixture f(kInterruptsDialog, [](Dialog& d) {
-    d.CheckRadioButton(4778, 4779, 4778);
-    d.CheckRadioButton(4780, 4781, 4780);
+    d.CheckRadioButton(kIdInternalClock, kIdPinClock, kIdInternalClock);
+    d.CheckRadioButton(kIdLowToHigh, kIdHighToLow, kIdLowToHigh);
   });
-  f.Focus(4778);
+  f.Focus(kIdInternalClock);
   f.Press(Key::Of(Key::kDown));
-  EXPECT_EQ(f.FocusId(), 4779);
-  EXPECT_TRUE(f.dialog.IsButtonChecked(4779));
-  EXPECT_FALSE(f.dialog.IsButtonChecked(4778));
+  EXPECT_EQ(f.FocusId(), kIdPinClock);
+  EXPECT_TRUE(f.dialog.IsButtonChecked(kIdPinClock));
+  EXPECT_FALSE(f.dialog.IsButtonChecked(kIdInternalClock));
   // The group ends at the next first-of-group: the arrows wrap inside it.
   f.Press(Key::Of(Key::kRight));
-  EXPECT_EQ(f.FocusId(), 4778);
+  EXPECT_EQ(f.FocusId(), kIdInternalClock);
   f.Press(Key::Of(Key::kUp));
-  EXPECT_EQ(f.FocusId(), 4779);
-  EXPECT_TRUE(f.dialog.IsButtonChecked(4780));  // the other group is left be
-  EXPECT_EQ(f.proc.commands, (std::vector<int>{4779, 4778, 4779}));
+  EXPECT_EQ(f.FocusId(), kIdPinClock);
+  EXPECT_TRUE(
+      f.dialog.IsButtonChecked(kIdLowToHigh));  // the other group is left be
+  EXPECT_EQ(f.proc.commands,
+            (std::vector<int>{kIdPinClock, kIdInternalClock, kIdPinClock}));
 
   // On a check box or a button the arrows move the focus, like Tab.
-  f.Focus(4772);
+  f.Focus(kIdEeie);
   f.Press(Key::Of(Key::kDown));
-  EXPECT_EQ(f.FocusId(), 4773);
+  EXPECT_EQ(f.FocusId(), kIdT0ie);
   f.Press(Key::Of(Key::kLeft));
-  EXPECT_EQ(f.FocusId(), 4772);
+  EXPECT_EQ(f.FocusId(), kIdEeie);
   EXPECT_EQ(f.proc.commands.size(), 3u);
 }
 
 TEST(Keys, ArrowsSkipDisabledRadioButtons) {
   Fixture f(kPrescalerDialog, [](Dialog& d) {
-    d.CheckRadioButton(4834, 4841, 4834);
-    d.EnableItem(4835, false);
+    d.CheckRadioButton(kIdTmr0Rates[0], kIdTmr0Rates[7], kIdTmr0Rates[0]);
+    d.EnableItem(kIdTmr0Rates[1], false);
   });
-  f.Focus(4834);
+  f.Focus(kIdTmr0Rates[0]);
   f.Press(Key::Of(Key::kDown));
-  EXPECT_EQ(f.FocusId(), 4836);
-  EXPECT_TRUE(f.dialog.IsButtonChecked(4836));
+  EXPECT_EQ(f.FocusId(), kIdTmr0Rates[2]);
+  EXPECT_TRUE(f.dialog.IsButtonChecked(kIdTmr0Rates[2]));
   f.Press(Key::Of(Key::kUp));
-  EXPECT_EQ(f.FocusId(), 4834);
+  EXPECT_EQ(f.FocusId(), kIdTmr0Rates[0]);
 }
 
 TEST(Keys, ListBoxRowsAreChosenWithArrowsPagesAndLetters) {
   Fixture f(kTasksDialog, [](Dialog& d) {
     for (const char* name : {"alpha", "beta", "gamma", "bravo"}) {
-      d.AddString(4818, name);
+      d.AddString(kIdTaskListBox, name);
     }
   });
-  f.Focus(4818);
+  f.Focus(kIdTaskListBox);
   struct Step {
     Key key;
     int selection;
@@ -222,7 +232,7 @@ TEST(Keys, ListBoxRowsAreChosenWithArrowsPagesAndLetters) {
   };
   for (const Step& s : steps) {
     f.Press(s.key);
-    EXPECT_EQ(f.dialog.GetCurSel(4818), s.selection)
+    EXPECT_EQ(f.dialog.GetCurSel(kIdTaskListBox), s.selection)
         << "after key " << s.key.code << "/" << s.key.ch;
   }
   EXPECT_TRUE(f.proc.commands.empty());
@@ -230,25 +240,25 @@ TEST(Keys, ListBoxRowsAreChosenWithArrowsPagesAndLetters) {
 
 TEST(Keys, ComboBoxChoicesAndItsEditField) {
   Fixture f(kStartDialog, [](Dialog& d) {
-    d.AddString(4884, "C (Tarn dialect)");
-    d.AddString(4884, "Asm (MPASM dialect)");
-    d.SetCurSel(4884, 0);
+    d.AddString(kIdLanguage, "C (Tarn dialect)");
+    d.AddString(kIdLanguage, "Asm (MPASM dialect)");
+    d.SetCurSel(kIdLanguage, 0);
   });
-  f.Focus(4884);
+  f.Focus(kIdLanguage);
   f.Press(Key::Of(Key::kDown));
-  EXPECT_EQ(f.dialog.GetCurSel(4884), 1);
-  EXPECT_EQ(f.dialog.GetItemText(4884), "Asm (MPASM dialect)");
+  EXPECT_EQ(f.dialog.GetCurSel(kIdLanguage), 1);
+  EXPECT_EQ(f.dialog.GetItemText(kIdLanguage), "Asm (MPASM dialect)");
   f.Press(Key::Of(Key::kDown));
-  EXPECT_EQ(f.dialog.GetCurSel(4884), 1);
+  EXPECT_EQ(f.dialog.GetCurSel(kIdLanguage), 1);
   f.Press(Key::Of(Key::kUp));
-  EXPECT_EQ(f.dialog.GetItemText(4884), "C (Tarn dialect)");
+  EXPECT_EQ(f.dialog.GetItemText(kIdLanguage), "C (Tarn dialect)");
   // Typing edits the field after the chosen row's text; the row no longer
   // matches, so none is selected, until the text matches one again.
   f.Type("!");
-  EXPECT_EQ(f.dialog.GetItemText(4884), "C (Tarn dialect)!");
-  EXPECT_EQ(f.dialog.GetCurSel(4884), -1);
+  EXPECT_EQ(f.dialog.GetItemText(kIdLanguage), "C (Tarn dialect)!");
+  EXPECT_EQ(f.dialog.GetCurSel(kIdLanguage), -1);
   f.Press(Key::Of(Key::kBackspace));
-  EXPECT_EQ(f.dialog.GetCurSel(4884), 0);
+  EXPECT_EQ(f.dialog.GetCurSel(kIdLanguage), 0);
 }
 
 TEST(Keys, EditsTakeTypingAndHandTheTextToTheDialog) {
@@ -258,18 +268,18 @@ TEST(Keys, EditsTakeTypingAndHandTheTextToTheDialog) {
   f.Press(Key::Of(Key::kBackspace));
   f.Press(Key::Of(Key::kRight));
   f.Type("i");
-  EXPECT_EQ(f.dialog.GetItemText(4791), "main.c");
+  EXPECT_EQ(f.dialog.GetItemText(kIdFileName), "main.c");
   f.Press(Key::Of(Key::kHome));
   f.Press(Key::Of(Key::kDelete));
   f.Type("/tmp/d");
   f.Press(Key::Of(Key::kEnd));
   f.Type("x");
-  EXPECT_EQ(f.dialog.GetItemText(4791), "/tmp/dain.cx");
+  EXPECT_EQ(f.dialog.GetItemText(kIdFileName), "/tmp/dain.cx");
 
   // A text longer than the field scrolls; the dialog holds all of it.
   const std::string long_name(80, 'a');
   f.Type(long_name);
-  EXPECT_EQ(f.dialog.GetItemText(4791), "/tmp/dain.cx" + long_name);
+  EXPECT_EQ(f.dialog.GetItemText(kIdFileName), "/tmp/dain.cx" + long_name);
   const LineEditor& editor = f.controller->Editor(0);
   const int width = ContentCells(*f.dialog.Control(0).tmpl,
                                  f.controller->layout().controls[0].body)
@@ -279,19 +289,20 @@ TEST(Keys, EditsTakeTypingAndHandTheTextToTheDialog) {
 }
 
 TEST(Keys, AnEditSetByTheProcedureShowsTheNewText) {
-  Fixture f(kHandlersDialog,
-            [](Dialog& d) { d.SetItemText(4851, "eeieHandler"); });
+  Fixture f(kHandlersDialog, [](Dialog& d) {
+    d.SetItemText(kIdHandlerEdits[0], "eeieHandler");
+  });
   f.proc.on_command = [](Dialog& d, int id) {
-    if (id == 4862) d.SetItemText(4851, "picked");
+    if (id == kIdHandlerPickers[0]) d.SetItemText(kIdHandlerEdits[0], "picked");
   };
   EXPECT_EQ(f.controller->Editor(0).text(), "eeieHandler");
-  f.Focus(4862);
+  f.Focus(kIdHandlerPickers[0]);
   f.Press(Key::Char(' '));
   f.controller->Sync();
   EXPECT_EQ(f.controller->Editor(0).text(), "picked");
   f.Press(Key::Of(Key::kBackTab));
   f.Type("2");
-  EXPECT_EQ(f.dialog.GetItemText(4851), "picked2");
+  EXPECT_EQ(f.dialog.GetItemText(kIdHandlerEdits[0]), "picked2");
 }
 
 TEST(Keys, TheSummaryScrollsByLinesAndPages) {
@@ -300,8 +311,8 @@ TEST(Keys, TheSummaryScrollsByLinesAndPages) {
     summary += "line " + std::to_string(i) + "\r\n";
   }
   Fixture f(kFinishDialog,
-            [&summary](Dialog& d) { d.SetItemText(4866, summary); });
-  EXPECT_EQ(f.FocusId(), 4866);
+            [&summary](Dialog& d) { d.SetItemText(kIdSummary, summary); });
+  EXPECT_EQ(f.FocusId(), kIdSummary);
   const std::vector<std::string> lines = f.controller->Lines(0);
   ASSERT_EQ(lines.size(), 40u);
   EXPECT_EQ(lines[0], "line 0");
@@ -329,24 +340,24 @@ TEST(Keys, TheSummaryScrollsByLinesAndPages) {
   }
   // Enter in the read-only summary presses the default button (Finish).
   f.Press(Key::Of(Key::kEnter));
-  EXPECT_EQ(f.proc.commands, (std::vector<int>{1}));
+  EXPECT_EQ(f.proc.commands, (std::vector<int>{kIdOk}));
 }
 
 // A dialog of our own to reach the mnemonic cases the templates lack.
 constexpr ControlTemplate kMnemonicControls[] = {
-    {ControlKind::kLText, -1, "&Label:", {4, 4, 30, 8}},
+    {ControlKind::kLText, kIdNone, "&Label:", {4, 4, 30, 8}},
     {ControlKind::kEditText, 10, "", {40, 4, 60, 14}, kBorder},
     {ControlKind::kAutoCheckBox, 11, "&Wide", {4, 24, 60, 10}},
     {ControlKind::kAutoRadioButton, 12, "&One", {4, 40, 60, 10}, kFirstOfGroup},
     {ControlKind::kAutoRadioButton, 13, "&Two", {4, 52, 60, 10}},
-    {ControlKind::kDefPushButton, 1, "OK", {120, 4, 50, 14}},
+    {ControlKind::kDefPushButton, kIdOk, "OK", {120, 4, 50, 14}},
 };
 constexpr DialogTemplate kMnemonicDialog{
     9000, "Mnemonics", {0, 0, 180, 80}, kMnemonicControls};
 
 TEST(Keys, AltLetterFocusesChecksAndLeadsFromLabels) {
   Fixture f(kMnemonicDialog, nullptr);
-  f.Focus(1);
+  f.Focus(kIdOk);
   f.Press(Key::Alt('w'));
   EXPECT_EQ(f.FocusId(), 11);
   EXPECT_TRUE(f.dialog.IsButtonChecked(11));

@@ -61,18 +61,18 @@ struct Drawn {
 TEST(DialogView, FrameCarriesTheCaptionAndButtonsTheirLook) {
   Drawn d(kStartDialog, [](Dialog& dialog) {
     dialog.SetItemText(kIdCancel, "Exit");
-    dialog.CheckButton(4792, true);
+    dialog.CheckButton(kIdUseInterrupt, true);
   });
   d.Draw();
   EXPECT_EQ(d.canvas.Row(0).substr(0, 25), "+- Start Gode Generator -");
   EXPECT_EQ(d.canvas.StyleAt(0, 3), kStyleTitle);
-  EXPECT_EQ(d.TextAt(4796, 13), "<   Next    >");  // the default button
-  EXPECT_EQ(d.TextAt(2, 13), "[   Exit    ]");
-  EXPECT_EQ(d.TextAt(4844, 5), "[...]");  // runs on past its 4 cells
-  EXPECT_EQ(d.TextAt(4792, 27), "[x] Will you use interrupts");
-  EXPECT_EQ(d.TextAt(4793, 37), "[ ] Will you use multiple task system");
+  EXPECT_EQ(d.TextAt(kIdNext, 13), "<   Next    >");  // the default button
+  EXPECT_EQ(d.TextAt(kIdCancel, 13), "[   Exit    ]");
+  EXPECT_EQ(d.TextAt(kIdBrowseFile, 5), "[...]");  // runs on past its 4 cells
+  EXPECT_EQ(d.TextAt(kIdUseInterrupt, 27), "[x] Will you use interrupts");
+  EXPECT_EQ(d.TextAt(kIdUseTask, 37), "[ ] Will you use multiple task system");
   // "&Next": the N is underlined and no '&' shows.
-  const CellPoint next = d.At(4796);
+  const CellPoint next = d.At(kIdNext);
   EXPECT_EQ(d.canvas.At(next.row, next.col + 4), 'N');
   EXPECT_NE(d.canvas.StyleAt(next.row, next.col + 4) & kStyleMnemonic, 0u);
   EXPECT_EQ(d.canvas.StyleAt(next.row, next.col + 5) & kStyleMnemonic, 0u);
@@ -81,10 +81,10 @@ TEST(DialogView, FrameCarriesTheCaptionAndButtonsTheirLook) {
 
 TEST(DialogView, TheFocusedControlIsReversedInTheActiveWindowOnly) {
   Drawn d(kStartDialog);
-  d.controller->SetFocus(d.dialog.IndexOf(4792));
+  d.controller->SetFocus(d.dialog.IndexOf(kIdUseInterrupt));
   d.Draw();
-  const CellPoint focused = d.At(4792);
-  const CellPoint other = d.At(4793);
+  const CellPoint focused = d.At(kIdUseInterrupt);
+  const CellPoint other = d.At(kIdUseTask);
   EXPECT_NE(d.canvas.StyleAt(focused.row, focused.col) & kStyleFocus, 0u);
   EXPECT_NE(d.canvas.StyleAt(focused.row, focused.col + 8) & kStyleFocus, 0u);
   EXPECT_EQ(d.canvas.StyleAt(other.row, other.col) & kStyleFocus, 0u);
@@ -95,24 +95,25 @@ TEST(DialogView, TheFocusedControlIsReversedInTheActiveWindowOnly) {
 
 TEST(DialogView, DisabledControlsAreDimOrDashedOnMonochrome) {
   Drawn d(kInterruptsDialog, [](Dialog& dialog) {
-    dialog.CheckButton(4773, true);
-    dialog.EnableItem(4773, false);
-    dialog.CheckRadioButton(4778, 4779, 4779);
-    dialog.EnableItem(4779, false);
+    dialog.CheckButton(kIdT0ie, true);
+    dialog.EnableItem(kIdT0ie, false);
+    dialog.CheckRadioButton(kIdInternalClock, kIdPinClock, kIdPinClock);
+    dialog.EnableItem(kIdPinClock, false);
   });
   d.Draw(Look{.dim = true});
-  EXPECT_EQ(d.TextAt(4773, 28), "[x] Timer Overflow interrupt");
-  const CellPoint box = d.At(4773);
+  EXPECT_EQ(d.TextAt(kIdT0ie, 28), "[x] Timer Overflow interrupt");
+  const CellPoint box = d.At(kIdT0ie);
   EXPECT_NE(d.canvas.StyleAt(box.row, box.col) & kStyleDisabled, 0u);
   EXPECT_NE(d.canvas.StyleAt(box.row, box.col + 10) & kStyleDisabled, 0u);
-  EXPECT_EQ(d.canvas.StyleAt(d.At(4772).row, d.At(4772).col) & kStyleDisabled,
-            0u);
+  EXPECT_EQ(
+      d.canvas.StyleAt(d.At(kIdEeie).row, d.At(kIdEeie).col) & kStyleDisabled,
+      0u);
 
   // Without dim text the brackets become dashes; the mark still shows.
   d.Draw(Look{.dim = false});
-  EXPECT_EQ(d.TextAt(4773, 28), "-x- Timer Overflow interrupt");
-  EXPECT_EQ(d.TextAt(4779, 8), "-*- Tran");
-  EXPECT_EQ(d.TextAt(4772, 8), "[ ] Flas");
+  EXPECT_EQ(d.TextAt(kIdT0ie, 28), "-x- Timer Overflow interrupt");
+  EXPECT_EQ(d.TextAt(kIdPinClock, 8), "-*- Tran");
+  EXPECT_EQ(d.TextAt(kIdEeie, 8), "[ ] Flas");
 }
 
 TEST(DialogView, AnEditShowsItsScrolledTextAndTheCursor) {
@@ -121,10 +122,10 @@ TEST(DialogView, AnEditShowsItsScrolledTextAndTheCursor) {
                            std::string(10, 'z') + "_end";
   for (char ch : name) d.controller->HandleKey(Key::Char(ch));
   const std::optional<CellPoint> cursor = d.Draw();
-  const CellPoint edit = d.At(4856);
+  const CellPoint edit = d.At(kIdTaskName);
   const CellRect body =
-      d.controller->layout().controls[d.dialog.IndexOf(4856)].body;
-  const std::string shown = d.TextAt(4856, body.cols);
+      d.controller->layout().controls[d.dialog.IndexOf(kIdTaskName)].body;
+  const std::string shown = d.TextAt(kIdTaskName, body.cols);
   EXPECT_EQ(shown.front(), '[');
   EXPECT_EQ(shown.back(), ']');
   const int inner = body.cols - 2;
@@ -135,29 +136,29 @@ TEST(DialogView, AnEditShowsItsScrolledTextAndTheCursor) {
   EXPECT_EQ(*cursor, (CellPoint{edit.row, edit.col + inner}));
   d.controller->HandleKey(Key::Of(Key::kHome));
   EXPECT_EQ(d.Draw(), (CellPoint{edit.row, edit.col + 1}));
-  EXPECT_EQ(d.TextAt(4856, 6), "[a_tas");
+  EXPECT_EQ(d.TextAt(kIdTaskName, 6), "[a_tas");
 }
 
 TEST(DialogView, ListsMarkTheSelectionAndShowHiddenRows) {
   Drawn d(kTasksDialog, [](Dialog& dialog) {
     for (int i = 0; i < 30; ++i) {
-      dialog.AddString(4818, "task" + std::to_string(i));
+      dialog.AddString(kIdTaskListBox, "task" + std::to_string(i));
     }
-    dialog.SetCurSel(4818, 1);
+    dialog.SetCurSel(kIdTaskListBox, 1);
   });
   d.Draw();
-  const CellPoint list = d.At(4818);
+  const CellPoint list = d.At(kIdTaskListBox);
   EXPECT_EQ(d.canvas.Row(list.row + 1).substr(list.col + 1, 6), " task0");
   EXPECT_EQ(d.canvas.Row(list.row + 2).substr(list.col + 1, 6), ">task1");
   const CellRect body =
-      d.controller->layout().controls[d.dialog.IndexOf(4818)].body;
+      d.controller->layout().controls[d.dialog.IndexOf(kIdTaskListBox)].body;
   const int right = list.col + body.cols - 1;
   EXPECT_EQ(d.canvas.At(list.row, right), '+');  // nothing hidden above
   EXPECT_EQ(d.canvas.At(list.row + body.rows - 1, right), 'v');
   EXPECT_NE(d.canvas.StyleAt(list.row + 2, list.col + 2) & kStyleSelected, 0u);
 
   // The selection at the end scrolls the list to show it.
-  d.dialog.SetCurSel(4818, 29);
+  d.dialog.SetCurSel(kIdTaskListBox, 29);
   d.controller->Sync();
   d.Draw();
   const int last = list.row + body.rows - 2;
@@ -167,13 +168,13 @@ TEST(DialogView, ListsMarkTheSelectionAndShowHiddenRows) {
 
 TEST(DialogView, TheSummaryBreaksItsLinesAtCrLf) {
   Drawn d(kFinishDialog, [](Dialog& dialog) {
-    dialog.SetItemText(4866,
+    dialog.SetItemText(kIdSummary,
                        "Output file type:  C (Tarn dialect)\r\n"
                        "OPTION register: 10000111\r\n"
                        "INTCON register: 10100xxx\r\n");
   });
   d.Draw();
-  const CellPoint box = d.At(4866);
+  const CellPoint box = d.At(kIdSummary);
   EXPECT_EQ(d.canvas.Row(box.row + 1).substr(box.col + 1, 36),
             "Output file type:  C (Tarn dialect) ");
   EXPECT_EQ(d.canvas.Row(box.row + 2).substr(box.col + 1, 26),

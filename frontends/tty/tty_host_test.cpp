@@ -137,14 +137,14 @@ TEST_F(TtyHostTest, KeysReachTheDialogUntilItEnds) {
   proc.on_init = [&shown](Dialog& d) { shown = &d; };
   proc.on_command = [](Dialog& d, int id) {
     if (id == kIdNext) {
-      EXPECT_EQ(d.GetItemText(4791), "out.c");
-      EXPECT_TRUE(d.IsButtonChecked(4792));
+      EXPECT_EQ(d.GetItemText(kIdFileName), "out.c");
+      EXPECT_TRUE(d.IsButtonChecked(kIdUseInterrupt));
       d.End(id);
     }
   };
   EXPECT_EQ(RunModal(host, *FindTemplate(kStartDialog), proc, nullptr),
             kIdNext);
-  EXPECT_EQ(proc.commands, (std::vector<int>{4792, kIdNext}));
+  EXPECT_EQ(proc.commands, (std::vector<int>{kIdUseInterrupt, kIdNext}));
   EXPECT_FALSE(terminal.ran_out);
 }
 
@@ -204,27 +204,27 @@ TEST_F(TtyHostTest, OwnedDialogsOpenOverTheirOwnerAndTakeTheKeys) {
   std::string typed;
   ScreenPoint name_at;
   page.on_command = [&](Dialog& d, int id) {
-    if (id == 4704) {
+    if (id == kIdAddTask) {
       RunModal(host, *FindTemplate(kTaskNameDialog), name, &d);
     } else {
       d.End(id);
     }
   };
   name.on_command = [&](Dialog& d, int id) {
-    typed = d.GetItemText(4856);
+    typed = d.GetItemText(kIdTaskName);
     name_at = d.Position();
     d.End(id);
   };
   // Focus on "Add..." first: the list is empty, so Tab moves there.
   page.on_init = [](Dialog& d) {
     d.MoveTo({4, 1});
-    d.EnableItem(4818, false);
+    d.EnableItem(kIdTaskListBox, false);
   };
   EXPECT_EQ(RunModal(host, *FindTemplate(kTasksDialog), page, nullptr),
             kIdCancel);
   EXPECT_EQ(typed, "blink");
   EXPECT_EQ(name.commands, (std::vector<int>{kIdOk}));
-  EXPECT_EQ(page.commands, (std::vector<int>{4704, kIdCancel}));
+  EXPECT_EQ(page.commands, (std::vector<int>{kIdAddTask, kIdCancel}));
   // At its template position (0,0) in the page's client area.
   EXPECT_EQ(name_at, (ScreenPoint{5, 2}));
   ASSERT_EQ(terminal.snapshots.size(), 2u);
@@ -259,7 +259,7 @@ TEST_F(TtyHostTest, AnOwnedDialogThatWouldRunOffTheScreenIsKeptOnIt) {
     ScreenPoint about_at{-1, -1};
     page.on_init = [](Dialog& d) { d.MoveTo({0, 0}); };
     page.on_command = [&](Dialog& d, int id) {
-      if (id == 4798) {
+      if (id == kIdAbout) {
         RunModal(host, *FindTemplate(kAboutDialog), about, &d);
       } else {
         d.End(id);
@@ -351,7 +351,7 @@ TEST_F(TtyHostTest, ASmallTerminalAsksForMoreRoomAndWaits) {
   ScreenPoint left_at;
   page.on_init = [](Dialog& d) { d.MoveTo({3, 1}); };
   page.on_command = [&](Dialog& d, int id) {
-    text = d.GetItemText(4791);
+    text = d.GetItemText(kIdFileName);
     left_at = d.Position();
     d.End(id);
   };

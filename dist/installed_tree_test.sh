@@ -125,15 +125,19 @@ done
 
 # Desktop entry, icon and metainfo: each valid, and naming the others.
 desktop=$root/share/applications/$app_id.desktop
-desktop-file-validate "$desktop" >"$work/validate" 2>&1 ||
+# Hints and warnings count too: it exits with 0 for those.
+if ! desktop-file-validate "$desktop" >"$work/validate" 2>&1 ||
+  [[ -s "$work/validate" ]]; then
   fail "desktop-file-validate: $(cat "$work/validate")"
-[[ -s "$work/validate" ]] && fail "desktop-file-validate: $(cat "$work/validate")"
+fi
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [[ -x "$root/bin/$exec_name" ]] || fail "Exec=$exec_name is not an installed program"
 grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry's Icon is not $app_id"
 grep -qx "Terminal=false" "$desktop" || fail "the desktop entry lacks Terminal=false"
-appstreamcli validate --no-net "$root/share/metainfo/$app_id.metainfo.xml" \
-  >"$work/validate" 2>&1 || fail "appstreamcli validate: $(cat "$work/validate")"
+# validate-tree checks the metainfo and that the desktop entry it launches
+# is installed beside it.
+appstreamcli validate-tree --no-net "$root" >"$work/validate" 2>&1 ||
+  fail "appstreamcli validate-tree: $(cat "$work/validate")"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
   "$root/share/metainfo/$app_id.metainfo.xml" ||
   fail "the metainfo does not launch $app_id.desktop"

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (and, with --test, testing) needs
-# and that are missing. Uses sudo when not run as root.
+# Installs the Debian packages that building (and, with --test, testing;
+# with --package, building the Debian package) needs and that are missing.
+# Uses sudo when not run as root.
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev
             libbenchmark-dev qt6-base-dev libncurses-dev libxcb1-dev libfontconfig-dev
-            fonts-liberation2)
+            fonts-liberation2 librsvg2-bin)
 test_pkgs=(gputils xvfb xauth xdotool x11-utils tmux clang-14
-           libclang-rt-14-dev time openbox)
+           libclang-rt-14-dev time openbox man-db desktop-file-utils appstream
+           bash-completion)
+# The tools; the build dependencies themselves come from debian/control.
+package_pkgs=(dpkg-dev debhelper lintian)
 
 want=("${build_pkgs[@]}")
-if [[ "${1:-}" == "--test" ]]; then
-  want+=("${test_pkgs[@]}")
-fi
+case "${1:-}" in
+  --test) want+=("${test_pkgs[@]}") ;;
+  --package) want=("${package_pkgs[@]}") ;;
+esac
 
 missing=()
 for pkg in "${want[@]}"; do
@@ -20,13 +25,25 @@ for pkg in "${want[@]}"; do
     missing+=("$pkg")
   fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+updated=
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "Installing missing packages: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  updated=1
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [[ "${1:-}" == "--package" ]]; then
+  cd "$(dirname "$0")/.."
+  if ! dpkg-checkbuilddeps 2>/dev/null; then
+    echo "Installing the build dependencies of debian/control"
+    [[ -n "$updated" ]] || "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" apt-get build-dep -y -qq --no-install-recommends ./
+  fi
+fi

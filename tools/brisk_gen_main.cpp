@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "codegen/generate_file.h"
+#include "dist/brisk_version.h"
 #include "io/file_access.h"
 #include "settings/project_settings.h"
 #include "settings/settings_store.h"
@@ -20,6 +21,7 @@ constexpr std::string_view kPrefix = "brisk-gen: ";
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool check = false;
   std::optional<std::string> settings;
   std::optional<std::string> language;
@@ -30,7 +32,7 @@ void PrintHelp(std::ostream& out) {
   out << "Usage: brisk-gen [--settings FILE] --language c|asm --output FILE|-\n"
          "       brisk-gen [--settings FILE] --language c|asm --output FILE "
          "--check\n"
-         "       brisk-gen --help\n"
+         "       brisk-gen --help | --version\n"
          "\n"
          "Writes the skeleton PIC16C84 source file that the Brisk Code "
          "Generator's\n"
@@ -59,6 +61,7 @@ void PrintHelp(std::ostream& out) {
          "exactly\n"
          "                    what would be generated.\n"
          "  --help            show this text.\n"
+         "  --version         show the version.\n"
          "\n"
          "Exit status:\n"
          "  0  the file was written, or with --check it is up to date\n"
@@ -84,6 +87,10 @@ std::string Parse(const std::vector<std::string>& args, Options& options) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      options.version = true;
       continue;
     }
     if (arg == "--check") {
@@ -218,6 +225,10 @@ int BriskGenMain(const std::vector<std::string>& args, std::ostream& out,
   const std::string parse_error = Parse(args, options);
   if (options.help && parse_error.empty()) {
     PrintHelp(out);
+    return kExitDone;
+  }
+  if (options.version && parse_error.empty()) {
+    out << "brisk-gen " << kReleaseVersion << '\n';
     return kExitDone;
   }
   if (!parse_error.empty()) return Error(err, kExitUsage, parse_error);

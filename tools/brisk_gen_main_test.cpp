@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codegen/generate_file.h"
+#include "dist/brisk_version.h"
 #include "settings/settings_store.h"
 #include "testing/failing_file_ops.h"
 #include "testing/temp_dir.h"
@@ -232,6 +233,29 @@ TEST_F(BriskGen, HelpExplainsOptionsStatusesAndTheSettingsFile) {
         std::string("--check"), std::string("Exit status"),
         std::string("  4  "), DefaultSettingsPath()}) {
     EXPECT_NE(run.out.find(piece), std::string::npos) << piece;
+  }
+}
+
+TEST_F(BriskGen, VersionPrintsOneLineAndGeneratesNothing) {
+  const std::string line = std::string("brisk-gen ") + kReleaseVersion + "\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  } cases[] = {
+      {{"--version"}, kExitDone, line},
+      {{"--language", "c", "--output", out_file_, "--version"},
+       kExitDone,
+       line},
+      {{"--version", "--bogus"}, kExitUsage, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const Outcome run = Gen(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err.empty(), c.status == kExitDone) << run.err;
+    EXPECT_FALSE(PathExists(out_file_));
   }
 }
 

@@ -23,8 +23,8 @@ struct FileFilter {
 };
 
 // How the open-file chooser is set up. The folder of the chosen file must
-// exist, the file itself need not; there is no overwrite question, no
-// read-only box and no default extension.
+// exist, the file itself need not (ChosenFileProblem, ui/file_choice.h);
+// there is no overwrite question, no read-only box and no default extension.
 struct OpenFileRequest {
   std::vector<FileFilter> filters;  // the first is preselected
   std::string initial_dir;          // "" for the working folder

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "resources/templates.h"
+#include "ui/caption.h"
 #include "ui/dialog_proc.h"
 
 namespace brisk {
@@ -451,17 +452,10 @@ int Dialog::MnemonicTarget(char letter) const {
     if (kind == ControlKind::kEditText || HasRows(kind) || !c.enabled) {
       continue;
     }
-    const std::string& t = c.text;
-    for (size_t k = 0; k + 1 < t.size(); ++k) {
-      if (t[k] != '&') continue;
-      if (t[k + 1] == '&') {
-        ++k;  // "&&" shows one ampersand
-        continue;
-      }
-      if (std::tolower(static_cast<unsigned char>(t[k + 1])) == wanted) {
-        return i;
-      }
-      break;  // only the first marked letter is the mnemonic
+    const ShownCaption shown = ParseCaption(c.text);
+    if (shown.mnemonic >= 0 && std::tolower(static_cast<unsigned char>(
+                                   shown.text[shown.mnemonic])) == wanted) {
+      return i;
     }
   }
   return -1;

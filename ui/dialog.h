@@ -137,8 +137,9 @@ class Dialog {
   int DefaultButton() const;
   // Where focus goes when the dialog opens: the first enabled tab stop.
   int InitialFocus() const { return NextTabStop(-1, true); }
-  // Index of the control whose caption has '&' followed by `letter`
-  // (either case) and that is enabled; -1 when there is none.
+  // Index of the first enabled control whose caption marks `letter` (either
+  // case) as its mnemonic (ParseCaption); -1 when there is none. Edits, list
+  // boxes and combo boxes hold content, not a caption, and are never found.
   int MnemonicTarget(char letter) const;
 
   // Goes up on every change of what is shown (texts, checks, enables, rows,

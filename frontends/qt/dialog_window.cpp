@@ -20,9 +20,10 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "frontends/qt/qt_text.h"
+#include "ui/caption.h"
 #include "ui/dialog.h"
 #include "ui/exit_signal.h"
-#include "frontends/qt/qt_text.h"
 
 namespace brisk {
 namespace {
@@ -53,16 +54,18 @@ bool IsButtonKind(ControlKind kind) {
          kind == ControlKind::kAutoRadioButton;
 }
 
-// A static text shows "&x" as x and "&&" as "&"; QLabel would show the
-// ampersands themselves.
-QString LabelText(std::string_view caption) {
-  QString shown;
-  const QString text = ToQString(caption);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&' && i + 1 < text.size()) ++i;
-    shown += text[i];
+// A caption as Qt's buttons and group boxes take it: the text as shown,
+// with its ampersands doubled and one '&' before the mnemonic letter, so
+// that Qt underlines the letter the Dialog reaches with Alt.
+QString MarkedText(std::string_view caption) {
+  const ShownCaption shown = ParseCaption(caption);
+  std::string marked;
+  for (size_t i = 0; i < shown.text.size(); ++i) {
+    if (static_cast<int>(i) == shown.mnemonic) marked += '&';
+    if (shown.text[i] == '&') marked += '&';
+    marked += shown.text[i];
   }
-  return shown;
+  return ToQString(marked);
 }
 
 // Multi-line edits keep CR LF line ends; the widget shows plain line feeds.
@@ -334,8 +337,9 @@ void DialogWindow::SyncControl(int index) {
   if (widget->isEnabled() != c.enabled) widget->setEnabled(c.enabled);
   switch (c.tmpl->kind) {
     case ControlKind::kLText: {
+      // QLabel would show the ampersands themselves.
       auto* label = static_cast<QLabel*>(widget);
-      const QString text = LabelText(c.text);
+      const QString text = ToQString(ParseCaption(c.text).text);
       if (label->text() != text) label->setText(text);
       break;
     }
@@ -351,19 +355,19 @@ void DialogWindow::SyncControl(int index) {
       break;
     case ControlKind::kPushButton:
     case ControlKind::kDefPushButton:
-      SetButtonText(static_cast<QAbstractButton*>(widget), ToQString(c.text));
+      SetButtonText(static_cast<QAbstractButton*>(widget), MarkedText(c.text));
       break;
     case ControlKind::kCheckBox:
     case ControlKind::kAutoCheckBox:
     case ControlKind::kAutoRadioButton: {
       auto* button = static_cast<QAbstractButton*>(widget);
-      SetButtonText(button, ToQString(c.text));
+      SetButtonText(button, MarkedText(c.text));
       if (button->isChecked() != c.checked) button->setChecked(c.checked);
       break;
     }
     case ControlKind::kGroupBox: {
       auto* box = static_cast<QGroupBox*>(widget);
-      const QString text = ToQString(c.text);
+      const QString text = MarkedText(c.text);
       if (box->title() != text) box->setTitle(text);
       break;
     }

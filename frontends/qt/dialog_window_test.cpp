@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "resources/templates.h"
-#include "ui/dialog.h"
 #include "frontends/qt/dialog_font.h"
 #include "frontends/qt/qt_test_support.h"
+#include "resources/templates.h"
+#include "ui/dialog.h"
 
 namespace brisk {
 namespace {
@@ -28,7 +28,7 @@ namespace {
 using qt_testing::Press;
 using qt_testing::ScriptProc;
 
-// One open window over its Dialog, as RunModalLoop builds it, without the
+// One open window over its Dialog, as the host opens it, without the
 // loop: the test drives it and looks at both sides.
 struct OpenWindow {
   OpenWindow(const DialogTemplate& tmpl, ScriptProc& proc,
@@ -479,6 +479,41 @@ TEST(DialogWindow, TabEntersARadioGroupAtItsCheckedButton) {
   EXPECT_EQ(WalkTab(w, 11, true),
             (std::vector<int>{4773, 4779, 4781, 4774, 4777, 4775, 4886, 4796,
                               4795, 2, 4771}));
+}
+
+TEST(DialogWindow, QtsFocusIsTheDialogsFocus) {
+  ScriptProc proc;
+  proc.on_init = [](Dialog& d) { d.CheckRadioButton(4778, 4779, 4779); };
+  proc.on_command = [](Dialog& d, int id) {
+    if (id == 4773) d.EnableItem(4773, false);
+  };
+  OpenWindow w(Tmpl(kInterruptsDialog), proc);
+  const auto focus_is = [&w](int id) {
+    EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(id));
+    EXPECT_EQ(w.dialog.Focus(), w.dialog.IndexOf(id));
+  };
+  // A click moves the focus for the Dialog too: Tab goes on from there.
+  QTest::mouseClick(w.Widget(4775), Qt::LeftButton);
+  focus_is(4775);
+  Press(Qt::Key_Tab);
+  focus_is(4886);
+  // The arrows on a check box move as Tab does, by the Dialog's rule.
+  w.Focus(4771);
+  Press(Qt::Key_Down);
+  focus_is(4772);
+  Press(Qt::Key_Up);
+  focus_is(4771);
+  EXPECT_EQ(proc.commands, std::vector<int>{4775});
+  // Space presses a push button once.
+  w.Focus(kIdBack);
+  Press(Qt::Key_Space);
+  EXPECT_EQ(proc.commands, (std::vector<int>{4775, kIdBack}));
+  // The page disables the focused box: the focus goes where the Dialog puts
+  // it, into the next radio group at its checked button, not where Qt would.
+  w.Focus(4773);
+  Press(Qt::Key_Space);
+  EXPECT_FALSE(w.Widget(4773)->isEnabled());
+  focus_is(4779);
 }
 
 TEST(DialogWindow, MnemonicsClickTheirButtons) {

@@ -9,195 +9,94 @@
 #include <vector>
 
 #include "resources/templates.h"
-#include "ui/dialog_proc.h"
+#include "testing/test_dialog.h"
 
 namespace brisk::tty {
 namespace {
 
-// Records the commands the dialog sends; runs optional hooks.
-class RecordingProc : public DialogProc {
- public:
-  explicit RecordingProc(std::function<void(Dialog&)> init)
-      : on_init(std::move(init)) {}
-  void OnInit(Dialog& dialog) override {
-    if (on_init) on_init(dialog);
-  }
-  void OnCommand(Dialog& dialog, int id) override {
-    commands.push_back(id);
-    if (on_command) on_command(dialog, id);
-  }
-  std::function<void(Dialog&)> on_init;
-  std::function<void(Dialog&, int)> on_command;
-  std::vector<int> commands;
-};
-
-// A dialog of `tmpl` with its procedure and the controller on it.
-struct Fixture {
+// A dialog with the controller on it.
+struct Fixture : testing::TestDialog {
   explicit Fixture(int template_id, std::function<void(Dialog&)> init = nullptr)
-      : Fixture(*FindTemplate(template_id), std::move(init)) {}
-  Fixture(const DialogTemplate& tmpl, std::function<void(Dialog&)> init)
-      : proc(std::move(init)), dialog(tmpl, proc, nullptr) {
-    dialog.Init();
-    controller = std::make_unique<DialogController>(dialog);
-  }
-  int FocusId() const {
-    const int f = controller->focus();
-    return f < 0 ? -1 : dialog.Control(f).tmpl->id;
-  }
-  void Focus(int id) { controller->SetFocus(dialog.IndexOf(id)); }
+      : TestDialog(template_id, std::move(init)),
+        controller(std::make_unique<DialogController>(dialog)) {}
   void Press(const Key& key) { controller->HandleKey(key); }
   void Type(const std::string& text) {
     for (char ch : text) Press(Key::Char(ch));
   }
 
-  RecordingProc proc;
-  Dialog dialog;
   std::unique_ptr<DialogController> controller;
 };
 
-std::vector<int> TabOrder(Fixture& f, Key::Code key, int steps) {
-  std::vector<int> ids{f.FocusId()};
-  for (int i = 1; i < steps; ++i) {
-    f.Press(Key::Of(key));
-    ids.push_back(f.FocusId());
-  }
-  return ids;
-}
-
-TEST(Focus, TabAndShiftTabFollowTheTemplateOrder) {
-  Fixture start(kStartDialog);
-  EXPECT_EQ(TabOrder(start, Key::kTab, 10),
-            (std::vector<int>{4791, 4844, 4792, 4793, 4797, 4884, 4796, 2, 4798,
-                              4791}));
-  EXPECT_EQ(TabOrder(start, Key::kBackTab, 3),
-            (std::vector<int>{4791, 4798, 2}));
-
-  // A radio group is one stop, entered at its selected button.
-  Fixture timers(kTimersDialog,
-                 [](Dialog& d) { d.CheckRadioButton(4873, 4874, 4874); });
-  EXPECT_EQ(
-      TabOrder(timers, Key::kTab, 17),
-      (std::vector<int>{4868, 4871, 4877, 4880, 4869, 4874, 4878, 4881, 4870,
-                        4875, 4879, 4883, 4882, 4796, 4795, 2, 4868}));
-}
-
-TEST(Focus, DisabledControlsAreSkippedAndLoseTheFocus) {
-  Fixture f(kInterruptsDialog, [](Dialog& d) {
-    for (int id : {4772, 4778, 4779}) d.EnableItem(id, false);
-  });
-  EXPECT_EQ(TabOrder(f, Key::kTab, 7),
-            (std::vector<int>{4771, 4773, 4780, 4774, 4776, 4775, 4886}));
-  // The procedure disables the focused control: the focus moves on.
-  f.Focus(4775);
-  f.dialog.EnableItem(4775, false);
-  f.controller->Sync();
-  EXPECT_EQ(f.FocusId(), 4886);
-}
-
-TEST(Keys, SpaceEnterAndEscapeBecomeClicksAndCommands) {
+// Each key of the terminal reaches the dialog as the key it stands for, and
+// the dialog decides; the keys it leaves go to the focused control.
+TEST(Keys, TerminalKeysBecomeTheDialogsKeys) {
   struct Case {
     int focus;
     Key key;
+    int focus_after;
     std::vector<int> commands;
+    std::string file_name;  // the text of edit 4791 afterwards
   };
   const Case cases[] = {
-      {4792, Key::Char(' '), {4792}},
-      {4844, Key::Char(' '), {4844}},
-      {4798, Key::Char(' '), {4798}},
-      // Enter presses a focused push button, else the default button.
-      {4798, Key::Of(Key::kEnter), {4798}},
-      {4791, Key::Of(Key::kEnter), {4796}},
-      {4792, Key::Of(Key::kEnter), {4796}},
-      {4884, Key::Of(Key::kEnter), {4796}},
-      {4791, Key::Of(Key::kEscape), {2}},
-      {4792, Key::Of(Key::kEscape), {2}},
-      // Alt+letter presses the button whose caption marks it, wherever the
-      // focus is; a letter no caption marks does nothing.
-      {4791, Key::Alt('n'), {4796}},
-      {4792, Key::Alt('N'), {4796}},
-      {4791, Key::Alt('b'), {}},
-      {4791, Key::Alt('x'), {}},
-      // Space in an edit is text, not a click.
-      {4791, Key::Char(' '), {}},
+      {4791, Key::Of(Key::kTab), 4844, {}, ""},
+      {4791, Key::Of(Key::kBackTab), 4798, {}, ""},
+      {4792, Key::Char(' '), 4792, {4792}, ""},
+      {4798, Key::Of(Key::kEnter), 4798, {4798}, ""},
+      {4791, Key::Of(Key::kEnter), 4791, {4796}, ""},
+      {4792, Key::Of(Key::kEscape), 4792, {2}, ""},
+      {4792, Key::Of(Key::kDown), 4793, {}, ""},
+      {4793, Key::Of(Key::kLeft), 4792, {}, ""},
+      {4791, Key::Alt('n'), 4791, {4796}, ""},
+      {4792, Key::Alt('N'), 4792, {4796}, ""},
+      // Keys the dialog leaves to an edit: typed, also Space; an Alt letter
+      // that no caption marks is not typed.
+      {4791, Key::Char(' '), 4791, {}, " "},
+      {4791, Key::Char('a'), 4791, {}, "a"},
+      {4791, Key::Alt('x'), 4791, {}, ""},
+      {4791, Key::Of(Key::kDown), 4791, {}, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "focus " << c.focus << " key "
-                                      << c.key.code << "/" << c.key.ch);
+    SCOPED_TRACE(::testing::Message()
+                 << "focus " << c.focus << " key " << c.key.code << "/"
+                 << c.key.ch << (c.key.alt ? " alt" : ""));
     Fixture f(kStartDialog);
     f.Focus(c.focus);
     f.Press(c.key);
+    EXPECT_EQ(f.FocusId(), c.focus_after);
     EXPECT_EQ(f.proc.commands, c.commands);
+    EXPECT_EQ(f.dialog.GetItemText(4791), c.file_name);
   }
+
+  // An arrow on a radio button selects the one it lands on.
+  Fixture radios(kInterruptsDialog,
+                 [](Dialog& d) { d.CheckRadioButton(4778, 4779, 4778); });
+  radios.Focus(4778);
+  radios.Press(Key::Of(Key::kDown));
+  EXPECT_EQ(radios.FocusId(), 4779);
+  EXPECT_TRUE(radios.dialog.IsButtonChecked(4779));
 }
 
-TEST(Keys, AltLettersOfThePageButtons) {
-  Fixture finish(kFinishDialog);
-  finish.Press(Key::Alt('f'));
-  finish.Press(Key::Alt('b'));
-  finish.Press(Key::Alt('n'));
-  EXPECT_EQ(finish.proc.commands, (std::vector<int>{1, 4795}));
-
-  Fixture tasks(kTasksDialog);
-  tasks.Press(Key::Alt('b'));
-  tasks.Press(Key::Alt('n'));
-  EXPECT_EQ(tasks.proc.commands, (std::vector<int>{4795, 4796}));
-  // A disabled button's letter does nothing.
-  tasks.dialog.EnableItem(kIdNext, false);
-  tasks.Press(Key::Alt('n'));
-  EXPECT_EQ(tasks.proc.commands, (std::vector<int>{4795, 4796}));
-}
-
-TEST(Keys, CheckBoxesToggleOnlyWhenAutomatic) {
-  Fixture f(kInterruptsDialog);
-  f.Focus(4771);  // CHECKBOX: the page decides
-  f.Press(Key::Char(' '));
-  EXPECT_FALSE(f.dialog.IsButtonChecked(4771));
-  f.Focus(4772);  // AUTOCHECKBOX
-  f.Press(Key::Char(' '));
-  EXPECT_TRUE(f.dialog.IsButtonChecked(4772));
-  f.Press(Key::Char(' '));
-  EXPECT_FALSE(f.dialog.IsButtonChecked(4772));
-  EXPECT_EQ(f.proc.commands, (std::vector<int>{4771, 4772, 4772}));
-}
-
-TEST(Keys, ArrowsSelectWithinARadioGroupAndMoveOtherwise) {
-  Fixture f(kInterruptsDialog, [](Dialog& d) {
-    d.CheckRadioButton(4778, 4779, 4778);
-    d.CheckRadioButton(4780, 4781, 4780);
+TEST(Keys, AnEditTheDialogMovesTheFocusIntoHasItsCursorAtTheEnd) {
+  Fixture f(kTimersDialog, [](Dialog& d) {
+    d.SetItemText(4868, "12");
+    d.SetItemText(4877, "tick");
   });
-  f.Focus(4778);
-  f.Press(Key::Of(Key::kDown));
-  EXPECT_EQ(f.FocusId(), 4779);
-  EXPECT_TRUE(f.dialog.IsButtonChecked(4779));
-  EXPECT_FALSE(f.dialog.IsButtonChecked(4778));
-  // The group ends at the next first-of-group: the arrows wrap inside it.
-  f.Press(Key::Of(Key::kRight));
-  EXPECT_EQ(f.FocusId(), 4778);
-  f.Press(Key::Of(Key::kUp));
-  EXPECT_EQ(f.FocusId(), 4779);
-  EXPECT_TRUE(f.dialog.IsButtonChecked(4780));  // the other group is left be
-  EXPECT_EQ(f.proc.commands, (std::vector<int>{4779, 4778, 4779}));
-
-  // On a check box or a button the arrows move the focus, like Tab.
-  f.Focus(4772);
-  f.Press(Key::Of(Key::kDown));
-  EXPECT_EQ(f.FocusId(), 4773);
-  f.Press(Key::Of(Key::kLeft));
-  EXPECT_EQ(f.FocusId(), 4772);
-  EXPECT_EQ(f.proc.commands.size(), 3u);
-}
-
-TEST(Keys, ArrowsSkipDisabledRadioButtons) {
-  Fixture f(kPrescalerDialog, [](Dialog& d) {
-    d.CheckRadioButton(4834, 4841, 4834);
-    d.EnableItem(4835, false);
-  });
-  f.Focus(4834);
-  f.Press(Key::Of(Key::kDown));
-  EXPECT_EQ(f.FocusId(), 4836);
-  EXPECT_TRUE(f.dialog.IsButtonChecked(4836));
-  f.Press(Key::Of(Key::kUp));
-  EXPECT_EQ(f.FocusId(), 4834);
+  // Opening puts the focus in the first period edit.
+  EXPECT_EQ(f.FocusId(), 4868);
+  EXPECT_EQ(f.controller->Editor(f.dialog.IndexOf(4868)).cursor(), 2);
+  const int tick = f.dialog.IndexOf(4877);
+  f.Press(Key::Of(Key::kTab));
+  f.Press(Key::Of(Key::kTab));
+  EXPECT_EQ(f.FocusId(), 4877);
+  EXPECT_EQ(f.controller->Editor(tick).cursor(), 4);
+  f.Press(Key::Of(Key::kHome));
+  f.Type("a");
+  EXPECT_EQ(f.dialog.GetItemText(4877), "atick");
+  // Away and back again by Shift+Tab: at the end once more.
+  f.Press(Key::Of(Key::kBackTab));
+  f.Press(Key::Of(Key::kTab));
+  f.Type("s");
+  EXPECT_EQ(f.dialog.GetItemText(4877), "aticks");
 }
 
 TEST(Keys, ListBoxRowsAreChosenWithArrowsPagesAndLetters) {
@@ -330,35 +229,6 @@ TEST(Keys, TheSummaryScrollsByLinesAndPages) {
   // Enter in the read-only summary presses the default button (Finish).
   f.Press(Key::Of(Key::kEnter));
   EXPECT_EQ(f.proc.commands, (std::vector<int>{1}));
-}
-
-// A dialog of our own to reach the mnemonic cases the templates lack.
-constexpr ControlTemplate kMnemonicControls[] = {
-    {ControlKind::kLText, -1, "&Label:", {4, 4, 30, 8}},
-    {ControlKind::kEditText, 10, "", {40, 4, 60, 14}, kBorder},
-    {ControlKind::kAutoCheckBox, 11, "&Wide", {4, 24, 60, 10}},
-    {ControlKind::kAutoRadioButton, 12, "&One", {4, 40, 60, 10}, kFirstOfGroup},
-    {ControlKind::kAutoRadioButton, 13, "&Two", {4, 52, 60, 10}},
-    {ControlKind::kDefPushButton, 1, "OK", {120, 4, 50, 14}},
-};
-constexpr DialogTemplate kMnemonicDialog{
-    9000, "Mnemonics", {0, 0, 180, 80}, kMnemonicControls};
-
-TEST(Keys, AltLetterFocusesChecksAndLeadsFromLabels) {
-  Fixture f(kMnemonicDialog, nullptr);
-  f.Focus(1);
-  f.Press(Key::Alt('w'));
-  EXPECT_EQ(f.FocusId(), 11);
-  EXPECT_TRUE(f.dialog.IsButtonChecked(11));
-  f.Press(Key::Alt('t'));
-  EXPECT_EQ(f.FocusId(), 13);
-  EXPECT_TRUE(f.dialog.IsButtonChecked(13));
-  // A label's letter leads to the control after it, typing goes there.
-  f.Press(Key::Alt('l'));
-  EXPECT_EQ(f.FocusId(), 10);
-  f.Type("x");
-  EXPECT_EQ(f.dialog.GetItemText(10), "x");
-  EXPECT_EQ(f.proc.commands, (std::vector<int>{11, 13}));
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ std::optional<CellPoint> DrawDialog(Canvas& canvas,
     const CellRect body = Offset(layout.controls[i].body, origin);
     const CellRect content = ContentCells(*c.tmpl, body);
     const int room = layout.controls[i].room;
-    const bool focused = active && i == controller.focus();
+    const bool focused = active && i == dialog.Focus();
     switch (c.tmpl->kind) {
       case ControlKind::kLText:
         DrawCaption(canvas, body.row, body.col, room, c.text,

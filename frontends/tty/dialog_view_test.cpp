@@ -81,7 +81,7 @@ TEST(DialogView, FrameCarriesTheCaptionAndButtonsTheirLook) {
 
 TEST(DialogView, TheFocusedControlIsReversedInTheActiveWindowOnly) {
   Drawn d(kStartDialog);
-  d.controller->SetFocus(d.dialog.IndexOf(4792));
+  d.dialog.UserFocus(d.dialog.IndexOf(4792));
   d.Draw();
   const CellPoint focused = d.At(4792);
   const CellPoint other = d.At(4793);

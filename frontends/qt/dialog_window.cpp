@@ -24,7 +24,6 @@
 #include "frontends/qt/qt_text.h"
 #include "ui/caption.h"
 #include "ui/dialog.h"
-#include "ui/exit_signal.h"
 
 namespace brisk {
 namespace {
@@ -465,19 +464,17 @@ void DialogWindow::Forward(const std::function<void()>& input) {
   if (busy_ || dialog_.Ended()) return;
   busy_ = true;
   input();
-  // An exit request that came while the input ran (a message box or a
-  // dialog of its own was open) ends this dialog now, as Exit would.
-  if (!dialog_.Ended() && ExitRequested()) dialog_.UserEscape();
   busy_ = false;
   Sync();
+  emit InputHandled();
   if (dialog_.Ended()) emit DialogEnded();
 }
 
-void DialogWindow::EscapeForExit() {
+void DialogWindow::Escape() {
   Forward([&] { dialog_.UserEscape(); });
 }
 
-void DialogWindow::reject() { EscapeForExit(); }
+void DialogWindow::reject() { Escape(); }
 
 void DialogWindow::accept() {
   Forward([&] { dialog_.UserKey(DialogKey::kEnter); });
@@ -486,7 +483,7 @@ void DialogWindow::accept() {
 void DialogWindow::closeEvent(QCloseEvent* event) {
   // The close box is Escape; the window goes when its Dialog has ended.
   event->ignore();
-  EscapeForExit();
+  Escape();
 }
 
 void DialogWindow::moveEvent(QMoveEvent* event) {

@@ -57,11 +57,10 @@ class DialogWindow : public QDialog {
   // last call, and Qt's focus where the Dialog moved it. Sets values without
   // emitting the widgets' signals.
   void Sync();
-  // Sends Escape to the Dialog on behalf of an exit request; ignored while
-  // the window is busy with an input (the request is seen when it returns).
-  void EscapeForExit();
 
  signals:
+  // The window handed one input to the Dialog and shows the outcome.
+  void InputHandled();
   // The Dialog has ended (after an input forwarded by this window).
   void DialogEnded();
 
@@ -79,9 +78,11 @@ class DialogWindow : public QDialog {
   void Build();
   QWidget* CreateControl(int index);
   void SyncControl(int index);
-  // Runs one user input against the Dialog, then the exit check, then Sync;
-  // emits DialogEnded when the Dialog has ended.
+  // Runs one user input against the Dialog, then Sync; emits InputHandled,
+  // and DialogEnded when the Dialog has ended.
   void Forward(const std::function<void()>& input);
+  // Escape, also for the close box and QDialog's own rejection.
+  void Escape();
   // Handles a key press (or, with `claim_only`, a shortcut override) of the
   // dialog's vocabulary; false when the key is not one the Dialog takes now.
   bool HandleKey(const QKeyEvent& key, bool claim_only);

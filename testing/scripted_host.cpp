@@ -116,7 +116,7 @@ std::vector<const DialogRecord*> ScriptedHost::DialogsWithId(int id) const {
   return found;
 }
 
-void ScriptedHost::RunModalLoop(Dialog& dialog) {
+void ScriptedHost::OpenDialog(Dialog& dialog) {
   DialogRecord record;
   record.id = dialog.Template().id;
   record.owner_id = IdOf(dialog.Owner());
@@ -133,46 +133,57 @@ void ScriptedHost::RunModalLoop(Dialog& dialog) {
   record.position = dialog.Position();
   record.opened = Snapshot(dialog);
   // Nested dialogs add their records while this one is open.
-  const size_t index = dialogs_.size();
+  open_.push_back({&dialog, dialogs_.size(), !abandoned_});
   dialogs_.push_back(std::move(record));
+}
 
-  bool playing = !abandoned_;
-  while (!dialog.Ended()) {
-    if (ExitRequested()) {
-      dialog.UserEscape();
-      if (!dialog.Ended()) {
-        ADD_FAILURE() << "dialog " << dialogs_[index].id
-                      << " stayed open after Escape on an exit request";
-        break;
-      }
-      continue;
-    }
-    if (playing && script_.empty()) {
-      ADD_FAILURE() << "the script ran out while dialog " << dialogs_[index].id
-                    << " was open";
-      playing = false;
-      abandoned_ = true;
-    }
-    if (!playing) {
-      dialog.UserEscape();
-      if (!dialog.Ended()) {
-        ADD_FAILURE() << "dialog " << dialogs_[index].id
-                      << " stayed open after Escape";
-        break;
-      }
-      continue;
-    }
-    const Action action = script_.front();
-    script_.pop_front();
-    if (!Apply(dialog, action)) {
-      // The rest of the script was written for other dialogs.
-      script_.clear();
-      playing = false;
-      abandoned_ = true;
-    }
+void ScriptedHost::WaitForInput(Dialog& dialog) {
+  if (open_.empty() || open_.back().dialog != &dialog) {
+    ADD_FAILURE() << "input awaited for a dialog that is not the innermost";
+    dialog.End(0);
+    return;
   }
-  dialogs_[index].closed = Snapshot(dialog);
-  dialogs_[index].result = dialog.Result();
+  OpenDialogState& open = open_.back();
+  const int id = dialogs_[open.record].id;
+  if (ExitRequested()) {
+    // RunModal has sent Escape for the request already.
+    ADD_FAILURE() << "dialog " << id
+                  << " stayed open after Escape on an exit request";
+    dialog.End(0);
+    return;
+  }
+  if (open.playing && script_.empty()) {
+    ADD_FAILURE() << "the script ran out while dialog " << id << " was open";
+    open.playing = false;
+    abandoned_ = true;
+  }
+  if (!open.playing) {
+    dialog.UserEscape();
+    if (!dialog.Ended()) {
+      ADD_FAILURE() << "dialog " << id << " stayed open after Escape";
+      dialog.End(0);
+    }
+    return;
+  }
+  const Action action = script_.front();
+  script_.pop_front();
+  if (!Apply(dialog, action)) {
+    // The rest of the script was written for other dialogs.
+    script_.clear();
+    open_.back().playing = false;
+    abandoned_ = true;
+  }
+}
+
+void ScriptedHost::CloseDialog(Dialog& dialog) {
+  if (open_.empty() || open_.back().dialog != &dialog) {
+    ADD_FAILURE() << "a dialog closed that is not the innermost";
+    return;
+  }
+  DialogRecord& record = dialogs_[open_.back().record];
+  record.closed = Snapshot(dialog);
+  record.result = dialog.Result();
+  open_.pop_back();
 }
 
 bool ScriptedHost::Apply(Dialog& dialog, const Action& action) {

@@ -84,15 +84,15 @@ struct ChooserRecord {
 };
 
 // A Host that plays a script of user actions and records what was shown.
-// Each dialog run through RunModalLoop is recorded and placed (at its
-// template position relative to its owner unless its procedure moved it),
-// then gets actions from the script until it ends. Message boxes are
+// Each dialog that RunModal opens is recorded and placed (at its template
+// position relative to its owner unless its procedure moved it), then gets
+// one action from the script per wait until it ends. Message boxes are
 // recorded and closed at once; the file chooser gives the scripted answers
 // in turn. When the script runs out, an Expect finds another dialog, an
 // action names a missing control or the script is not used up by the time
 // the host goes, the test fails; a dialog left open is then ended with
-// Escape, so no test hangs. An exit request is answered with Escape, as the
-// real front ends do.
+// Escape, so no test hangs. RunModal answers an exit request with Escape;
+// a dialog that stays open on it fails the test and is ended.
 class ScriptedHost : public Host {
  public:
   ScriptedHost() = default;
@@ -114,7 +114,9 @@ class ScriptedHost : public Host {
     return choosers_;
   }
 
-  void RunModalLoop(Dialog& dialog) override;
+  void OpenDialog(Dialog& dialog) override;
+  void WaitForInput(Dialog& dialog) override;
+  void CloseDialog(Dialog& dialog) override;
   void ShowMessage(const Dialog* owner, std::string_view text,
                    std::string_view caption, MessageIcon icon) override;
   std::optional<std::string> ChooseOpenFile(
@@ -124,11 +126,19 @@ class ScriptedHost : public Host {
   // Applies `action` to `dialog`; false when the script cannot go on.
   bool Apply(Dialog& dialog, const Action& action);
 
+  // A dialog that is open: its record and whether the script drives it.
+  struct OpenDialogState {
+    const Dialog* dialog;
+    size_t record;
+    bool playing;
+  };
+
   std::deque<Action> script_;
   std::deque<std::optional<std::string>> chooser_answers_;
   std::vector<DialogRecord> dialogs_;
   std::vector<MessageRecord> messages_;
   std::vector<ChooserRecord> choosers_;
+  std::vector<OpenDialogState> open_;
   // Set once the script failed: later dialogs are closed without more
   // failures.
   bool abandoned_ = false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "resources/templates.h"
+#include "ui/caption.h"
 #include "ui/dialog_proc.h"
 
 namespace brisk {
@@ -22,6 +23,11 @@ bool IsPushButton(ControlKind kind) {
 
 bool HasRows(ControlKind kind) {
   return kind == ControlKind::kListBox || kind == ControlKind::kComboBox;
+}
+
+// The kinds that Space clicks and on which the arrows move the focus.
+bool IsButton(ControlKind kind) {
+  return IsPushButton(kind) || IsCheckable(kind);
 }
 
 bool IsRadio(const ControlState& c) {
@@ -79,11 +85,38 @@ void Dialog::Init() {
   if (initialised_) return;
   initialised_ = true;
   proc_->OnInit(*this);
+  SettleFocus();
 }
 
 void Dialog::Command(int id) {
   if (ended_) return;
   proc_->OnCommand(*this, id);
+  SettleFocus();
+}
+
+void Dialog::MoveFocus(int index) {
+  focus_ = index;
+  ++focus_moves_;
+  Touch();
+}
+
+void Dialog::SettleFocus() {
+  if (focus_ >= 0) {
+    const ControlState& c = controls_[focus_];
+    if (c.enabled && IsTabStop(c.tmpl->kind)) return;
+    const int next = NextTabStop(focus_, true);
+    if (next >= 0) {
+      MoveFocus(next);
+    } else {
+      focus_ = -1;
+      Touch();
+    }
+    return;
+  }
+  // Before Init nothing has been shown yet, so nothing has the focus.
+  if (!initialised_) return;
+  const int first = InitialFocus();
+  if (first >= 0) MoveFocus(first);
 }
 
 // ---- For dialog procedures ----
@@ -343,6 +376,91 @@ void Dialog::UserEscape() {
   Command(kIdCancel);
 }
 
+void Dialog::UserFocus(int index) {
+  if (ended_ || index < 0 || index >= ControlCount() || index == focus_) {
+    return;
+  }
+  const ControlState& c = controls_[index];
+  if (!c.enabled || !IsTabStop(c.tmpl->kind)) return;
+  focus_ = index;
+  Touch();
+}
+
+bool Dialog::TakesKey(DialogKey key) const {
+  if (ended_) return false;
+  switch (key) {
+    case DialogKey::kTab:
+    case DialogKey::kShiftTab:
+    case DialogKey::kEnter:
+    case DialogKey::kEscape:
+      return true;
+    case DialogKey::kSpace:
+    case DialogKey::kUp:
+    case DialogKey::kDown:
+    case DialogKey::kLeft:
+    case DialogKey::kRight:
+      return focus_ >= 0 && IsButton(controls_[focus_].tmpl->kind);
+  }
+  return false;
+}
+
+bool Dialog::UserKey(DialogKey key) {
+  if (!TakesKey(key)) return false;
+  const bool backwards = key == DialogKey::kUp || key == DialogKey::kLeft;
+  switch (key) {
+    case DialogKey::kTab:
+    case DialogKey::kShiftTab: {
+      const int next = NextTabStop(focus_, key == DialogKey::kTab);
+      if (next >= 0) MoveFocus(next);
+      break;
+    }
+    case DialogKey::kEnter:
+      UserEnter(focus_);
+      break;
+    case DialogKey::kEscape:
+      UserEscape();
+      break;
+    case DialogKey::kSpace:
+      UserClick(focus_);
+      break;
+    case DialogKey::kUp:
+    case DialogKey::kDown:
+    case DialogKey::kLeft:
+    case DialogKey::kRight:
+      if (IsRadio(controls_[focus_])) {
+        // An arrow selects the radio button it lands on.
+        const int next = RadioNeighbour(focus_, backwards ? -1 : 1);
+        if (next != focus_) {
+          MoveFocus(next);
+          UserClick(next);
+        }
+      } else {
+        const int next = NextTabStop(focus_, !backwards);
+        if (next >= 0) MoveFocus(next);
+      }
+      break;
+  }
+  return true;
+}
+
+bool Dialog::UserMnemonic(char letter) {
+  if (ended_) return false;
+  const int target = MnemonicTarget(letter);
+  if (target < 0) return false;
+  const ControlKind kind = controls_[target].tmpl->kind;
+  if (IsPushButton(kind)) {
+    UserClick(target);
+  } else if (IsCheckable(kind)) {
+    MoveFocus(target);
+    UserClick(target);
+  } else {
+    // A static text or a frame names the control that follows it.
+    const int next = NextTabStop(target, true);
+    if (next >= 0) MoveFocus(next);
+  }
+  return true;
+}
+
 void Dialog::UserMoved(ScreenPoint point) {
   if (ended_) return;
   has_position_ = true;
@@ -451,17 +569,10 @@ int Dialog::MnemonicTarget(char letter) const {
     if (kind == ControlKind::kEditText || HasRows(kind) || !c.enabled) {
       continue;
     }
-    const std::string& t = c.text;
-    for (size_t k = 0; k + 1 < t.size(); ++k) {
-      if (t[k] != '&') continue;
-      if (t[k + 1] == '&') {
-        ++k;  // "&&" shows one ampersand
-        continue;
-      }
-      if (std::tolower(static_cast<unsigned char>(t[k + 1])) == wanted) {
-        return i;
-      }
-      break;  // only the first marked letter is the mnemonic
+    const ShownCaption shown = ParseCaption(c.text);
+    if (shown.mnemonic >= 0 && std::tolower(static_cast<unsigned char>(
+                                   shown.text[shown.mnemonic])) == wanted) {
+      return i;
     }
   }
   return -1;

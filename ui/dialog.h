@@ -36,6 +36,26 @@ struct ScreenPoint {
   friend bool operator==(ScreenPoint, ScreenPoint) = default;
 };
 
+// The keys that every dialog understands, whatever keyboard they come from.
+// A front end turns its own key events into these, Alt with a letter into
+// Dialog::UserMnemonic and a click into Dialog::UserFocus and UserClick;
+// what they do is decided by the Dialog, the same way for every front end.
+// Other keys (what is typed, an edit's cursor keys, the rows of a list or
+// combo box) belong to the focused control: the front end edits it as its
+// kind of control is edited and hands the result over with UserEdit or
+// UserSelect.
+enum class DialogKey {
+  kTab,
+  kShiftTab,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kSpace,
+  kEnter,
+  kEscape,
+};
+
 // The state of one open dialog, built from its template. It stands where the
 // Windows dialog manager stood: dialog procedures address controls by number,
 // front ends render the state and forward the user's input through the User*
@@ -57,7 +77,8 @@ class Dialog {
   // Index of the first control with number `id`; -1 when there is none.
   int IndexOf(int id) const;
 
-  // Runs the procedure's OnInit once. Called by RunModal before showing.
+  // Runs the procedure's OnInit once, then puts the focus on the first tab
+  // stop. Called by RunModal before showing.
   void Init();
 
   // ---- For dialog procedures, by control number ----
@@ -100,7 +121,49 @@ class Dialog {
   bool Ended() const { return ended_; }
   int Result() const { return result_; }
 
-  // ---- For front ends and tests: the user's input, by control index ----
+  // ---- The keyboard focus ----
+  // Index of the control that has the focus; -1 when none has (the dialog has
+  // no enabled tab stop). Init puts it on the first tab stop and the keys
+  // move it; when the procedure has disabled the focused control, the focus
+  // goes on to the next tab stop once the procedure returns.
+  int Focus() const { return focus_; }
+  // Goes up every time the dialog itself moves the focus (opening, Tab, an
+  // arrow, a mnemonic, the focused control disabled), also when it lands on
+  // the control that had it; not for UserFocus. Such a move enters the
+  // control as the keyboard does: an edit's text is selected, so that typing
+  // replaces it.
+  uint64_t FocusMoves() const { return focus_moves_; }
+  // The user put the focus on control `index`, by clicking it. Ignored unless
+  // the control is an enabled tab stop.
+  void UserFocus(int index);
+
+  // ---- For front ends and tests: the user's input ----
+  // Key `key`, with the focus where Focus() says:
+  //   Tab, Shift+Tab  the next / previous tab stop (NextTabStop)
+  //   Enter           UserEnter(Focus())
+  //   Escape          UserEscape()
+  //   Space           a click on the focused button, check box or radio
+  //                   button
+  //   arrows          on a radio button: the next (Down, Right) or previous
+  //                   (Up, Left) enabled button of its group gets the focus
+  //                   and is clicked, so that it is selected; on a push
+  //                   button or check box: the focus moves to the next or
+  //                   previous tab stop, as with Tab
+  // Returns whether the dialog took the key (TakesKey); a key it does not
+  // take is the focused control's own, e.g. Space or an arrow in an edit.
+  bool UserKey(DialogKey key);
+  // Whether UserKey(key) would take the key now: false once the dialog has
+  // ended, and for Space and the arrows unless the focus is on a button,
+  // check box or radio button.
+  bool TakesKey(DialogKey key) const;
+  // Alt with `letter` (either case): the control that MnemonicTarget finds.
+  // A push button is pressed and the focus stays where it is; a check box
+  // or radio button gets the focus and is clicked; a static text or group
+  // box passes the focus to the next tab stop after it. Returns false, and
+  // does nothing, when no enabled caption marks the letter.
+  bool UserMnemonic(char letter);
+
+  // ---- The user's input, by control index ----
   // A click (or Space) on control `index`. Ignored when the control is
   // disabled or not a button/check box/radio button. An automatic check box
   // toggles itself, an automatic radio button selects itself and clears the
@@ -137,8 +200,9 @@ class Dialog {
   int DefaultButton() const;
   // Where focus goes when the dialog opens: the first enabled tab stop.
   int InitialFocus() const { return NextTabStop(-1, true); }
-  // Index of the control whose caption has '&' followed by `letter`
-  // (either case) and that is enabled; -1 when there is none.
+  // Index of the first enabled control whose caption marks `letter` (either
+  // case) as its mnemonic (ParseCaption); -1 when there is none. Edits, list
+  // boxes and combo boxes hold content, not a caption, and are never found.
   int MnemonicTarget(char letter) const;
 
   // Goes up on every change of what is shown (texts, checks, enables, rows,
@@ -149,7 +213,13 @@ class Dialog {
   ControlState* Find(int id);
   const ControlState* Find(int id) const;
   void Touch() { ++revision_; }
+  // Sends command `id` to the procedure, then settles the focus.
   void Command(int id);
+  // The dialog moves the focus to `index` (FocusMoves goes up).
+  void MoveFocus(int index);
+  // Moves the focus off a control that is disabled now, or onto the first
+  // tab stop when nothing has it.
+  void SettleFocus();
 
   const DialogTemplate* tmpl_;
   DialogProc* proc_;
@@ -157,6 +227,8 @@ class Dialog {
   std::vector<ControlState> controls_;
   bool has_position_ = false;
   ScreenPoint position_;
+  int focus_ = -1;
+  uint64_t focus_moves_ = 0;
   bool initialised_ = false;
   bool ended_ = false;
   int result_ = 0;

@@ -9,30 +9,13 @@
 #include <vector>
 
 #include "resources/templates.h"
-#include "ui/dialog_proc.h"
+#include "testing/test_dialog.h"
 
 namespace brisk {
 namespace {
 
 using K = ControlKind;
-
-// Logs every command; the hooks let a test act as a page's procedure.
-class RecordingProc : public DialogProc {
- public:
-  void OnInit(Dialog& dialog) override {
-    ++inits;
-    if (on_init) on_init(dialog);
-  }
-  void OnCommand(Dialog& dialog, int id) override {
-    commands.push_back(id);
-    if (on_command) on_command(dialog, id);
-  }
-
-  int inits = 0;
-  std::vector<int> commands;
-  std::function<void(Dialog&)> on_init;
-  std::function<void(Dialog&, int)> on_command;
-};
+using testing::RecordingProc;
 
 // No default button; a radio group that begins after a control of another
 // kind without being marked; mnemonics with "&&".

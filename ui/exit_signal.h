@@ -4,7 +4,8 @@
 namespace brisk {
 
 // SIGTERM, SIGINT and SIGHUP end the wizard the way Exit does: the front end
-// sends Escape to the open dialogs, the page stores what it showed and the
+// closes an open message box or chooser, the modal loops (RunModal) send
+// Escape to the open dialogs, the page stores what it showed and the
 // settings are saved.
 
 // Installs the handlers for the three signals. Safe to call more than once.

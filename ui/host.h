@@ -23,24 +23,35 @@ struct FileFilter {
 };
 
 // How the open-file chooser is set up. The folder of the chosen file must
-// exist, the file itself need not; there is no overwrite question, no
-// read-only box and no default extension.
+// exist, the file itself need not (ChosenFileProblem, ui/file_choice.h);
+// there is no overwrite question, no read-only box and no default extension.
 struct OpenFileRequest {
   std::vector<FileFilter> filters;  // the first is preselected
   std::string initial_dir;          // "" for the working folder
   std::string file_name;            // proposed name or full path, may be ""
 };
 
-// What a front end provides to run the wizard: modal dialogs, message boxes
-// and the file chooser. Implemented by the Qt and terminal front ends and by
-// the scripted host of the tests.
+// What a front end provides to run the wizard: the windows of modal
+// dialogs, message boxes and the file chooser. Implemented by the Qt and
+// terminal front ends and by the scripted host of the tests. The modal loop
+// itself is RunModal's: the host shows a dialog, hands it the user's input
+// one step at a time and takes it down.
 class Host {
  public:
   virtual ~Host() = default;
-  // Shows `dialog` (already initialised) modally over its owner and forwards
-  // the user's input to it until dialog.Ended(). When an exit request arrives
-  // (ExitRequested(), ui/exit_signal.h), sends Escape to the dialog.
-  virtual void RunModalLoop(Dialog& dialog) = 0;
+  // Shows `dialog` (initialised, not ended) modally over the window of its
+  // owner; it is the innermost open dialog until CloseDialog.
+  virtual void OpenDialog(Dialog& dialog) = 0;
+  // Waits for the user's next input to `dialog`, the innermost open dialog,
+  // and hands it to the dialog (Dialog::UserKey, UserClick, ...). Returns
+  // after that input, or without one when an exit request arrives
+  // (ExitRequested(), ui/exit_signal.h) or something else wakes the front
+  // end (RunModal then waits again). Once a request is pending it waits for
+  // input as before, so that a dialog still open after Escape stays usable.
+  virtual void WaitForInput(Dialog& dialog) = 0;
+  // Takes the window of `dialog`, which has ended, down again; its owner's
+  // window is active again.
+  virtual void CloseDialog(Dialog& dialog) = 0;
   // A message box with an OK button; returns when it is closed (or at once on
   // an exit request).
   virtual void ShowMessage(const Dialog* owner, std::string_view text,
@@ -52,9 +63,11 @@ class Host {
 };
 
 // Runs one dialog modally: builds its state from `tmpl`, runs the
-// procedure's OnInit, then the host's loop (skipped when OnInit already ended
-// it). When an exit request is pending, the dialog gets Escape first.
-// Returns the dialog's result.
+// procedure's OnInit, then has the host show it and hand it the user's input
+// until it ends (no window at all when OnInit already ended it). An exit
+// request, pending before the dialog opens or arriving while it is open,
+// sends it Escape the way Exit does, once: a dialog that stays open on
+// Escape goes on taking input. Returns the dialog's result.
 int RunModal(Host& host, const DialogTemplate& tmpl, DialogProc& proc,
              const Dialog* owner);
 

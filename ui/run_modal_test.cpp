@@ -14,13 +14,28 @@
 namespace brisk {
 namespace {
 
-// Runs `script` as the modal loop and records what it was given.
+// Runs `script` as the user's input, one call per wait, and records what it
+// was given.
 class FakeHost : public Host {
  public:
-  void RunModalLoop(Dialog& dialog) override {
+  void OpenDialog(Dialog& dialog) override {
     ++loops;
     owners.push_back(dialog.Owner());
-    if (script) script(dialog);
+    events.push_back("open " + std::to_string(dialog.Template().id));
+  }
+  void WaitForInput(Dialog& dialog) override {
+    ++waits;
+    events.push_back("wait " + std::to_string(dialog.Template().id));
+    if (script) {
+      script(dialog);
+    } else {
+      ADD_FAILURE() << "waited for input with no script";
+      dialog.End(-1);
+    }
+  }
+  void CloseDialog(Dialog& dialog) override {
+    EXPECT_TRUE(dialog.Ended());
+    events.push_back("close " + std::to_string(dialog.Template().id));
   }
   void ShowMessage(const Dialog*, std::string_view, std::string_view,
                    MessageIcon) override {}
@@ -30,7 +45,9 @@ class FakeHost : public Host {
   }
 
   int loops = 0;
+  int waits = 0;
   std::vector<const Dialog*> owners;
+  std::vector<std::string> events;
   std::function<void(Dialog&)> script;
 };
 
@@ -98,6 +115,32 @@ TEST_F(RunModalTest, PendingExitRequestSendsEscapeBeforeTheLoop) {
   EXPECT_EQ(stubborn.events,
             (std::vector<std::string>{"init", Command(kIdCancel)}));
   EXPECT_EQ(host_.loops, 1);
+}
+
+TEST_F(RunModalTest, AnExitRequestWhileOpenSendsEscapeOnce) {
+  // The request arrives during the second wait; the procedure stays open
+  // on Escape, so the user goes on and presses Next.
+  proc_.ends_on_command = false;
+  host_.script = [this](Dialog& dialog) {
+    if (host_.waits == 2) RequestExit();
+    if (host_.waits == 4) dialog.End(kIdNext);
+  };
+  EXPECT_EQ(RunModal(host_, *FindTemplate(kPortsDialog), proc_, nullptr),
+            kIdNext);
+  EXPECT_EQ(proc_.events, (std::vector<std::string>{"init", "command 2"}));
+  EXPECT_EQ(host_.waits, 4);
+
+  // A procedure that ends on Escape closes right after the request.
+  EndingProc page;
+  FakeHost host;
+  host.script = [](Dialog&) { RequestExit(); };
+  ResetExitRequestForTesting();
+  EXPECT_EQ(RunModal(host, *FindTemplate(kPortsDialog), page, nullptr),
+            kIdCancel);
+  const std::string ports = std::to_string(kPortsDialog);
+  EXPECT_EQ(host.events,
+            (std::vector<std::string>{"open " + ports, "wait " + ports,
+                                      "close " + ports}));
 }
 
 TEST_F(RunModalTest, NoEscapeWithoutAnExitRequest) {

@@ -19,10 +19,11 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <optional>
 
-#include "ui/dialog.h"
-#include "ui/exit_signal.h"
 #include "frontends/qt/qt_text.h"
+#include "ui/caption.h"
+#include "ui/dialog.h"
 
 namespace brisk {
 namespace {
@@ -46,23 +47,67 @@ class DialogRadioButton : public QRadioButton {
   void nextCheckState() override {}
 };
 
-bool IsButtonKind(ControlKind kind) {
-  return kind == ControlKind::kPushButton ||
-         kind == ControlKind::kDefPushButton ||
-         kind == ControlKind::kCheckBox || kind == ControlKind::kAutoCheckBox ||
-         kind == ControlKind::kAutoRadioButton;
+// A caption as Qt's buttons and group boxes take it: the text as shown,
+// with its ampersands doubled and one '&' before the mnemonic letter, so
+// that Qt underlines the letter the Dialog reaches with Alt.
+QString MarkedText(std::string_view caption) {
+  const ShownCaption shown = ParseCaption(caption);
+  std::string marked;
+  for (size_t i = 0; i < shown.text.size(); ++i) {
+    if (static_cast<int>(i) == shown.mnemonic) marked += '&';
+    if (shown.text[i] == '&') marked += '&';
+    marked += shown.text[i];
+  }
+  return ToQString(marked);
 }
 
-// A static text shows "&x" as x and "&&" as "&"; QLabel would show the
-// ampersands themselves.
-QString LabelText(std::string_view caption) {
-  QString shown;
-  const QString text = ToQString(caption);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&' && i + 1 < text.size()) ++i;
-    shown += text[i];
+// The dialog's key for a key event, if it is one.
+std::optional<DialogKey> DialogKeyOf(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers mods =
+      key.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+  const int code = key.key();
+  if (code == Qt::Key_Backtab ||
+      (code == Qt::Key_Tab && mods == Qt::ShiftModifier)) {
+    return DialogKey::kShiftTab;
   }
-  return shown;
+  if (mods != Qt::NoModifier) return std::nullopt;
+  switch (code) {
+    case Qt::Key_Tab:
+      return DialogKey::kTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return DialogKey::kEnter;
+    case Qt::Key_Escape:
+      return DialogKey::kEscape;
+    case Qt::Key_Space:
+      return DialogKey::kSpace;
+    case Qt::Key_Up:
+      return DialogKey::kUp;
+    case Qt::Key_Down:
+      return DialogKey::kDown;
+    case Qt::Key_Left:
+      return DialogKey::kLeft;
+    case Qt::Key_Right:
+      return DialogKey::kRight;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The letter of Alt with a letter or digit (Shift too), 0 for any other key.
+char MnemonicLetterOf(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers mods =
+      key.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+  const int code = key.key();
+  if (mods != Qt::AltModifier &&
+      mods != (Qt::AltModifier | Qt::ShiftModifier)) {
+    return 0;
+  }
+  if ((code >= Qt::Key_A && code <= Qt::Key_Z) ||
+      (code >= Qt::Key_0 && code <= Qt::Key_9)) {
+    return static_cast<char>(code);
+  }
+  return 0;
 }
 
 // Multi-line edits keep CR LF line ends; the widget shows plain line feeds.
@@ -79,7 +124,7 @@ std::string MultiLineBytes(const QString& shown) {
 }
 
 // Sets a button's caption and drops the shortcut Qt derives from its "&":
-// mnemonics go through the Dialog (see DialogWindow::Perform).
+// mnemonics go through the Dialog (see DialogWindow::HandleKey).
 void SetButtonText(QAbstractButton* button, const QString& text) {
   if (button->text() == text) return;
   button->setText(text);
@@ -126,8 +171,9 @@ DialogWindow::DialogWindow(Dialog& dialog, const QFont& font,
   setFont(font);
   Build();
   Sync();
-  // Keys are taken before the widgets see them, so that Enter, Escape, Tab
-  // and the mnemonics do what the Dialog says rather than what Qt does.
+  // Keys are taken before the widgets see them, so that the Dialog's keys do
+  // what the Dialog says rather than what Qt does; focus changes are seen so
+  // that the Dialog learns of clicks that move the focus.
   qApp->installEventFilter(this);
 }
 
@@ -311,8 +357,10 @@ void DialogWindow::Open() {
   move(InitialPosition());
   show();
   activateWindow();
-  const int focus = dialog_.InitialFocus();
-  if (focus >= 0) FocusControl(focus, Qt::TabFocusReason);
+  // Qt selects an edit's text on focus only for Tab and in an active window:
+  // the focus the dialog opens with is given once the window is shown.
+  synced_focus_moves_ = dialog_.FocusMoves();
+  FocusControl(dialog_.Focus(), Qt::TabFocusReason);
   ReportPosition();
 }
 
@@ -320,10 +368,19 @@ void DialogWindow::Sync() {
   if (synced_once_ && dialog_.Revision() == synced_revision_) return;
   synced_once_ = true;
   synced_revision_ = dialog_.Revision();
+  // Disabling the focused widget makes Qt move its focus by Qt's own rule;
+  // that is no click of the user's, and Qt's focus is put where the Dialog
+  // has it below.
+  syncing_ = true;
   for (int i = 0; i < dialog_.ControlCount(); ++i) SyncControl(i);
+  syncing_ = false;
   if (dialog_.HasPosition()) {
     const QPoint wanted(dialog_.Position().x, dialog_.Position().y);
     if (wanted != frameGeometry().topLeft()) move(wanted);
+  }
+  if (isVisible() && dialog_.FocusMoves() != synced_focus_moves_) {
+    synced_focus_moves_ = dialog_.FocusMoves();
+    FocusControl(dialog_.Focus(), focus_reason_);
   }
 }
 
@@ -334,8 +391,9 @@ void DialogWindow::SyncControl(int index) {
   if (widget->isEnabled() != c.enabled) widget->setEnabled(c.enabled);
   switch (c.tmpl->kind) {
     case ControlKind::kLText: {
+      // QLabel would show the ampersands themselves.
       auto* label = static_cast<QLabel*>(widget);
-      const QString text = LabelText(c.text);
+      const QString text = ToQString(ParseCaption(c.text).text);
       if (label->text() != text) label->setText(text);
       break;
     }
@@ -351,19 +409,19 @@ void DialogWindow::SyncControl(int index) {
       break;
     case ControlKind::kPushButton:
     case ControlKind::kDefPushButton:
-      SetButtonText(static_cast<QAbstractButton*>(widget), ToQString(c.text));
+      SetButtonText(static_cast<QAbstractButton*>(widget), MarkedText(c.text));
       break;
     case ControlKind::kCheckBox:
     case ControlKind::kAutoCheckBox:
     case ControlKind::kAutoRadioButton: {
       auto* button = static_cast<QAbstractButton*>(widget);
-      SetButtonText(button, ToQString(c.text));
+      SetButtonText(button, MarkedText(c.text));
       if (button->isChecked() != c.checked) button->setChecked(c.checked);
       break;
     }
     case ControlKind::kGroupBox: {
       auto* box = static_cast<QGroupBox*>(widget);
-      const QString text = ToQString(c.text);
+      const QString text = MarkedText(c.text);
       if (box->title() != text) box->setTitle(text);
       break;
     }
@@ -406,28 +464,26 @@ void DialogWindow::Forward(const std::function<void()>& input) {
   if (busy_ || dialog_.Ended()) return;
   busy_ = true;
   input();
-  // An exit request that came while the input ran (a message box or a
-  // dialog of its own was open) ends this dialog now, as Exit would.
-  if (!dialog_.Ended() && ExitRequested()) dialog_.UserEscape();
   busy_ = false;
   Sync();
+  emit InputHandled();
   if (dialog_.Ended()) emit DialogEnded();
 }
 
-void DialogWindow::EscapeForExit() {
+void DialogWindow::Escape() {
   Forward([&] { dialog_.UserEscape(); });
 }
 
-void DialogWindow::reject() { EscapeForExit(); }
+void DialogWindow::reject() { Escape(); }
 
 void DialogWindow::accept() {
-  Forward([&] { dialog_.UserEnter(FocusIndex()); });
+  Forward([&] { dialog_.UserKey(DialogKey::kEnter); });
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
   // The close box is Escape; the window goes when its Dialog has ended.
   event->ignore();
-  EscapeForExit();
+  Escape();
 }
 
 void DialogWindow::moveEvent(QMoveEvent* event) {
@@ -455,114 +511,63 @@ void DialogWindow::FocusControl(int index, Qt::FocusReason reason) {
   if (edit != nullptr) edit->selectAll();
 }
 
-DialogWindow::KeyAction DialogWindow::Classify(const QKeyEvent& key) const {
-  const Qt::KeyboardModifiers mods =
-      key.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
-  const int code = key.key();
-  if (mods == Qt::NoModifier &&
-      (code == Qt::Key_Return || code == Qt::Key_Enter)) {
-    return KeyAction::kEnter;
-  }
-  if (mods == Qt::NoModifier && code == Qt::Key_Escape) {
-    return KeyAction::kEscape;
-  }
-  if (code == Qt::Key_Tab && mods == Qt::NoModifier) {
-    return KeyAction::kTabForward;
-  }
-  if (code == Qt::Key_Backtab ||
-      (code == Qt::Key_Tab && mods == Qt::ShiftModifier)) {
-    return KeyAction::kTabBackward;
-  }
-  if (mods == Qt::NoModifier &&
-      (code == Qt::Key_Up || code == Qt::Key_Left || code == Qt::Key_Down ||
-       code == Qt::Key_Right)) {
-    const int focus = FocusIndex();
-    if (focus >= 0 &&
-        dialog_.Control(focus).tmpl->kind == ControlKind::kAutoRadioButton) {
-      return code == Qt::Key_Up || code == Qt::Key_Left
-                 ? KeyAction::kRadioPrevious
-                 : KeyAction::kRadioNext;
+bool DialogWindow::HandleKey(const QKeyEvent& key, bool claim_only) {
+  if (const char letter = MnemonicLetterOf(key); letter != 0) {
+    if (dialog_.MnemonicTarget(letter) < 0) return false;
+    if (!claim_only) {
+      focus_reason_ = Qt::ShortcutFocusReason;
+      Forward([&] { dialog_.UserMnemonic(letter); });
+      focus_reason_ = Qt::TabFocusReason;
     }
-    return KeyAction::kNone;
+    return true;
   }
-  if ((mods == Qt::AltModifier ||
-       mods == (Qt::AltModifier | Qt::ShiftModifier)) &&
-      ((code >= Qt::Key_A && code <= Qt::Key_Z) ||
-       (code >= Qt::Key_0 && code <= Qt::Key_9))) {
-    if (dialog_.MnemonicTarget(static_cast<char>(code)) >= 0) {
-      return KeyAction::kMnemonic;
+  const std::optional<DialogKey> dialog_key = DialogKeyOf(key);
+  if (!dialog_key || !dialog_.TakesKey(*dialog_key)) return false;
+  if (!claim_only) {
+    switch (*dialog_key) {
+      case DialogKey::kShiftTab:
+        focus_reason_ = Qt::BacktabFocusReason;
+        break;
+      case DialogKey::kUp:
+      case DialogKey::kDown:
+      case DialogKey::kLeft:
+      case DialogKey::kRight:
+        focus_reason_ = Qt::OtherFocusReason;
+        break;
+      default:
+        focus_reason_ = Qt::TabFocusReason;
+        break;
     }
+    Forward([&] { dialog_.UserKey(*dialog_key); });
+    focus_reason_ = Qt::TabFocusReason;
   }
-  return KeyAction::kNone;
-}
-
-void DialogWindow::Perform(KeyAction action, const QKeyEvent& key) {
-  switch (action) {
-    case KeyAction::kNone:
-      return;
-    case KeyAction::kEnter:
-      Forward([&] { dialog_.UserEnter(FocusIndex()); });
-      return;
-    case KeyAction::kEscape:
-      EscapeForExit();
-      return;
-    case KeyAction::kTabForward:
-    case KeyAction::kTabBackward:
-      FocusControl(
-          dialog_.NextTabStop(FocusIndex(), action == KeyAction::kTabForward),
-          action == KeyAction::kTabForward ? Qt::TabFocusReason
-                                           : Qt::BacktabFocusReason);
-      return;
-    case KeyAction::kRadioPrevious:
-    case KeyAction::kRadioNext: {
-      const int from = FocusIndex();
-      const int to = dialog_.RadioNeighbour(
-          from, action == KeyAction::kRadioNext ? 1 : -1);
-      if (to == from) return;
-      FocusControl(to, Qt::OtherFocusReason);
-      // Moving onto an automatic radio button selects it.
-      Forward([&] { dialog_.UserClick(to); });
-      return;
-    }
-    case KeyAction::kMnemonic: {
-      const int target = dialog_.MnemonicTarget(static_cast<char>(key.key()));
-      if (target < 0) return;
-      const ControlKind kind = dialog_.Control(target).tmpl->kind;
-      if (!IsButtonKind(kind)) {
-        // The mnemonic of a text or frame leads to the control after it.
-        FocusControl(dialog_.NextTabStop(target, true),
-                     Qt::ShortcutFocusReason);
-        return;
-      }
-      if (kind != ControlKind::kPushButton &&
-          kind != ControlKind::kDefPushButton) {
-        FocusControl(target, Qt::ShortcutFocusReason);
-      }
-      Forward([&] { dialog_.UserClick(target); });
-      return;
-    }
-  }
+  return true;
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) {
+  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride &&
+      type != QEvent::FocusIn) {
     return false;
   }
   if (!watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
   if (widget != this && !isAncestorOf(widget)) return false;
+  if (type == QEvent::FocusIn) {
+    // A click, or the window system, moved Qt's focus; the focus moves made
+    // by the Dialog come back here too and change nothing.
+    if (!syncing_) dialog_.UserFocus(ControlIndexOf(widget));
+    return false;
+  }
   if (busy_ || dialog_.Ended()) return false;
   const auto& key = static_cast<const QKeyEvent&>(*event);
-  const KeyAction action = Classify(key);
-  if (action == KeyAction::kNone) return false;
   if (type == QEvent::ShortcutOverride) {
     // Claim the key so that no Qt shortcut takes it; the key press follows.
+    if (!HandleKey(key, /*claim_only=*/true)) return false;
     event->accept();
     return true;
   }
-  Perform(action, key);
-  return true;
+  return HandleKey(key, /*claim_only=*/false);
 }
 
 }  // namespace brisk

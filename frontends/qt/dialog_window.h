@@ -18,10 +18,12 @@ class Dialog;
 
 // The window of one open Dialog. It builds one widget per control of the
 // template at the control's rectangle (dialog units turned into pixels for
-// `font`), shows what the Dialog holds, and turns every click, edit,
-// selection and key into the Dialog's User* calls; the Dialog decides, the
-// window only re-reads it. It never closes itself: when the Dialog has ended
-// it emits DialogEnded and its owner takes it down.
+// `font`), shows what the Dialog holds (the focus too), and turns every
+// click, edit, selection and key into the Dialog's User* calls; the Dialog
+// decides, the window only re-reads it. Keys of the dialog's vocabulary
+// (DialogKey, Alt with a letter) go to the Dialog whenever it takes them;
+// the others are the focused widget's own. It never closes itself: when the
+// Dialog has ended it emits DialogEnded and its owner takes it down.
 class DialogWindow : public QDialog {
   Q_OBJECT
 
@@ -38,7 +40,9 @@ class DialogWindow : public QDialog {
   QWidget* ControlWidget(int index) const { return widgets_[index]; }
   // The control whose widget is `widget` or holds it; -1 when none does.
   int ControlIndexOf(const QWidget* widget) const;
-  // The control that has the keyboard focus; -1 when none has.
+  // The control whose widget has Qt's keyboard focus; -1 when none has. It is
+  // the Dialog's focus: the window moves Qt's focus where the Dialog puts it
+  // and reports a click that moves Qt's focus to the Dialog.
   int FocusIndex() const;
 
   // Where the window frame's top-left corner goes when it opens: the
@@ -50,13 +54,13 @@ class DialogWindow : public QDialog {
   // reports the frame position to the Dialog.
   void Open();
   // Brings every widget up to date with the Dialog if it changed since the
-  // last call. Sets values without emitting the widgets' signals.
+  // last call, and Qt's focus where the Dialog moved it. Sets values without
+  // emitting the widgets' signals.
   void Sync();
-  // Sends Escape to the Dialog on behalf of an exit request; ignored while
-  // the window is busy with an input (the request is seen when it returns).
-  void EscapeForExit();
 
  signals:
+  // The window handed one input to the Dialog and shows the outcome.
+  void InputHandled();
   // The Dialog has ended (after an input forwarded by this window).
   void DialogEnded();
 
@@ -71,25 +75,18 @@ class DialogWindow : public QDialog {
   void moveEvent(QMoveEvent* event) override;
 
  private:
-  enum class KeyAction {
-    kNone,
-    kEnter,
-    kEscape,
-    kTabForward,
-    kTabBackward,
-    kRadioPrevious,
-    kRadioNext,
-    kMnemonic,
-  };
-
   void Build();
   QWidget* CreateControl(int index);
   void SyncControl(int index);
-  // Runs one user input against the Dialog, then the exit check, then Sync;
-  // emits DialogEnded when the Dialog has ended.
+  // Runs one user input against the Dialog, then Sync; emits InputHandled,
+  // and DialogEnded when the Dialog has ended.
   void Forward(const std::function<void()>& input);
-  KeyAction Classify(const QKeyEvent& key) const;
-  void Perform(KeyAction action, const QKeyEvent& key);
+  // Escape, also for the close box and QDialog's own rejection.
+  void Escape();
+  // Handles a key press (or, with `claim_only`, a shortcut override) of the
+  // dialog's vocabulary; false when the key is not one the Dialog takes now.
+  bool HandleKey(const QKeyEvent& key, bool claim_only);
+  // Gives Qt's focus to control `index` as the Dialog moved it there.
   void FocusControl(int index, Qt::FocusReason reason);
   void ReportPosition();
 
@@ -98,8 +95,12 @@ class DialogWindow : public QDialog {
   QWidget* owner_window_;
   std::vector<QWidget*> widgets_;
   uint64_t synced_revision_ = 0;
+  uint64_t synced_focus_moves_ = 0;
   bool synced_once_ = false;
+  bool syncing_ = false;
   bool busy_ = false;
+  // How the next focus move of the Dialog's came about, for Qt's widgets.
+  Qt::FocusReason focus_reason_ = Qt::TabFocusReason;
 };
 
 }  // namespace brisk

@@ -28,7 +28,7 @@ namespace {
 using qt_testing::Press;
 using qt_testing::ScriptProc;
 
-// One open window over its Dialog, as RunModalLoop builds it, without the
+// One open window over its Dialog, as the host opens it, without the
 // loop: the test drives it and looks at both sides.
 struct OpenWindow {
   OpenWindow(const DialogTemplate& tmpl, ScriptProc& proc,
@@ -480,6 +480,43 @@ TEST(DialogWindow, TabEntersARadioGroupAtItsCheckedButton) {
             (std::vector<int>{kIdT0ie, kIdPinClock, kIdHighToLow, kIdInte,
                               kIdRisingEdge, kIdRbie, kIdSaveContext, kIdNext,
                               kIdBack, kIdCancel, kIdGie}));
+}
+
+TEST(DialogWindow, QtsFocusIsTheDialogsFocus) {
+  ScriptProc proc;
+  proc.on_init = [](Dialog& d) {
+    d.CheckRadioButton(kIdInternalClock, kIdPinClock, kIdPinClock);
+  };
+  proc.on_command = [](Dialog& d, int id) {
+    if (id == kIdT0ie) d.EnableItem(kIdT0ie, false);
+  };
+  OpenWindow w(Tmpl(kInterruptsDialog), proc);
+  const auto focus_is = [&w](int id) {
+    EXPECT_EQ(w.window->FocusIndex(), w.dialog.IndexOf(id));
+    EXPECT_EQ(w.dialog.Focus(), w.dialog.IndexOf(id));
+  };
+  // A click moves the focus for the Dialog too: Tab goes on from there.
+  QTest::mouseClick(w.Widget(kIdRbie), Qt::LeftButton);
+  focus_is(kIdRbie);
+  Press(Qt::Key_Tab);
+  focus_is(kIdSaveContext);
+  // The arrows on a check box move as Tab does, by the Dialog's rule.
+  w.Focus(kIdGie);
+  Press(Qt::Key_Down);
+  focus_is(kIdEeie);
+  Press(Qt::Key_Up);
+  focus_is(kIdGie);
+  EXPECT_EQ(proc.commands, std::vector<int>{kIdRbie});
+  // Space presses a push button once.
+  w.Focus(kIdBack);
+  Press(Qt::Key_Space);
+  EXPECT_EQ(proc.commands, (std::vector<int>{kIdRbie, kIdBack}));
+  // The page disables the focused box: the focus goes where the Dialog puts
+  // it, into the next radio group at its checked button, not where Qt would.
+  w.Focus(kIdT0ie);
+  Press(Qt::Key_Space);
+  EXPECT_FALSE(w.Widget(kIdT0ie)->isEnabled());
+  focus_is(kIdPinClock);
 }
 
 TEST(DialogWindow, MnemonicsClickTheirButtons) {

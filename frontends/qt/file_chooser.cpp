@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "frontends/qt/qt_text.h"
+#include "ui/file_choice.h"
 
 namespace brisk {
 
@@ -64,14 +65,14 @@ void OpenFileChooser::accept() {
   const QStringList files = selectedFiles();
   if (!files.isEmpty()) {
     const QFileInfo chosen(files.first());
-    // A folder is opened by QFileDialog itself; a file must be in a folder
-    // that exists.
-    if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
-      QMessageBox::warning(
-          this, windowTitle(),
-          tr("The folder %1 does not exist.\nCheck the path and try again.")
-              .arg(QDir::toNativeSeparators(chosen.absolutePath())));
-      return;
+    // A folder is opened by QFileDialog itself.
+    if (!chosen.isDir()) {
+      const std::string problem =
+          ChosenFileProblem(ToStdString(chosen.absoluteFilePath()));
+      if (!problem.empty()) {
+        QMessageBox::warning(this, windowTitle(), ToQString(problem));
+        return;
+      }
     }
   }
   QFileDialog::accept();

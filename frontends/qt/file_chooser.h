@@ -27,8 +27,9 @@ QStringList QtNameFilters(const std::vector<FileFilter>& filters);
 
 // The open-file chooser: Qt's own (non-native) dialog, so that it looks and
 // behaves the same on every desktop. It accepts the name of a file that does
-// not exist yet, but only in a folder that exists; it asks no overwrite
-// question and adds no extension.
+// not exist yet, but only in a folder that exists (ChosenFileProblem, whose
+// message it shows otherwise); it asks no overwrite question and adds no
+// extension.
 class OpenFileChooser : public QFileDialog {
   Q_OBJECT
 

@@ -14,8 +14,9 @@
 #include <set>
 #include <string>
 
-#include "testing/temp_dir.h"
 #include "frontends/qt/qt_text.h"
+#include "testing/temp_dir.h"
+#include "ui/file_choice.h"
 
 namespace brisk {
 namespace {
@@ -211,8 +212,7 @@ TEST(OpenFileChooser, RefusesAFileInAFolderThatDoesNotExist) {
   });
   EXPECT_FALSE(result.has_value());
   EXPECT_TRUE(still_open);
-  EXPECT_TRUE(message.contains(ToQString(dir.File("missing"))))
-      << message.toStdString();
+  EXPECT_EQ(message, ToQString(ChosenFileProblem(dir.File("missing/out.c"))));
 }
 
 }  // namespace

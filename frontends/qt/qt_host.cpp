@@ -7,11 +7,11 @@
 #include <QIcon>
 #include <QSocketNotifier>
 
-#include "ui/dialog.h"
-#include "ui/exit_signal.h"
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/file_chooser.h"
 #include "frontends/qt/qt_text.h"
+#include "ui/dialog.h"
+#include "ui/exit_signal.h"
 
 namespace brisk {
 
@@ -42,29 +42,43 @@ QtHost::QtHost(const QFont& font) : font_(font) {
 QtHost::~QtHost() = default;
 
 DialogWindow* QtHost::TopWindow() const {
-  return windows_.empty() ? nullptr : windows_.back();
+  return windows_.empty() ? nullptr : windows_.back().get();
 }
 
 QWidget* QtHost::WindowOf(const Dialog* dialog) const {
   if (dialog == nullptr) return nullptr;
-  for (DialogWindow* window : windows_) {
-    if (&window->GetDialog() == dialog) return window;
+  for (const std::unique_ptr<DialogWindow>& window : windows_) {
+    if (&window->GetDialog() == dialog) return window.get();
   }
   return nullptr;
 }
 
-void QtHost::RunModalLoop(Dialog& dialog) {
-  if (dialog.Ended()) return;
-  QWidget* owner = WindowOf(dialog.Owner());
-  DialogWindow window(dialog, font_, owner);
-  windows_.push_back(&window);
+void QtHost::OpenDialog(Dialog& dialog) {
+  windows_.push_back(
+      std::make_unique<DialogWindow>(dialog, font_, WindowOf(dialog.Owner())));
+  windows_.back()->Open();
+}
+
+void QtHost::WaitForInput(Dialog& dialog) {
+  // RunModal nests: the dialog it waits for has the innermost window.
+  DialogWindow* window = TopWindow();
+  if (window == nullptr || dialog.Ended()) return;
   QEventLoop loop;
-  QObject::connect(&window, &DialogWindow::DialogEnded, &loop,
+  QObject::connect(window, &DialogWindow::InputHandled, &loop,
                    &QEventLoop::quit);
-  window.Open();
-  if (!dialog.Ended()) loop.exec();
-  windows_.pop_back();
-  window.hide();
+  QObject::connect(window, &DialogWindow::DialogEnded, &loop,
+                   &QEventLoop::quit);
+  waits_.push_back(&loop);
+  loop.exec();
+  waits_.pop_back();
+}
+
+void QtHost::CloseDialog(Dialog& dialog) {
+  QWidget* owner = WindowOf(dialog.Owner());
+  if (!windows_.empty()) {
+    windows_.back()->hide();
+    windows_.pop_back();
+  }
   ReturnFocusTo(owner);
 }
 
@@ -113,7 +127,7 @@ void QtHost::OnExitSignal() {
     box_->reject();
     return;
   }
-  if (DialogWindow* top = TopWindow()) top->EscapeForExit();
+  if (!waits_.empty()) waits_.back()->quit();
 }
 
 }  // namespace brisk

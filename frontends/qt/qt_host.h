@@ -13,6 +13,7 @@
 
 #include "ui/host.h"
 
+class QEventLoop;
 class QSocketNotifier;
 
 namespace brisk {
@@ -23,12 +24,12 @@ class DialogWindow;
 QMessageBox::Icon QtMessageIcon(MessageIcon icon);
 
 // The Host of the Qt front end. Every dialog becomes a window built from
-// its template (DialogWindow) and runs in a nested event loop until the
-// Dialog ends; message boxes and the file chooser are Qt's own, owned by the
-// window of the dialog that opens them. An exit request (ExitSignalFd())
-// closes an open message box or chooser and sends Escape to the innermost
-// dialog; every dialog below it gets Escape when control returns to it.
-// Needs a QApplication.
+// its template (DialogWindow), which waits for input in a nested event loop;
+// message boxes and the file chooser are Qt's own, owned by the window of
+// the dialog that opens them. An exit request (ExitSignalFd()) closes an open
+// message box or chooser, or else wakes the innermost dialog's wait, so that
+// its modal loop (RunModal) sends it Escape; every dialog below it gets
+// Escape when control returns to it. Needs a QApplication.
 class QtHost : public Host {
  public:
   explicit QtHost(const QFont& font);
@@ -36,7 +37,9 @@ class QtHost : public Host {
   QtHost(const QtHost&) = delete;
   QtHost& operator=(const QtHost&) = delete;
 
-  void RunModalLoop(Dialog& dialog) override;
+  void OpenDialog(Dialog& dialog) override;
+  void WaitForInput(Dialog& dialog) override;
+  void CloseDialog(Dialog& dialog) override;
   void ShowMessage(const Dialog* owner, std::string_view text,
                    std::string_view caption, MessageIcon icon) override;
   std::optional<std::string> ChooseOpenFile(
@@ -54,7 +57,8 @@ class QtHost : public Host {
   void OnExitSignal();
 
   QFont font_;
-  std::vector<DialogWindow*> windows_;
+  std::vector<std::unique_ptr<DialogWindow>> windows_;
+  std::vector<QEventLoop*> waits_;  // the waits for input, innermost last
   QPointer<QDialog> box_;
   std::unique_ptr<QSocketNotifier> exit_notifier_;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/caption.h"
+
 namespace brisk::tty {
 namespace {
 
@@ -92,24 +94,8 @@ CellRect ContentCells(const ControlTemplate& control, const CellRect& body) {
   }
 }
 
-std::string StripMnemonic(std::string_view caption, int* mnemonic) {
-  std::string shown;
-  int marked = -1;
-  for (size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && i + 1 < caption.size()) {
-      ++i;
-      if (caption[i] != '&' && marked < 0) {
-        marked = static_cast<int>(shown.size());
-      }
-    }
-    shown += caption[i];
-  }
-  if (mnemonic != nullptr) *mnemonic = marked;
-  return shown;
-}
-
 int CaptionCells(ControlKind kind, std::string_view text) {
-  const int shown = static_cast<int>(StripMnemonic(text).size());
+  const int shown = static_cast<int>(ParseCaption(text).text.size());
   switch (kind) {
     case ControlKind::kLText:
     case ControlKind::kGroupBox:

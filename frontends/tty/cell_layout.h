@@ -91,12 +91,8 @@ CellRect ContentCells(const ControlTemplate& control, const CellRect& body);
 // True for the kinds whose body is a frame of several rows.
 bool HasFrame(const ControlTemplate& control);
 
-// A caption as shown: '&' dropped before the mnemonic letter, "&&" shown as
-// one '&'. `mnemonic` receives the position of the marked letter in the
-// result, or -1.
-std::string StripMnemonic(std::string_view caption, int* mnemonic = nullptr);
-
-// The cells a control's caption takes when it shows `text`: the check mark
+// The cells a control's caption takes when it shows `text` (as ParseCaption
+// shows it, ui/caption.h): the check mark
 // and brackets of check boxes and radio buttons, the brackets of buttons,
 // the plain text of static texts and group boxes. 0 for the kinds whose
 // text is content (edits, lists, combo boxes).

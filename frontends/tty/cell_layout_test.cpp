@@ -10,6 +10,7 @@
 #include "frontends/tty/dialog_controller.h"
 #include "frontends/tty/dialog_view.h"
 #include "resources/templates.h"
+#include "ui/caption.h"
 #include "ui/dialog.h"
 #include "ui/dialog_proc.h"
 
@@ -68,25 +69,6 @@ TEST(UnitMapping, APageFitsAnEightyByTwentyFourTerminalWithItsCaption) {
   EXPECT_EQ(WindowCells(FindTemplate(kTaskNameDialog)->rect),
             (CellSize{8, 64}));
   EXPECT_EQ(WindowCells(FindTemplate(kAboutDialog)->rect), (CellSize{18, 59}));
-}
-
-TEST(Mnemonics, StripMarksTheLetterAndKeepsDoubledAmpersands) {
-  struct Case {
-    const char* caption;
-    const char* shown;
-    int mnemonic;
-  };
-  const Case cases[] = {
-      {"&Next", "Next", 0},    {"Save &As", "Save As", 5},
-      {"A && B", "A & B", -1}, {"Cancel", "Cancel", -1},
-      {"x&", "x&", -1},        {"&&&Go", "&Go", 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.caption);
-    int mnemonic = -2;
-    EXPECT_EQ(StripMnemonic(c.caption, &mnemonic), c.shown);
-    EXPECT_EQ(mnemonic, c.mnemonic);
-  }
 }
 
 TEST(Layout, BodiesStayInsideTheClientAreaAndNeverOverlap) {
@@ -222,7 +204,7 @@ TEST(Layout, EveryCaptionShowsWholeWhenDrawn) {
             CaptionSpan(control, controller.layout().controls[i].body, caption);
         const std::string row = canvas.Row(span.row + 1);
         const std::string shown = row.substr(span.col + 1, span.cols);
-        EXPECT_NE(shown.find(StripMnemonic(caption)), std::string::npos)
+        EXPECT_NE(shown.find(ParseCaption(caption).text), std::string::npos)
             << "row reads \"" << row << "\"";
       }
     }

@@ -43,15 +43,6 @@ std::string Tail(const std::string& path, int cols) {
   return "..." + path.substr(path.size() - (cols - 3));
 }
 
-void DrawLabel(Canvas& canvas, int row, int col, std::string_view caption) {
-  int mnemonic = -1;
-  const std::string shown = StripMnemonic(caption, &mnemonic);
-  canvas.Text(row, col, shown, kStyleWindow);
-  if (mnemonic >= 0) {
-    canvas.Text(row, col + mnemonic, shown.substr(mnemonic, 1), kStyleMnemonic);
-  }
-}
-
 }  // namespace
 
 ChooserWindow::ChooserWindow(Host& host, const Dialog* owner,
@@ -97,7 +88,7 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
   const int left = frame.col + 1;
   const int w = frame.cols - 2;
 
-  DrawLabel(canvas, top, left, "Look &in: ");
+  DrawCaption(canvas, top, left, kLabelCols, "Look &in: ", kStyleWindow);
   canvas.Text(top, left + 9, Tail(chooser_.folder(), w - 9), kStyleWindow);
 
   // The listing.
@@ -141,7 +132,8 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
     if (combo) canvas.Draw(row, col + 1 + inner, Glyph::kArrowDown, 0);
     canvas.Text(row, col + f.cols - 1, "]", kStyleWindow);
   };
-  DrawLabel(canvas, top + g.name_field.row, left, "File &name:");
+  DrawCaption(canvas, top + g.name_field.row, left, kLabelCols,
+              "File &name:", kStyleWindow);
   field(g.name_field, name_.Visible(g.name_field.cols - 2),
         active && focus_ == Part::kName, false);
   if (active && focus_ == Part::kName) {
@@ -149,7 +141,8 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
         CellPoint{top + g.name_field.row, left + g.name_field.col + 1 +
                                               name_.cursor() - name_.scroll()};
   }
-  DrawLabel(canvas, top + g.type_field.row, left, "Files of &type:");
+  DrawCaption(canvas, top + g.type_field.row, left, kLabelCols,
+              "Files of &type:", kStyleWindow);
   field(g.type_field, chooser_.filters()[chooser_.filter_index()].description,
         active && focus_ == Part::kType, true);
 

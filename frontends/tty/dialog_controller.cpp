@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "frontends/tty/text_wrap.h"
 
@@ -16,13 +17,32 @@ bool HasEditor(const ControlTemplate& t) {
   return IsSingleLineEdit(t) || t.kind == ControlKind::kComboBox;
 }
 
-bool IsArrow(Key::Code code) {
-  return code == Key::kUp || code == Key::kDown || code == Key::kLeft ||
-         code == Key::kRight;
-}
-
-bool Backwards(Key::Code code) {
-  return code == Key::kUp || code == Key::kLeft;
+// The dialog's key for a terminal key, if it is one.
+std::optional<DialogKey> VocabularyKey(const Key& key) {
+  switch (key.code) {
+    case Key::kTab:
+      return DialogKey::kTab;
+    case Key::kBackTab:
+      return DialogKey::kShiftTab;
+    case Key::kEnter:
+      return DialogKey::kEnter;
+    case Key::kEscape:
+      return DialogKey::kEscape;
+    case Key::kUp:
+      return DialogKey::kUp;
+    case Key::kDown:
+      return DialogKey::kDown;
+    case Key::kLeft:
+      return DialogKey::kLeft;
+    case Key::kRight:
+      return DialogKey::kRight;
+    case Key::kChar:
+      if (key.ch == ' ' && !key.alt) return DialogKey::kSpace;
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
 }
 
 char Lower(char ch) {
@@ -42,8 +62,6 @@ DialogController::DialogController(Dialog& dialog)
       editors_[i].Reset(dialog.Control(i).text, false, ContentWidth(i));
     }
   }
-  focus_ = dialog.InitialFocus();
-  if (focus_ >= 0) SetFocus(focus_);
   Sync();
 }
 
@@ -63,30 +81,13 @@ std::vector<std::string> DialogController::Lines(int index) const {
   return WrapText(dialog_->Control(index).text, ContentWidth(index));
 }
 
-void DialogController::SetFocus(int index) {
-  if (index < 0 || index >= dialog_->ControlCount()) return;
-  focus_ = index;
-  if (HasEditor(*dialog_->Control(index).tmpl)) {
-    editors_[index].ToEnd(ContentWidth(index));
-  }
-}
-
 void DialogController::Sync() {
-  if (focus_ >= 0) {
-    const ControlState& c = dialog_->Control(focus_);
-    if (!c.enabled || !IsTabStop(c.tmpl->kind)) {
-      const int next = dialog_->NextTabStop(focus_, true);
-      focus_ = -1;
-      if (next >= 0) SetFocus(next);
-    }
-  } else if (dialog_->InitialFocus() >= 0) {
-    SetFocus(dialog_->InitialFocus());
-  }
+  const int focus = dialog_->Focus();
   for (int i = 0; i < dialog_->ControlCount(); ++i) {
     const ControlState& c = dialog_->Control(i);
     if (HasEditor(*c.tmpl)) {
       if (editors_[i].text() != c.text) {
-        editors_[i].Reset(c.text, i == focus_, ContentWidth(i));
+        editors_[i].Reset(c.text, i == focus, ContentWidth(i));
       }
     } else if (c.tmpl->kind == ControlKind::kListBox) {
       const int count = static_cast<int>(c.entries.size());
@@ -102,6 +103,12 @@ void DialogController::Sync() {
           std::clamp(scroll_[i], 0, std::max(0, lines - ContentRows(i)));
     }
   }
+  if (dialog_->FocusMoves() != seen_focus_moves_) {
+    seen_focus_moves_ = dialog_->FocusMoves();
+    if (focus >= 0 && HasEditor(*dialog_->Control(focus).tmpl)) {
+      editors_[focus].ToEnd(ContentWidth(focus));
+    }
+  }
 }
 
 void DialogController::ShowSelection(int index) {
@@ -115,38 +122,20 @@ void DialogController::ShowSelection(int index) {
 void DialogController::HandleKey(const Key& key) {
   Sync();
   if (dialog_->Ended()) return;
+  const std::optional<DialogKey> dialog_key = VocabularyKey(key);
   if (key.code == Key::kChar && key.alt) {
-    Mnemonic(key.ch);
-    return;
+    dialog_->UserMnemonic(key.ch);
+  } else if (!dialog_key || !dialog_->UserKey(*dialog_key)) {
+    ControlKey(key);
   }
-  switch (key.code) {
-    case Key::kTab:
-      MoveFocus(true);
-      return;
-    case Key::kBackTab:
-      MoveFocus(false);
-      return;
-    case Key::kEscape:
-      dialog_->UserEscape();
-      return;
-    case Key::kEnter:
-      dialog_->UserEnter(focus_);
-      return;
-    default:
-      break;
-  }
-  if (focus_ < 0) return;
-  const ControlTemplate& t = *dialog_->Control(focus_).tmpl;
+  Sync();
+}
+
+void DialogController::ControlKey(const Key& key) {
+  const int focus = dialog_->Focus();
+  if (focus < 0) return;
+  const ControlTemplate& t = *dialog_->Control(focus).tmpl;
   switch (t.kind) {
-    case ControlKind::kPushButton:
-    case ControlKind::kDefPushButton:
-    case ControlKind::kCheckBox:
-    case ControlKind::kAutoCheckBox:
-      ButtonKey(key);
-      break;
-    case ControlKind::kAutoRadioButton:
-      RadioKey(key);
-      break;
     case ControlKind::kEditText:
       if (IsSingleLineEdit(t)) {
         EditKey(key);
@@ -165,66 +154,18 @@ void DialogController::HandleKey(const Key& key) {
   }
 }
 
-void DialogController::MoveFocus(bool forward) {
-  const int next = dialog_->NextTabStop(focus_, forward);
-  if (next >= 0) SetFocus(next);
-}
-
-void DialogController::Mnemonic(char letter) {
-  const int target = dialog_->MnemonicTarget(letter);
-  if (target < 0) return;
-  switch (dialog_->Control(target).tmpl->kind) {
-    case ControlKind::kPushButton:
-    case ControlKind::kDefPushButton:
-      dialog_->UserClick(target);
-      break;
-    case ControlKind::kCheckBox:
-    case ControlKind::kAutoCheckBox:
-    case ControlKind::kAutoRadioButton:
-      SetFocus(target);
-      dialog_->UserClick(target);
-      break;
-    default: {
-      // A label's letter leads to the control after it.
-      const int next = dialog_->NextTabStop(target, true);
-      if (next >= 0) SetFocus(next);
-      break;
-    }
-  }
-}
-
-void DialogController::ButtonKey(const Key& key) {
-  if (key.code == Key::kChar && key.ch == ' ') {
-    dialog_->UserClick(focus_);
-  } else if (IsArrow(key.code)) {
-    MoveFocus(!Backwards(key.code));
-  }
-}
-
-void DialogController::RadioKey(const Key& key) {
-  if (key.code == Key::kChar && key.ch == ' ') {
-    dialog_->UserClick(focus_);
-  } else if (IsArrow(key.code)) {
-    // As on Windows, the arrows select the button they move to.
-    const int next =
-        dialog_->RadioNeighbour(focus_, Backwards(key.code) ? -1 : 1);
-    if (next != focus_) {
-      SetFocus(next);
-      dialog_->UserClick(next);
-    }
-  }
-}
-
 void DialogController::EditKey(const Key& key) {
-  LineEditor& editor = editors_[focus_];
-  if (editor.Apply(key, ContentWidth(focus_)) == LineEditor::Result::kChanged) {
-    dialog_->UserEdit(focus_, editor.text());
+  const int focus = dialog_->Focus();
+  LineEditor& editor = editors_[focus];
+  if (editor.Apply(key, ContentWidth(focus)) == LineEditor::Result::kChanged) {
+    dialog_->UserEdit(focus, editor.text());
   }
 }
 
 void DialogController::SummaryKey(const Key& key) {
-  const int rows = ContentRows(focus_);
-  int& scroll = scroll_[focus_];
+  const int focus = dialog_->Focus();
+  const int rows = ContentRows(focus);
+  int& scroll = scroll_[focus];
   switch (key.code) {
     case Key::kUp:
       --scroll;
@@ -242,20 +183,20 @@ void DialogController::SummaryKey(const Key& key) {
       scroll = 0;
       break;
     case Key::kEnd:
-      scroll = static_cast<int>(Lines(focus_).size());
+      scroll = static_cast<int>(Lines(focus).size());
       break;
     default:
-      return;
+      break;
   }
-  Sync();
 }
 
 void DialogController::ListKey(const Key& key) {
-  const ControlState& c = dialog_->Control(focus_);
+  const int focus = dialog_->Focus();
+  const ControlState& c = dialog_->Control(focus);
   const int count = static_cast<int>(c.entries.size());
   if (count == 0) return;
   const int selection = c.selection;
-  const int rows = ContentRows(focus_);
+  const int rows = ContentRows(focus);
   int row = selection;
   switch (key.code) {
     case Key::kUp:
@@ -294,20 +235,19 @@ void DialogController::ListKey(const Key& key) {
       return;
   }
   row = std::clamp(row, 0, count - 1);
-  if (row != selection) dialog_->UserSelect(focus_, row);
-  Sync();
+  if (row != selection) dialog_->UserSelect(focus, row);
 }
 
 void DialogController::ComboKey(const Key& key) {
-  const ControlState& c = dialog_->Control(focus_);
+  const int focus = dialog_->Focus();
+  const ControlState& c = dialog_->Control(focus);
   const int count = static_cast<int>(c.entries.size());
   if (key.code == Key::kUp || key.code == Key::kDown) {
     if (count == 0) return;
     int row =
         c.selection < 0 ? 0 : c.selection + (key.code == Key::kUp ? -1 : 1);
     row = std::clamp(row, 0, count - 1);
-    if (row != c.selection) dialog_->UserSelect(focus_, row);
-    Sync();
+    if (row != c.selection) dialog_->UserSelect(focus, row);
     return;
   }
   EditKey(key);

@@ -1,29 +1,26 @@
 #ifndef BRISK_UI_TTY_DIALOG_CONTROLLER_H_
 #define BRISK_UI_TTY_DIALOG_CONTROLLER_H_
 
+#include <cstdint>
 #include <vector>
 
-#include "ui/dialog.h"
 #include "frontends/tty/cell_layout.h"
 #include "frontends/tty/keys.h"
 #include "frontends/tty/line_editor.h"
+#include "ui/dialog.h"
 
 namespace brisk::tty {
 
-// The terminal's state for one open Dialog (which control has the focus,
-// where the cursor of each edit is, how far each list is scrolled) and the
-// keyboard: every key becomes the Dialog call that a click or a key press
-// on a real dialog makes.
+// The terminal's side of one open Dialog (where the cursor of each edit is,
+// how far each list is scrolled) and its keyboard. The keys of the dialog's
+// vocabulary go to the Dialog, which decides what they do; the rest edit
+// the focused control the way its kind of control is edited:
 //
-//   Tab, Shift+Tab      next / previous tab stop (Dialog::NextTabStop)
-//   Enter               Dialog::UserEnter with the focused control
-//   Escape              Dialog::UserEscape (Exit on the pages)
-//   Alt+letter          the control whose caption marks that letter with '&'
-//   Space               clicks the focused button, check box or radio button
-//   arrows              move within a radio group (clicking the button they
-//                       reach), choose a row of a list or combo box, scroll
-//                       a read-only summary, move the cursor of an edit;
-//                       on buttons and check boxes they move the focus
+//   Tab, Shift+Tab, Enter, Escape, Space, arrows   Dialog::UserKey
+//   Alt+letter          Dialog::UserMnemonic
+// and, where the Dialog leaves them to the focused control:
+//   arrows              choose a row of a list or combo box, scroll a
+//                       read-only summary, move the cursor of an edit
 //   PgUp, PgDn, Home, End   the same in bigger steps
 //   typing, Backspace, Delete   edit the focused edit or combo box field
 class DialogController {
@@ -32,17 +29,13 @@ class DialogController {
 
   Dialog& dialog() const { return *dialog_; }
   const DialogLayout& layout() const { return layout_; }
-  // The focused control's index, -1 when the dialog has no tab stop.
-  int focus() const { return focus_; }
-  // Moves the focus to `index` (an edit's cursor goes to the end of its
-  // text, as selecting the whole text on Windows leaves it).
-  void SetFocus(int index);
 
-  // Brings this state in line with the dialog after its procedure changed
-  // it: the focus leaves a control that was disabled, an edit whose text
-  // was set shows the new text, lists and the summary stay scrolled within
-  // their rows and show the selected row. Runs before every key; the front
-  // end calls it before drawing too.
+  // Brings this state in line with the dialog after it changed: an edit
+  // whose text was set shows the new text, an edit that the dialog moved the
+  // focus into has its cursor at the end (where selecting the whole text on
+  // Windows leaves it), lists and the summary stay scrolled within their
+  // rows and show the selected row. Runs before and after every key; the
+  // front end calls it before drawing too.
   void Sync();
 
   // Handles one key (see above).
@@ -56,10 +49,8 @@ class DialogController {
   std::vector<std::string> Lines(int index) const;
 
  private:
-  void MoveFocus(bool forward);
-  void Mnemonic(char letter);
-  void ButtonKey(const Key& key);
-  void RadioKey(const Key& key);
+  // A key that the Dialog left to the focused control.
+  void ControlKey(const Key& key);
   void EditKey(const Key& key);
   void SummaryKey(const Key& key);
   void ListKey(const Key& key);
@@ -70,7 +61,7 @@ class DialogController {
 
   Dialog* dialog_;
   DialogLayout layout_;
-  int focus_ = -1;
+  uint64_t seen_focus_moves_ = 0;  // Dialog::FocusMoves at the last Sync
   std::vector<LineEditor> editors_;
   std::vector<int> scroll_;
   std::vector<int> shown_selection_;  // the selection Sync last scrolled to

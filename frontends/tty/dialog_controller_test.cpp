@@ -9,205 +9,100 @@
 #include <vector>
 
 #include "resources/templates.h"
-#include "ui/dialog_proc.h"
+#include "testing/test_dialog.h"
 
 namespace brisk::tty {
 namespace {
 
-// Records the commands the dialog sends; runs optional hooks.
-class RecordingProc : public DialogProc {
- public:
-  explicit RecordingProc(std::function<void(Dialog&)> init)
-      : on_init(std::move(init)) {}
-  void OnInit(Dialog& dialog) override {
-    if (on_init) on_init(dialog);
-  }
-  void OnCommand(Dialog& dialog, int id) override {
-    commands.push_back(id);
-    if (on_command) on_command(dialog, id);
-  }
-  std::function<void(Dialog&)> on_init;
-  std::function<void(Dialog&, int)> on_command;
-  std::vector<int> commands;
-};
-
-// A dialog of `tmpl` with its procedure and the controller on it.
-struct Fixture {
+// A dialog with the controller on it.
+struct Fixture : testing::TestDialog {
   explicit Fixture(int template_id, std::function<void(Dialog&)> init = nullptr)
-      : Fixture(*FindTemplate(template_id), std::move(init)) {}
-  Fixture(const DialogTemplate& tmpl, std::function<void(Dialog&)> init)
-      : proc(std::move(init)), dialog(tmpl, proc, nullptr) {
-    dialog.Init();
-    controller = std::make_unique<DialogController>(dialog);
-  }
-  int FocusId() const {
-    const int f = controller->focus();
-    return f < 0 ? -1 : dialog.Control(f).tmpl->id;
-  }
-  void Focus(int id) { controller->SetFocus(dialog.IndexOf(id)); }
+      : TestDialog(template_id, std::move(init)),
+        controller(std::make_unique<DialogController>(dialog)) {}
   void Press(const Key& key) { controller->HandleKey(key); }
   void Type(const std::string& text) {
     for (char ch : text) Press(Key::Char(ch));
   }
 
-  RecordingProc proc;
-  Dialog dialog;
   std::unique_ptr<DialogController> controller;
 };
 
-std::vector<int> TabOrder(Fixture& f, Key::Code key, int steps) {
-  std::vector<int> ids{f.FocusId()};
-  for (int i = 1; i < steps; ++i) {
-    f.Press(Key::Of(key));
-    ids.push_back(f.FocusId());
-  }
-  return ids;
-}
-
-TEST(Focus, TabAndShiftTabFollowTheTemplateOrder) {
-  Fixture start(kStartDialog);
-  EXPECT_EQ(TabOrder(start, Key::kTab, 10),
-            (std::vector<int>{kIdFileName, kIdBrowseFile, kIdUseInterrupt,
-                              kIdUseTask, kIdPullUp, kIdLanguage, kIdNext,
-                              kIdCancel, kIdAbout, kIdFileName}));
-  EXPECT_EQ(TabOrder(start, Key::kBackTab, 3),
-            (std::vector<int>{kIdFileName, kIdAbout, kIdCancel}));
-
-  // A radio group is one stop, entered at its selected button.
-  Fixture timers(kTimersDialog, [](Dialog& d) {
-    d.CheckRadioButton(kIdTimerSec[1], kIdTimerMsec[1], kIdTimerMsec[1]);
-  });
-  EXPECT_EQ(
-      TabOrder(timers, Key::kTab, 17),
-      (std::vector<int>{kIdTimerPeriods[0], kIdTimerSec[0], kIdTimerHandlers[0],
-                        kIdTimerPickers[0], kIdTimerPeriods[1], kIdTimerMsec[1],
-                        kIdTimerHandlers[1], kIdTimerPickers[1],
-                        kIdTimerPeriods[2], kIdTimerSec[2], kIdTimerHandlers[2],
-                        kIdClock, kIdTimerPickers[2], kIdNext, kIdBack,
-                        kIdCancel, kIdTimerPeriods[0]}));
-}
-
-TEST(Focus, DisabledControlsAreSkippedAndLoseTheFocus) {
-  Fixture f(kInterruptsDialog, [](Dialog& d) {
-    for (int id : {kIdEeie, kIdInternalClock, kIdPinClock})
-      d.EnableItem(id, false);
-  });
-  EXPECT_EQ(TabOrder(f, Key::kTab, 7),
-            (std::vector<int>{kIdGie, kIdT0ie, kIdLowToHigh, kIdInte,
-                              kIdFallingEdge, kIdRbie, kIdSaveContext}));
-  // The procedure disables the focused control: the focus moves on.
-  f.Focus(kIdRbie);
-  f.dialog.EnableItem(kIdRbie, false);
-  f.controller->Sync();
-  EXPECT_EQ(f.FocusId(), kIdSaveContext);
-}
-
-TEST(Keys, SpaceEnterAndEscapeBecomeClicksAndCommands) {
+// Each key of the terminal reaches the dialog as the key it stands for, and
+// the dialog decides; the keys it leaves go to the focused control.
+TEST(Keys, TerminalKeysBecomeTheDialogsKeys) {
   struct Case {
     int focus;
     Key key;
+    int focus_after;
     std::vector<int> commands;
+    std::string file_name;  // the text of edit kIdFileName afterwards
   };
   const Case cases[] = {
-      {kIdUseInterrupt, Key::Char(' '), {kIdUseInterrupt}},
-      {kIdBrowseFile, Key::Char(' '), {kIdBrowseFile}},
-      {kIdAbout, Key::Char(' '), {kIdAbout}},
-      // Enter presses a focused push button, else the default button.
-      {kIdAbout, Key::Of(Key::kEnter), {kIdAbout}},
-      {kIdFileName, Key::Of(Key::kEnter), {kIdNext}},
-      {kIdUseInterrupt, Key::Of(Key::kEnter), {kIdNext}},
-      {kIdLanguage, Key::Of(Key::kEnter), {kIdNext}},
-      {kIdFileName, Key::Of(Key::kEscape), {kIdCancel}},
-      {kIdUseInterrupt, Key::Of(Key::kEscape), {kIdCancel}},
-      // Alt+letter presses the button whose caption marks it, wherever the
-      // focus is; a letter no caption marks does nothing.
-      {kIdFileName, Key::Alt('n'), {kIdNext}},
-      {kIdUseInterrupt, Key::Alt('N'), {kIdNext}},
-      {kIdFileName, Key::Alt('b'), {}},
-      {kIdFileName, Key::Alt('x'), {}},
-      // Space in an edit is text, not a click.
-      {kIdFileName, Key::Char(' '), {}},
+      {kIdFileName, Key::Of(Key::kTab), kIdBrowseFile, {}, ""},
+      {kIdFileName, Key::Of(Key::kBackTab), kIdAbout, {}, ""},
+      {kIdUseInterrupt, Key::Char(' '), kIdUseInterrupt, {kIdUseInterrupt}, ""},
+      {kIdAbout, Key::Of(Key::kEnter), kIdAbout, {kIdAbout}, ""},
+      {kIdFileName, Key::Of(Key::kEnter), kIdFileName, {kIdNext}, ""},
+      {kIdUseInterrupt,
+       Key::Of(Key::kEscape),
+       kIdUseInterrupt,
+       {kIdCancel},
+       ""},
+      {kIdUseInterrupt, Key::Of(Key::kDown), kIdUseTask, {}, ""},
+      {kIdUseTask, Key::Of(Key::kLeft), kIdUseInterrupt, {}, ""},
+      {kIdFileName, Key::Alt('n'), kIdFileName, {kIdNext}, ""},
+      {kIdUseInterrupt, Key::Alt('N'), kIdUseInterrupt, {kIdNext}, ""},
+      // Keys the dialog leaves to an edit: typed, also Space; an Alt letter
+      // that no caption marks is not typed.
+      {kIdFileName, Key::Char(' '), kIdFileName, {}, " "},
+      {kIdFileName, Key::Char('a'), kIdFileName, {}, "a"},
+      {kIdFileName, Key::Alt('x'), kIdFileName, {}, ""},
+      {kIdFileName, Key::Of(Key::kDown), kIdFileName, {}, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "focus " << c.focus << " key "
-                                      << c.key.code << "/" << c.key.ch);
+    SCOPED_TRACE(::testing::Message()
+                 << "focus " << c.focus << " key " << c.key.code << "/"
+                 << c.key.ch << (c.key.alt ? " alt" : ""));
     Fixture f(kStartDialog);
     f.Focus(c.focus);
     f.Press(c.key);
+    EXPECT_EQ(f.FocusId(), c.focus_after);
     EXPECT_EQ(f.proc.commands, c.commands);
+    EXPECT_EQ(f.dialog.GetItemText(kIdFileName), c.file_name);
   }
-}
 
-TEST(Keys, AltLettersOfThePageButtons) {
-  Fixture finish(kFinishDialog);
-  finish.Press(Key::Alt('f'));
-  finish.Press(Key::Alt('b'));
-  finish.Press(Key::Alt('n'));
-  EXPECT_EQ(finish.proc.commands, (std::vector<int>{kIdOk, kIdBack}));
-
-  Fixture tasks(kTasksDialog);
-  tasks.Press(Key::Alt('b'));
-  tasks.Press(Key::Alt('n'));
-  EXPECT_EQ(tasks.proc.commands, (std::vector<int>{kIdBack, kIdNext}));
-  // A disabled button's letter does nothing.
-  tasks.dialog.EnableItem(kIdNext, false);
-  tasks.Press(Key::Alt('n'));
-  EXPECT_EQ(tasks.proc.commands, (std::vector<int>{kIdBack, kIdNext}));
-}
-
-TEST(Keys, CheckBoxesToggleOnlyWhenAutomatic) {
-  Fixture f(kInterruptsDialog);
-  f.Focus(kIdGie);  // CHECKBOX: the page decides
-  f.Press(Key::Char(' '));
-  EXPECT_FALSE(f.dialog.IsButtonChecked(kIdGie));
-  f.Focus(kIdEeie);  // AUTOCHECKBOX
-  f.Press(Key::Char(' '));
-  EXPECT_TRUE(f.dialog.IsButtonChecked(kIdEeie));
-  f.Press(Key::Char(' '));
-  EXPECT_FALSE(f.dialog.IsButtonChecked(kIdEeie));
-  EXPECT_EQ(f.proc.commands, (std::vector<int>{kIdGie, kIdEeie, kIdEeie}));
-}
-
-TEST(Keys, ArrowsSelectWithinARadioGroupAndMoveOtherwise) {
-  Fixture f(kInterruptsDialog, [](Dialog& d) {
+  // An arrow on a radio button selects the one it lands on.
+  Fixture radios(kInterruptsDialog, [](Dialog& d) {
     d.CheckRadioButton(kIdInternalClock, kIdPinClock, kIdInternalClock);
-    d.CheckRadioButton(kIdLowToHigh, kIdHighToLow, kIdLowToHigh);
   });
-  f.Focus(kIdInternalClock);
-  f.Press(Key::Of(Key::kDown));
-  EXPECT_EQ(f.FocusId(), kIdPinClock);
-  EXPECT_TRUE(f.dialog.IsButtonChecked(kIdPinClock));
-  EXPECT_FALSE(f.dialog.IsButtonChecked(kIdInternalClock));
-  // The group ends at the next first-of-group: the arrows wrap inside it.
-  f.Press(Key::Of(Key::kRight));
-  EXPECT_EQ(f.FocusId(), kIdInternalClock);
-  f.Press(Key::Of(Key::kUp));
-  EXPECT_EQ(f.FocusId(), kIdPinClock);
-  EXPECT_TRUE(
-      f.dialog.IsButtonChecked(kIdLowToHigh));  // the other group is left be
-  EXPECT_EQ(f.proc.commands,
-            (std::vector<int>{kIdPinClock, kIdInternalClock, kIdPinClock}));
-
-  // On a check box or a button the arrows move the focus, like Tab.
-  f.Focus(kIdEeie);
-  f.Press(Key::Of(Key::kDown));
-  EXPECT_EQ(f.FocusId(), kIdT0ie);
-  f.Press(Key::Of(Key::kLeft));
-  EXPECT_EQ(f.FocusId(), kIdEeie);
-  EXPECT_EQ(f.proc.commands.size(), 3u);
+  radios.Focus(kIdInternalClock);
+  radios.Press(Key::Of(Key::kDown));
+  EXPECT_EQ(radios.FocusId(), kIdPinClock);
+  EXPECT_TRUE(radios.dialog.IsButtonChecked(kIdPinClock));
 }
 
-TEST(Keys, ArrowsSkipDisabledRadioButtons) {
-  Fixture f(kPrescalerDialog, [](Dialog& d) {
-    d.CheckRadioButton(kIdTmr0Rates[0], kIdTmr0Rates[7], kIdTmr0Rates[0]);
-    d.EnableItem(kIdTmr0Rates[1], false);
+TEST(Keys, AnEditTheDialogMovesTheFocusIntoHasItsCursorAtTheEnd) {
+  Fixture f(kTimersDialog, [](Dialog& d) {
+    d.SetItemText(kIdTimerPeriods[0], "12");
+    d.SetItemText(kIdTimerHandlers[0], "tick");
   });
-  f.Focus(kIdTmr0Rates[0]);
-  f.Press(Key::Of(Key::kDown));
-  EXPECT_EQ(f.FocusId(), kIdTmr0Rates[2]);
-  EXPECT_TRUE(f.dialog.IsButtonChecked(kIdTmr0Rates[2]));
-  f.Press(Key::Of(Key::kUp));
-  EXPECT_EQ(f.FocusId(), kIdTmr0Rates[0]);
+  // Opening puts the focus in the first period edit.
+  EXPECT_EQ(f.FocusId(), kIdTimerPeriods[0]);
+  EXPECT_EQ(f.controller->Editor(f.dialog.IndexOf(kIdTimerPeriods[0])).cursor(),
+            2);
+  const int tick = f.dialog.IndexOf(kIdTimerHandlers[0]);
+  f.Press(Key::Of(Key::kTab));
+  f.Press(Key::Of(Key::kTab));
+  EXPECT_EQ(f.FocusId(), kIdTimerHandlers[0]);
+  EXPECT_EQ(f.controller->Editor(tick).cursor(), 4);
+  f.Press(Key::Of(Key::kHome));
+  f.Type("a");
+  EXPECT_EQ(f.dialog.GetItemText(kIdTimerHandlers[0]), "atick");
+  // Away and back again by Shift+Tab: at the end once more.
+  f.Press(Key::Of(Key::kBackTab));
+  f.Press(Key::Of(Key::kTab));
+  f.Type("s");
+  EXPECT_EQ(f.dialog.GetItemText(kIdTimerHandlers[0]), "aticks");
 }
 
 TEST(Keys, ListBoxRowsAreChosenWithArrowsPagesAndLetters) {
@@ -340,36 +235,7 @@ TEST(Keys, TheSummaryScrollsByLinesAndPages) {
   }
   // Enter in the read-only summary presses the default button (Finish).
   f.Press(Key::Of(Key::kEnter));
-  EXPECT_EQ(f.proc.commands, (std::vector<int>{kIdOk}));
-}
-
-// A dialog of our own to reach the mnemonic cases the templates lack.
-constexpr ControlTemplate kMnemonicControls[] = {
-    {ControlKind::kLText, kIdNone, "&Label:", {4, 4, 30, 8}},
-    {ControlKind::kEditText, 10, "", {40, 4, 60, 14}, kBorder},
-    {ControlKind::kAutoCheckBox, 11, "&Wide", {4, 24, 60, 10}},
-    {ControlKind::kAutoRadioButton, 12, "&One", {4, 40, 60, 10}, kFirstOfGroup},
-    {ControlKind::kAutoRadioButton, 13, "&Two", {4, 52, 60, 10}},
-    {ControlKind::kDefPushButton, kIdOk, "OK", {120, 4, 50, 14}},
-};
-constexpr DialogTemplate kMnemonicDialog{
-    9000, "Mnemonics", {0, 0, 180, 80}, kMnemonicControls};
-
-TEST(Keys, AltLetterFocusesChecksAndLeadsFromLabels) {
-  Fixture f(kMnemonicDialog, nullptr);
-  f.Focus(kIdOk);
-  f.Press(Key::Alt('w'));
-  EXPECT_EQ(f.FocusId(), 11);
-  EXPECT_TRUE(f.dialog.IsButtonChecked(11));
-  f.Press(Key::Alt('t'));
-  EXPECT_EQ(f.FocusId(), 13);
-  EXPECT_TRUE(f.dialog.IsButtonChecked(13));
-  // A label's letter leads to the control after it, typing goes there.
-  f.Press(Key::Alt('l'));
-  EXPECT_EQ(f.FocusId(), 10);
-  f.Type("x");
-  EXPECT_EQ(f.dialog.GetItemText(10), "x");
-  EXPECT_EQ(f.proc.commands, (std::vector<int>{11, 13}));
+  EXPECT_EQ(f.proc.commands, (std::vector<int>{1}));
 }
 
 }  // namespace

@@ -3,23 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/caption.h"
+
 namespace brisk::tty {
 namespace {
-
-// Writes `caption` without its '&' at (row, col), at most `room` cells,
-// with its mnemonic letter underlined.
-void DrawCaption(Canvas& canvas, int row, int col, int room,
-                 std::string_view caption, unsigned style) {
-  int mnemonic = -1;
-  std::string shown = StripMnemonic(caption, &mnemonic);
-  if (room <= 0) return;
-  if (static_cast<int>(shown.size()) > room) shown.resize(room);
-  canvas.Text(row, col, shown, style);
-  if (mnemonic >= 0 && mnemonic < static_cast<int>(shown.size())) {
-    canvas.Text(row, col + mnemonic, shown.substr(mnemonic, 1),
-                style | kStyleMnemonic);
-  }
-}
 
 unsigned ControlStyle(bool focused, bool enabled) {
   unsigned style = kStyleWindow;
@@ -133,6 +120,19 @@ CellRect Offset(const CellRect& r, CellPoint by) {
 
 }  // namespace
 
+void DrawCaption(Canvas& canvas, int row, int col, int room,
+                 std::string_view caption, unsigned style) {
+  ShownCaption shown = ParseCaption(caption);
+  if (room <= 0) return;
+  if (static_cast<int>(shown.text.size()) > room) shown.text.resize(room);
+  canvas.Text(row, col, shown.text, style);
+  if (shown.mnemonic >= 0 &&
+      shown.mnemonic < static_cast<int>(shown.text.size())) {
+    canvas.Text(row, col + shown.mnemonic, shown.text.substr(shown.mnemonic, 1),
+                style | kStyleMnemonic);
+  }
+}
+
 void DrawWindowFrame(Canvas& canvas, const CellRect& frame,
                      std::string_view caption, bool active) {
   canvas.Clear(frame, kStyleWindow);
@@ -148,8 +148,9 @@ void DrawWindowFrame(Canvas& canvas, const CellRect& frame,
 void DrawButton(Canvas& canvas, int row, int col, int cols, int room,
                 std::string_view caption, bool is_default, bool focused,
                 bool enabled, const Look& look) {
-  int mnemonic = -1;
-  const std::string shown = StripMnemonic(caption, &mnemonic);
+  const ShownCaption parsed = ParseCaption(caption);
+  const std::string& shown = parsed.text;
+  const int mnemonic = parsed.mnemonic;
   const auto [open, close] =
       Brackets(is_default ? '<' : '[', is_default ? '>' : ']', enabled, look);
   const int len = static_cast<int>(shown.size());
@@ -201,7 +202,7 @@ std::optional<CellPoint> DrawDialog(Canvas& canvas,
     const CellRect body = Offset(layout.controls[i].body, origin);
     const CellRect content = ContentCells(*c.tmpl, body);
     const int room = layout.controls[i].room;
-    const bool focused = active && i == controller.focus();
+    const bool focused = active && i == dialog.Focus();
     switch (c.tmpl->kind) {
       case ControlKind::kLText:
         DrawCaption(canvas, body.row, body.col, room, c.text,

@@ -9,6 +9,11 @@
 
 namespace brisk::tty {
 
+// Writes `caption` as shown (ParseCaption, ui/caption.h) at (row, col), at
+// most `room` cells, with its mnemonic letter underlined.
+void DrawCaption(Canvas& canvas, int row, int col, int room,
+                 std::string_view caption, unsigned style);
+
 // Draws a window frame around `frame` with `caption` in its top line, and
 // blanks the client area inside it.
 void DrawWindowFrame(Canvas& canvas, const CellRect& frame,

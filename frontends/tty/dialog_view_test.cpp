@@ -67,7 +67,7 @@ TEST(DialogView, FrameCarriesTheCaptionAndButtonsTheirLook) {
   EXPECT_EQ(d.canvas.Row(0).substr(0, 25), "+- Start Gode Generator -");
   EXPECT_EQ(d.canvas.StyleAt(0, 3), kStyleTitle);
   EXPECT_EQ(d.TextAt(kIdNext, 13), "<   Next    >");  // the default button
-  EXPECT_EQ(d.TextAt(kIdCancel, 13), "[   Exit    ]");
+  EXPECT_EQ(d.TextAt(2, 13), "[   Exit    ]");
   EXPECT_EQ(d.TextAt(kIdBrowseFile, 5), "[...]");  // runs on past its 4 cells
   EXPECT_EQ(d.TextAt(kIdUseInterrupt, 27), "[x] Will you use interrupts");
   EXPECT_EQ(d.TextAt(kIdUseTask, 37), "[ ] Will you use multiple task system");
@@ -81,7 +81,7 @@ TEST(DialogView, FrameCarriesTheCaptionAndButtonsTheirLook) {
 
 TEST(DialogView, TheFocusedControlIsReversedInTheActiveWindowOnly) {
   Drawn d(kStartDialog);
-  d.controller->SetFocus(d.dialog.IndexOf(kIdUseInterrupt));
+  d.dialog.UserFocus(d.dialog.IndexOf(kIdUseInterrupt));
   d.Draw();
   const CellPoint focused = d.At(kIdUseInterrupt);
   const CellPoint other = d.At(kIdUseTask);

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "ui/file_choice.h"
+
 namespace brisk::tty {
 namespace {
 
@@ -80,14 +82,6 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   std::string out = path.lexically_normal().string();
   while (out.size() > 1 && out.back() == '/') out.pop_back();
   return out.empty() ? std::string(".") : out;
-}
-
-std::string ParentFolder(std::string_view path) {
-  std::string p = JoinPath(path, "");
-  const size_t slash = p.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return p.substr(0, slash);
 }
 
 std::string BaseName(std::string_view path) {
@@ -208,15 +202,10 @@ FileChooser::Outcome FileChooser::Accept() {
     name_.clear();
     return {};
   }
-  if (name_.back() == '/') {
-    return {Outcome::kError, "The folder " + path + " does not exist."};
-  }
-  const std::string parent = ParentFolder(path);
-  if (!fs::is_directory(parent, ec)) {
-    return {Outcome::kError, "The folder " + parent +
-                                 " does not exist.\nChoose a file in a "
-                                 "folder that exists."};
-  }
+  // A name that ends in '/' names a folder, one that does not exist.
+  std::string problem =
+      ChosenFileProblem(name_.back() == '/' ? path + "/" : path);
+  if (!problem.empty()) return {Outcome::kError, std::move(problem)};
   return {Outcome::kChosen, path};
 }
 

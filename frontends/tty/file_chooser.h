@@ -21,8 +21,6 @@ bool MatchesFilter(std::string_view name, std::string_view pattern);
 // joined; "." and ".." resolved and doubled '/' removed (lexically, without
 // looking at the disk). No trailing '/' except for the root.
 std::string JoinPath(std::string_view folder, std::string_view name);
-// The folder that holds `path` ("/" for the root itself).
-std::string ParentFolder(std::string_view path);
 // The last part of `path`, after its last '/'.
 std::string BaseName(std::string_view path);
 

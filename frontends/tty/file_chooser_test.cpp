@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testing/temp_dir.h"
+#include "ui/file_choice.h"
 
 namespace brisk::tty {
 namespace {
@@ -37,7 +38,7 @@ TEST(MatchesFilter, PatternsAsTheWindowsChooserReadsThem) {
   }
 }
 
-TEST(Paths, JoinParentAndBaseName) {
+TEST(Paths, JoinAndBaseName) {
   struct Join {
     const char* folder;
     const char* name;
@@ -60,9 +61,6 @@ TEST(Paths, JoinParentAndBaseName) {
     SCOPED_TRACE(::testing::Message() << j.folder << " + " << j.name);
     EXPECT_EQ(JoinPath(j.folder, j.name), j.path);
   }
-  EXPECT_EQ(ParentFolder("/a/b/c.c"), "/a/b");
-  EXPECT_EQ(ParentFolder("/a"), "/");
-  EXPECT_EQ(ParentFolder("/"), "/");
   EXPECT_EQ(BaseName("/a/b/c.c"), "c.c");
   EXPECT_EQ(BaseName("c.c"), "c.c");
   EXPECT_EQ(BaseName("/a/b/"), "");
@@ -185,11 +183,18 @@ TEST_F(ChooserFolder, MovesBetweenFoldersAndChoosesFullPaths) {
   EXPECT_EQ(chooser.folder(), dir_.File("Build"));
   EXPECT_EQ(chooser.name(), "");
 
-  // The chosen file's folder must exist.
+  // The chosen file's folder must exist; the message is the dialog layer's.
   chooser.SetName("nowhere/x.c");
   const FileChooser::Outcome refused = chooser.Accept();
   EXPECT_EQ(refused.kind, FileChooser::Outcome::kError);
+  EXPECT_EQ(refused.text, ChosenFileProblem(dir_.File("Build/nowhere/x.c")));
   EXPECT_NE(refused.text.find(dir_.File("Build/nowhere")), std::string::npos);
+  EXPECT_EQ(chooser.folder(), dir_.File("Build"));
+  // So is a folder named with its '/' that does not exist.
+  chooser.SetName("nowhere/");
+  const FileChooser::Outcome no_folder = chooser.Accept();
+  EXPECT_EQ(no_folder.kind, FileChooser::Outcome::kError);
+  EXPECT_EQ(no_folder.text, ChosenFileProblem(dir_.File("Build/nowhere/")));
   EXPECT_EQ(chooser.folder(), dir_.File("Build"));
 
   // An empty name with a folder selected opens the folder.

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/dialog.h"
-#include "ui/exit_signal.h"
 #include "frontends/tty/chooser_window.h"
 #include "frontends/tty/dialog_window.h"
 #include "frontends/tty/message_box.h"
 #include "frontends/tty/text_wrap.h"
+#include "ui/dialog.h"
+#include "ui/exit_signal.h"
 
 namespace brisk::tty {
 
@@ -22,9 +22,17 @@ std::string TooSmallMessage(CellSize screen, CellSize needed) {
 TtyHost::TtyHost(Terminal& terminal, std::string working_dir)
     : terminal_(&terminal), working_dir_(std::move(working_dir)) {}
 
-void TtyHost::RunModalLoop(Dialog& dialog) {
-  DialogWindow window(dialog);
-  Run(window);
+void TtyHost::OpenDialog(Dialog& dialog) {
+  dialogs_.push_back(std::make_unique<DialogWindow>(dialog));
+  open_.push_back(Open{dialogs_.back().get(), CellRect{}, false});
+}
+
+// RunModal nests: the dialog it waits for is the one on top of the stack.
+void TtyHost::WaitForInput(Dialog&) { Step(*open_.back().window); }
+
+void TtyHost::CloseDialog(Dialog&) {
+  open_.pop_back();
+  dialogs_.pop_back();
 }
 
 void TtyHost::ShowMessage(const Dialog* owner, std::string_view text,
@@ -62,18 +70,21 @@ void TtyHost::Run(TtyWindow& window) {
       window.OnExitRequest();
       continue;
     }
-    Redraw();
-    const std::optional<Key> key = terminal_->WaitKey();
-    if (!key) continue;
-    if (key->code == Key::kResize) continue;
-    if (key->code == Key::kRedraw) {
-      terminal_->Repaint();
-      continue;
-    }
-    if (too_small_) continue;
-    window.HandleKey(*key);
+    Step(window);
   }
   open_.pop_back();
+}
+
+void TtyHost::Step(TtyWindow& window) {
+  Redraw();
+  const std::optional<Key> key = terminal_->WaitKey();
+  if (!key || key->code == Key::kResize) return;
+  if (key->code == Key::kRedraw) {
+    terminal_->Repaint();
+    return;
+  }
+  if (too_small_) return;
+  window.HandleKey(*key);
 }
 
 void TtyHost::Redraw() {

@@ -1,35 +1,41 @@
 #ifndef BRISK_UI_TTY_TTY_HOST_H_
 #define BRISK_UI_TTY_TTY_HOST_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "ui/host.h"
 #include "frontends/tty/terminal.h"
 #include "frontends/tty/tty_window.h"
+#include "ui/host.h"
 
 namespace brisk::tty {
 
 // The Host of the terminal front end. Each modal dialog, message box and
 // file chooser is a window on a stack, drawn over the ones below it; the
-// top one takes the keys until it closes. An exit request (a signal)
-// closes the top window the way Escape does, and then each one below.
-// While the screen is smaller than an open window needs, a message asks
-// for a larger terminal and the keys wait until it is large enough.
+// top one takes the keys until it closes. An exit request (a signal) closes
+// an open message box or chooser; the dialogs get Escape from their modal
+// loops. While the screen is smaller than an open window needs, a message
+// asks for a larger terminal and the keys wait until it is large enough.
 class TtyHost : public Host {
  public:
   // `working_dir`: the chooser's folder when a request names none.
   TtyHost(Terminal& terminal, std::string working_dir);
 
-  void RunModalLoop(Dialog& dialog) override;
+  void OpenDialog(Dialog& dialog) override;
+  // Draws the windows and hands the next key to the dialog's window; returns
+  // after it, or after a wake-up without a key (an exit request, a resize).
+  void WaitForInput(Dialog& dialog) override;
+  void CloseDialog(Dialog& dialog) override;
   void ShowMessage(const Dialog* owner, std::string_view text,
                    std::string_view caption, MessageIcon icon) override;
   std::optional<std::string> ChooseOpenFile(
       const Dialog* owner, const OpenFileRequest& request) override;
 
-  // Runs `window` on top of the open ones until it is done.
+  // Runs `window`, a message box or the chooser, on top of the open ones
+  // until it is done; an exit request closes it.
   void Run(TtyWindow& window);
   // Draws every open window (or the "too small" message) and shows it.
   void Redraw();
@@ -43,10 +49,14 @@ class TtyHost : public Host {
     bool placed;
   };
   const CellRect* FrameOf(const Dialog* dialog) const;
+  // Draws, waits for one key and hands it to `window`, the top one.
+  void Step(TtyWindow& window);
 
   Terminal* terminal_;
   std::string working_dir_;
   std::vector<Open> open_;
+  std::vector<std::unique_ptr<TtyWindow>>
+      dialogs_;  // the open dialogs' windows
   bool too_small_ = false;
 };
 

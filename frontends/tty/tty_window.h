@@ -42,9 +42,10 @@ class TtyWindow {
   virtual void HandleKey(const Key& key) = 0;
   // True once it has closed.
   virtual bool Done() const = 0;
-  // A request to end the program (SIGTERM, SIGINT, SIGHUP): close the way
-  // Escape does.
-  virtual void OnExitRequest() = 0;
+  // A request to end the program (SIGTERM, SIGINT, SIGHUP): a message box or
+  // the chooser closes the way Escape does. A dialog does nothing here: its
+  // modal loop (RunModal) sends it Escape.
+  virtual void OnExitRequest() {}
   // A line of key help for the bottom of the screen.
   virtual std::string HelpText() const = 0;
 };

@@ -1,0 +1,357 @@
+// The keyboard focus and the keys of a Dialog: what every front end's keys
+// end up doing.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "resources/templates.h"
+#include "testing/test_dialog.h"
+#include "ui/dialog.h"
+
+namespace brisk {
+namespace {
+
+using testing::TestDialog;
+
+// A TestDialog that walks its focus with a key.
+struct Open : TestDialog {
+  using TestDialog::TestDialog;
+  // The focus after each of `steps` presses of `key`, starting with where
+  // it is now.
+  std::vector<int> Walk(DialogKey key, int steps) {
+    std::vector<int> ids{FocusId()};
+    for (int i = 1; i < steps; ++i) {
+      EXPECT_TRUE(dialog.UserKey(key));
+      ids.push_back(FocusId());
+    }
+    return ids;
+  }
+};
+
+TEST(DialogFocus, OpensOnTheFirstTabStopAndTabsInTemplateOrder) {
+  Open start(kStartDialog);
+  EXPECT_EQ(start.Walk(DialogKey::kTab, 10),
+            (std::vector<int>{kIdFileName, kIdBrowseFile, kIdUseInterrupt,
+                              kIdUseTask, kIdPullUp, kIdLanguage, kIdNext,
+                              kIdCancel, kIdAbout, kIdFileName}));
+  EXPECT_EQ(start.Walk(DialogKey::kShiftTab, 3),
+            (std::vector<int>{kIdFileName, kIdAbout, kIdCancel}));
+
+  // A radio group is one stop, entered at its selected button.
+  Open timers(kTimersDialog, [](Dialog& d) {
+    d.CheckRadioButton(kIdTimerSec[1], kIdTimerMsec[1], kIdTimerMsec[1]);
+  });
+  EXPECT_EQ(
+      timers.Walk(DialogKey::kTab, 17),
+      (std::vector<int>{kIdTimerPeriods[0], kIdTimerSec[0], kIdTimerHandlers[0],
+                        kIdTimerPickers[0], kIdTimerPeriods[1], kIdTimerMsec[1],
+                        kIdTimerHandlers[1], kIdTimerPickers[1],
+                        kIdTimerPeriods[2], kIdTimerSec[2], kIdTimerHandlers[2],
+                        kIdClock, kIdTimerPickers[2], kIdNext, kIdBack,
+                        kIdCancel, kIdTimerPeriods[0]}));
+  EXPECT_TRUE(start.proc.commands.empty());
+  EXPECT_TRUE(timers.proc.commands.empty());
+}
+
+TEST(DialogFocus, OpensPastWhatTheProcedureDisabledAndOnNothingWithoutStops) {
+  Open tasks(kTasksDialog,
+             [](Dialog& d) { d.EnableItem(kIdTaskListBox, false); });
+  EXPECT_EQ(tasks.FocusId(), kIdAddTask);
+
+  constexpr ControlTemplate kLabels[] = {
+      {ControlKind::kLText, -1, "a", {0, 0, 10, 10}},
+      {ControlKind::kGroupBox, -1, "b", {0, 0, 10, 10}},
+  };
+  const DialogTemplate labels{9003, "Labels", {0, 0, 50, 50}, kLabels};
+  Open none(labels, nullptr);
+  EXPECT_EQ(none.dialog.Focus(), -1);
+  EXPECT_TRUE(none.dialog.UserKey(DialogKey::kTab));
+  EXPECT_EQ(none.dialog.Focus(), -1);
+  EXPECT_FALSE(none.dialog.TakesKey(DialogKey::kSpace));
+}
+
+TEST(DialogFocus, LeavesAControlThatTheCommandDisabled) {
+  Open f(kInterruptsDialog, [](Dialog& d) {
+    for (int id : {kIdEeie, kIdInternalClock, kIdPinClock})
+      d.EnableItem(id, false);
+  });
+  EXPECT_EQ(f.Walk(DialogKey::kTab, 7),
+            (std::vector<int>{kIdGie, kIdT0ie, kIdLowToHigh, kIdInte,
+                              kIdFallingEdge, kIdRbie, kIdSaveContext}));
+
+  // The procedure disables the focused control: the focus moves on, as
+  // from the keyboard.
+  f.proc.on_command = [](Dialog& d, int id) {
+    if (id == kIdRbie) d.EnableItem(kIdRbie, false);
+  };
+  f.Focus(kIdRbie);
+  const uint64_t moves = f.dialog.FocusMoves();
+  EXPECT_TRUE(f.dialog.UserKey(DialogKey::kSpace));
+  EXPECT_EQ(f.FocusId(), kIdSaveContext);
+  EXPECT_GT(f.dialog.FocusMoves(), moves);
+
+  // Disabled and enabled again within one command: the focus stays.
+  f.proc.on_command = [](Dialog& d, int id) {
+    d.EnableItem(id, false);
+    d.EnableItem(id, true);
+  };
+  f.Focus(kIdInte);
+  EXPECT_TRUE(f.dialog.UserKey(DialogKey::kSpace));
+  EXPECT_EQ(f.FocusId(), kIdInte);
+
+  // The last tab stop goes: nothing has the focus until one comes back.
+  constexpr ControlTemplate kOne[] = {
+      {ControlKind::kPushButton, 10, "Once", {0, 0, 40, 14}},
+      {ControlKind::kLText, -1, "text", {0, 20, 40, 8}},
+  };
+  const DialogTemplate one{9004, "One", {0, 0, 50, 50}, kOne};
+  Open once(one, nullptr);
+  once.proc.on_command = [](Dialog& d, int) { d.EnableItem(10, false); };
+  EXPECT_EQ(once.FocusId(), 10);
+  EXPECT_TRUE(once.dialog.UserKey(DialogKey::kSpace));
+  EXPECT_EQ(once.dialog.Focus(), -1);
+  once.proc.on_command = [](Dialog& d, int) { d.EnableItem(10, true); };
+  once.dialog.UserEnter(-1);  // no default button: command 1
+  EXPECT_EQ(once.FocusId(), 10);
+}
+
+TEST(DialogFocus, AClickFocusesEnabledTabStopsOnly) {
+  Open f(kStartDialog, [](Dialog& d) { d.EnableItem(kIdPullUp, false); });
+  const uint64_t moves = f.dialog.FocusMoves();
+  const uint64_t revision = f.dialog.Revision();
+  f.dialog.UserFocus(f.dialog.IndexOf(kIdUseInterrupt));
+  EXPECT_EQ(f.FocusId(), kIdUseInterrupt);
+  EXPECT_GT(f.dialog.Revision(), revision) << "the focus is drawn";
+  // Not a move of the dialog's: an edit clicked into keeps its cursor.
+  EXPECT_EQ(f.dialog.FocusMoves(), moves);
+  f.dialog.UserFocus(f.dialog.IndexOf(kIdPullUp));         // disabled
+  f.dialog.UserFocus(f.dialog.IndexOf(kIdLanguageLabel));  // a label
+  f.dialog.UserFocus(-1);
+  f.dialog.UserFocus(f.dialog.ControlCount());
+  EXPECT_EQ(f.FocusId(), kIdUseInterrupt);
+  EXPECT_TRUE(f.proc.commands.empty());
+}
+
+TEST(DialogFocus, EveryMoveOfTheDialogsCountsAlsoOntoTheSameControl) {
+  // The About box has one tab stop: Tab comes back to it, and an edit there
+  // would be entered again (its text selected) just the same.
+  Open about(kAboutDialog);
+  const uint64_t opened = about.dialog.FocusMoves();
+  EXPECT_GT(opened, 0u) << "opening puts the focus";
+  EXPECT_TRUE(about.dialog.UserKey(DialogKey::kTab));
+  EXPECT_EQ(about.FocusId(), kIdOk);
+  EXPECT_EQ(about.dialog.FocusMoves(), opened + 1);
+}
+
+TEST(DialogKeys, SpaceEnterAndEscapeBecomeClicksAndCommands) {
+  struct Case {
+    int focus;
+    DialogKey key;
+    bool taken;
+    std::vector<int> commands;
+  };
+  const Case cases[] = {
+      {kIdUseInterrupt, DialogKey::kSpace, true, {kIdUseInterrupt}},
+      {kIdBrowseFile, DialogKey::kSpace, true, {kIdBrowseFile}},
+      {kIdAbout, DialogKey::kSpace, true, {kIdAbout}},
+      // Enter presses a focused push button, else the default button.
+      {kIdAbout, DialogKey::kEnter, true, {kIdAbout}},
+      {kIdFileName, DialogKey::kEnter, true, {kIdNext}},
+      {kIdUseInterrupt, DialogKey::kEnter, true, {kIdNext}},
+      {kIdLanguage, DialogKey::kEnter, true, {kIdNext}},
+      {kIdFileName, DialogKey::kEscape, true, {kIdCancel}},
+      {kIdUseInterrupt, DialogKey::kEscape, true, {kIdCancel}},
+      // Space in an edit or a combo box is text, not a click.
+      {kIdFileName, DialogKey::kSpace, false, {}},
+      {kIdLanguage, DialogKey::kSpace, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "focus " << c.focus << " key " << static_cast<int>(c.key));
+    Open f(kStartDialog);
+    f.Focus(c.focus);
+    EXPECT_EQ(f.dialog.TakesKey(c.key), c.taken);
+    EXPECT_EQ(f.dialog.UserKey(c.key), c.taken);
+    EXPECT_EQ(f.proc.commands, c.commands);
+  }
+}
+
+TEST(DialogKeys, CheckBoxesToggleOnlyWhenAutomatic) {
+  Open f(kInterruptsDialog);
+  f.Focus(kIdGie);  // CHECKBOX: the page decides
+  f.dialog.UserKey(DialogKey::kSpace);
+  EXPECT_FALSE(f.dialog.IsButtonChecked(kIdGie));
+  f.Focus(kIdEeie);  // AUTOCHECKBOX
+  f.dialog.UserKey(DialogKey::kSpace);
+  EXPECT_TRUE(f.dialog.IsButtonChecked(kIdEeie));
+  f.dialog.UserKey(DialogKey::kSpace);
+  EXPECT_FALSE(f.dialog.IsButtonChecked(kIdEeie));
+  EXPECT_EQ(f.proc.commands, (std::vector<int>{kIdGie, kIdEeie, kIdEeie}));
+}
+
+TEST(DialogKeys, AnArrowSelectsTheRadioButtonItLandsOn) {
+  Open f(kInterruptsDialog, [](Dialog& d) {
+    d.CheckRadioButton(kIdInternalClock, kIdPinClock, kIdInternalClock);
+    d.CheckRadioButton(kIdLowToHigh, kIdHighToLow, kIdLowToHigh);
+  });
+  f.Focus(kIdInternalClock);
+  EXPECT_TRUE(f.dialog.UserKey(DialogKey::kDown));
+  EXPECT_EQ(f.FocusId(), kIdPinClock);
+  EXPECT_TRUE(f.dialog.IsButtonChecked(kIdPinClock));
+  EXPECT_FALSE(f.dialog.IsButtonChecked(kIdInternalClock));
+  // The group ends at the next first-of-group: the arrows wrap inside it.
+  EXPECT_TRUE(f.dialog.UserKey(DialogKey::kRight));
+  EXPECT_EQ(f.FocusId(), kIdInternalClock);
+  EXPECT_TRUE(f.dialog.UserKey(DialogKey::kUp));
+  EXPECT_EQ(f.FocusId(), kIdPinClock);
+  EXPECT_TRUE(f.dialog.UserKey(DialogKey::kLeft));
+  EXPECT_EQ(f.FocusId(), kIdInternalClock);
+  EXPECT_TRUE(
+      f.dialog.IsButtonChecked(kIdLowToHigh));  // the other group is left be
+  EXPECT_EQ(f.proc.commands, (std::vector<int>{kIdPinClock, kIdInternalClock,
+                                               kIdPinClock, kIdInternalClock}));
+
+  // On a check box or a button the arrows move the focus, like Tab.
+  f.Focus(kIdEeie);
+  EXPECT_TRUE(f.dialog.UserKey(DialogKey::kDown));
+  EXPECT_EQ(f.FocusId(), kIdT0ie);
+  EXPECT_TRUE(f.dialog.UserKey(DialogKey::kLeft));
+  EXPECT_EQ(f.FocusId(), kIdEeie);
+  f.Focus(kIdBack);
+  EXPECT_TRUE(f.dialog.UserKey(DialogKey::kRight));
+  EXPECT_EQ(f.FocusId(), 2);
+  EXPECT_EQ(f.proc.commands.size(), 4u);
+}
+
+TEST(DialogKeys, ArrowsSkipDisabledRadioButtonsAndStayWithoutAnother) {
+  Open f(kPrescalerDialog, [](Dialog& d) {
+    d.CheckRadioButton(kIdTmr0Rates[0], kIdTmr0Rates[7], kIdTmr0Rates[0]);
+    d.EnableItem(kIdTmr0Rates[1], false);
+  });
+  f.Focus(kIdTmr0Rates[0]);
+  f.dialog.UserKey(DialogKey::kDown);
+  EXPECT_EQ(f.FocusId(), kIdTmr0Rates[2]);
+  EXPECT_TRUE(f.dialog.IsButtonChecked(kIdTmr0Rates[2]));
+  f.dialog.UserKey(DialogKey::kUp);
+  EXPECT_EQ(f.FocusId(), kIdTmr0Rates[0]);
+  EXPECT_EQ(f.proc.commands,
+            (std::vector<int>{kIdTmr0Rates[2], kIdTmr0Rates[0]}));
+
+  // The only enabled button of its group: taken, nothing happens.
+  for (int id = kIdTmr0Rates[1]; id <= kIdTmr0Rates[7]; ++id)
+    f.dialog.EnableItem(id, false);
+  EXPECT_TRUE(f.dialog.UserKey(DialogKey::kDown));
+  EXPECT_EQ(f.FocusId(), kIdTmr0Rates[0]);
+  EXPECT_EQ(f.proc.commands.size(), 2u);
+}
+
+TEST(DialogKeys, ArrowsInEditsListsAndComboBoxesAreTheirOwn) {
+  Open start(kStartDialog);
+  Open tasks(kTasksDialog);
+  const struct {
+    Open* open;
+    int focus;
+  } cases[] = {
+      {&start, kIdFileName}, {&start, kIdLanguage}, {&tasks, kIdTaskListBox}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus);
+    c.open->Focus(c.focus);
+    for (DialogKey key : {DialogKey::kUp, DialogKey::kDown, DialogKey::kLeft,
+                          DialogKey::kRight}) {
+      EXPECT_FALSE(c.open->dialog.UserKey(key));
+      EXPECT_EQ(c.open->FocusId(), c.focus);
+    }
+    // These are the dialog's wherever the focus is.
+    EXPECT_TRUE(c.open->dialog.TakesKey(DialogKey::kTab));
+    EXPECT_TRUE(c.open->dialog.TakesKey(DialogKey::kShiftTab));
+    EXPECT_TRUE(c.open->dialog.TakesKey(DialogKey::kEnter));
+    EXPECT_TRUE(c.open->dialog.TakesKey(DialogKey::kEscape));
+  }
+}
+
+TEST(DialogKeys, AnEndedDialogTakesNoKey) {
+  Open f(kStartDialog);
+  f.Focus(kIdUseInterrupt);
+  f.dialog.End(2);
+  for (DialogKey key : {DialogKey::kTab, DialogKey::kSpace, DialogKey::kEnter,
+                        DialogKey::kEscape, DialogKey::kDown}) {
+    EXPECT_FALSE(f.dialog.TakesKey(key));
+    EXPECT_FALSE(f.dialog.UserKey(key));
+  }
+  EXPECT_FALSE(f.dialog.UserMnemonic('n'));
+  EXPECT_EQ(f.FocusId(), kIdUseInterrupt);
+  EXPECT_TRUE(f.proc.commands.empty());
+}
+
+TEST(DialogMnemonics, PressButtonsWhereverTheFocusIs) {
+  struct Case {
+    int dialog;
+    char letter;
+    std::vector<int> commands;
+  };
+  const Case cases[] = {
+      {kTasksDialog, 'n', {kIdNext}},  {kTasksDialog, 'N', {kIdNext}},
+      {kTasksDialog, 'b', {kIdBack}},  {kFinishDialog, 'f', {kIdOk}},
+      {kFinishDialog, 'B', {kIdBack}}, {kStartDialog, 'n', {kIdNext}},
+      {kStartDialog, 'b', {}},  // no Back on the first page
+      {kStartDialog, 'x', {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.dialog << " Alt+" << c.letter);
+    Open f(c.dialog);
+    const int focus = f.FocusId();
+    EXPECT_EQ(f.dialog.UserMnemonic(c.letter), !c.commands.empty());
+    EXPECT_EQ(f.proc.commands, c.commands);
+    EXPECT_EQ(f.FocusId(), focus) << "a push button leaves the focus be";
+  }
+  // A disabled button's letter does nothing.
+  Open tasks(kTasksDialog, [](Dialog& d) { d.EnableItem(kIdNext, false); });
+  EXPECT_FALSE(tasks.dialog.UserMnemonic('n'));
+  EXPECT_TRUE(tasks.proc.commands.empty());
+}
+
+// A dialog of our own to reach the mnemonic cases the templates lack.
+constexpr ControlTemplate kMnemonicControls[] = {
+    {ControlKind::kLText, -1, "&Label:", {4, 4, 30, 8}},
+    {ControlKind::kEditText, 10, "", {40, 4, 60, 14}, kBorder},
+    {ControlKind::kAutoCheckBox, 11, "&Wide", {4, 24, 60, 10}},
+    {ControlKind::kAutoRadioButton, 12, "&One", {4, 40, 60, 10}, kFirstOfGroup},
+    {ControlKind::kAutoRadioButton, 13, "&Two", {4, 52, 60, 10}},
+    {ControlKind::kGroupBox, -1, "&Group", {0, 70, 100, 30}},
+    {ControlKind::kCheckBox, 14, "&Plain", {4, 80, 60, 10}},
+    {ControlKind::kDefPushButton, 1, "OK", {120, 4, 50, 14}},
+};
+constexpr DialogTemplate kMnemonicDialog{
+    9000, "Mnemonics", {0, 0, 180, 110}, kMnemonicControls};
+
+TEST(DialogMnemonics, FocusAndClickChecksAndLeadOnFromLabels) {
+  Open f(kMnemonicDialog, nullptr);
+  f.Focus(1);
+  EXPECT_TRUE(f.dialog.UserMnemonic('w'));
+  EXPECT_EQ(f.FocusId(), 11);
+  EXPECT_TRUE(f.dialog.IsButtonChecked(11));
+  EXPECT_TRUE(f.dialog.UserMnemonic('T'));
+  EXPECT_EQ(f.FocusId(), 13);
+  EXPECT_TRUE(f.dialog.IsButtonChecked(13));
+  EXPECT_FALSE(f.dialog.IsButtonChecked(12));
+  // A plain check box is focused and clicked; the page decides its state.
+  EXPECT_TRUE(f.dialog.UserMnemonic('p'));
+  EXPECT_EQ(f.FocusId(), 14);
+  EXPECT_FALSE(f.dialog.IsButtonChecked(14));
+  // A label's or frame's letter leads to the control after it.
+  const uint64_t moves = f.dialog.FocusMoves();
+  EXPECT_TRUE(f.dialog.UserMnemonic('l'));
+  EXPECT_EQ(f.FocusId(), 10);
+  EXPECT_GT(f.dialog.FocusMoves(), moves) << "the edit is entered";
+  EXPECT_TRUE(f.dialog.UserMnemonic('g'));
+  EXPECT_EQ(f.FocusId(), 14);
+  EXPECT_EQ(f.proc.commands, (std::vector<int>{11, 13, 14}));
+}
+
+}  // namespace
+}  // namespace brisk

@@ -89,6 +89,12 @@ ProfileFile::Line ProfileFile::Classify(std::string text,
 
 ProfileFile ProfileFile::Parse(std::string_view bytes) {
   ProfileFile file;
+  // Editors on some systems put a byte order mark before UTF-8 text; it is
+  // not part of the first line, whose section would otherwise be lost.
+  if (bytes.starts_with(kUtf8Bom)) {
+    file.bom_ = true;
+    bytes.remove_prefix(kUtf8Bom.size());
+  }
   const size_t first_end = bytes.find_first_of("\r\n");
   if (first_end != std::string_view::npos && bytes[first_end] == '\r') {
     file.new_line_end_ =
@@ -213,7 +219,8 @@ std::string ProfileFile::Serialize() const {
   size_t size = 0;
   for (const Line& line : lines_) size += line.text.size() + line.end.size();
   std::string bytes;
-  bytes.reserve(size);
+  bytes.reserve(size + kUtf8Bom.size());
+  if (bom_) bytes += kUtf8Bom;
   for (const Line& line : lines_) {
     bytes += line.text;
     bytes += line.end;

@@ -26,13 +26,14 @@ std::string DefaultSettingsPath();
 // values. A missing file is not an error (all defaults). A file that exists
 // but cannot be read (also one that is not a regular file, which is never
 // read, or one larger than any settings file, kMaxReadBytes) gives all
-// defaults and ok == false with the reason.
+// defaults and ok == false with the reason. A leading UTF-8 byte order mark
+// is skipped.
 SettingsResult LoadSettings(ProjectSettings& settings, const std::string& path);
 
 // Writes every saved key of `settings` into the file at `path` as one atomic
 // update under a lock shared with other instances (io/file_lock.h, on the
-// file that `path` finally names): other lines of the file are kept, the
-// folder is created when missing. On failure
+// file that `path` finally names): other lines of the file and a leading
+// byte order mark are kept, the folder is created when missing. On failure
 // the old file is left whole and the reason is returned.
 SettingsResult SaveSettings(const ProjectSettings& settings,
                             const std::string& path);

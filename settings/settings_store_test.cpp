@@ -617,6 +617,28 @@ TEST_F(SettingsFile, AFileLargerThanAnySettingsFileIsRefusedAndKept) {
   EXPECT_EQ(st.st_size, 2 << 20);
 }
 
+TEST_F(SettingsFile, AByteOrderMarkIsSkippedWhenReadAndKeptWhenWritten) {
+  const std::string kBom = "\xEF\xBB\xBF";
+  for (const char* line_end : {"\n", "\r\n"}) {
+    SCOPED_TRACE(line_end[0] == '\r' ? "CR LF" : "LF");
+    WriteFileBytes(path_, kBom + "[Brisk]" + line_end + "Clock=20000" +
+                              line_end + "TSK00=first" + line_end);
+    ProjectSettings loaded = Load();
+    EXPECT_EQ(loaded.Clock, 20000);
+    EXPECT_EQ(loaded.Tasks[0].Str(), "first");
+    loaded.Clock = 8000;
+    Save(loaded);
+    ASSERT_TRUE(WritePathKey(path_, "/fw/").ok);
+    const std::string text = ReadFileBytes(path_);
+    EXPECT_TRUE(text.starts_with(kBom + "[Brisk]" + line_end)) << text;
+    // Had the section been missed, the save would have added a second one.
+    EXPECT_EQ(text.find("[Brisk]"), text.rfind("[Brisk]")) << text;
+    EXPECT_EQ(text.find(kBom, 1), std::string::npos);
+    EXPECT_EQ(Load().Clock, 8000);
+    EXPECT_EQ(ReadPathKey(path_), "/fw/");
+  }
+}
+
 TEST_F(SettingsFile, TwoLinksToOneFileShareOneLock) {
   ASSERT_EQ(mkdir(dir_.File("dotfiles").c_str(), 0700), 0);
   const std::string real = dir_.File("dotfiles/velmo.ini");

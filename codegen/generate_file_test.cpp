@@ -903,6 +903,22 @@ const Refusal kRefusals[] = {
      "The prescaler rate index PS is 8; it must be 0 to 7 (the bits PS2 to "
      "PS0 of the OPTION register). Choose a prescaler rate on the Prescaler "
      "page, or correct PS in the settings file."},
+    {"PS from the file beyond 16 bits",
+     [](ProjectSettings& s) {
+       s.PS = -1;  // the low 16 bits of the value below
+       s.PSText = "2147483647";
+     },
+     "The prescaler rate index PS is 2147483647; it must be 0 to 7 (the bits "
+     "PS2 to PS0 of the OPTION register). Choose a prescaler rate on the "
+     "Prescaler page, or correct PS in the settings file."},
+    {"PS from the file whose low 16 bits look valid",
+     [](ProjectSettings& s) {
+       s.PS = 7;
+       s.PSText = "65543";
+     },
+     "The prescaler rate index PS is 65543; it must be 0 to 7 (the bits PS2 "
+     "to PS0 of the OPTION register). Choose a prescaler rate on the "
+     "Prescaler page, or correct PS in the settings file."},
     {"timer 1 above 65025 overflows",
      [](ProjectSettings& s) {
        s.TimerHandler[0] = "slow";

@@ -91,7 +91,7 @@ std::string FinishSummary(const ProjectSettings& s) {
   text += Digit(s.T0CS != 0);
   text += Digit(s.T0SE != 0);
   text += Digit(s.PSA != 0);
-  if (s.PS >= 0 && s.PS <= 7) text += Bits(s.PS, 2);
+  if (s.PS >= 0 && s.PS <= 7 && s.PSText.empty()) text += Bits(s.PS, 2);
   text += kCrLf;
 
   text += "INTCON register: ";

@@ -136,6 +136,13 @@ TEST(FinishSummary, ShowsEachBlockOnlyWhenItsSettingsSaySo) {
          s.PS = 9;
        },
        Head("11000", "10100")},
+      {"rate index from the file whose low 16 bits look valid adds none",
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.PS = 7;
+         s.PSText = "65543";
+       },
+       Head("11000", "10100")},
       {"rate index 2",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;

@@ -57,7 +57,10 @@ void PrescalerPage::OnCommand(Dialog& dialog, int id) {
     if (watchdog == watchdog_) return;
     const int from = watchdog_ ? kWatchdogRates : kTmr0Rates;
     const int rate = SelectedRate(dialog, from);
-    if (rate >= 0) settings_.PS = static_cast<int16_t>(rate);
+    if (rate >= 0) {
+      settings_.PS = static_cast<int16_t>(rate);
+      settings_.PSText.clear();  // a rate chosen replaces the file's text
+    }
     ShowAssignment(dialog, watchdog, ClampRateIndex(settings_.PS));
     return;
   }
@@ -67,6 +70,7 @@ void PrescalerPage::OnCommand(Dialog& dialog, int id) {
   const int rate = SelectedRate(dialog, watchdog ? kWatchdogRates : kTmr0Rates);
   settings_.PS =
       static_cast<int16_t>(rate >= 0 ? rate : ClampRateIndex(settings_.PS));
+  settings_.PSText.clear();
   LeavePage(dialog, settings_, id);
 }
 

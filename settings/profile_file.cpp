@@ -61,6 +61,24 @@ int32_t ParseProfileInt(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
+bool ProfileIntWithin(std::string_view text, int32_t low, int32_t high) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  // Stops growing past 2^32, so that no count of digits overflows.
+  int64_t magnitude = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > (int64_t{1} << 32)) magnitude = int64_t{1} << 32;
+  }
+  const int64_t value = negative ? -magnitude : magnitude;
+  return value >= low && value <= high;
+}
+
 ProfileFile::Line ProfileFile::Classify(std::string text,
                                         std::string_view end) {
   Line line;

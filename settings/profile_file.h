@@ -95,6 +95,10 @@ class ProfileFile {
 // the 32-bit fields that store the result make of them.
 int32_t ParseProfileInt(std::string_view text);
 
+// Whether the number that `text` stands for, read as ParseProfileInt reads
+// it but without wrapping, lies in `low` to `high`: "4294967303" is not 7.
+bool ProfileIntWithin(std::string_view text, int32_t low, int32_t high);
+
 }  // namespace brisk
 
 #endif  // BRISK_SETTINGS_PROFILE_FILE_H_

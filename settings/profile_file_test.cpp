@@ -140,6 +140,30 @@ struct WriteCase {
   std::string after;
 };
 
+TEST(ProfileIntWithin, ReadsTheNumberWithoutWrapping) {
+  struct Case {
+    const char* text;
+    bool within;  // 0 to 7
+  } cases[] = {
+      {"0", true},
+      {"7", true},
+      {" +7", true},
+      {"-0", true},
+      {"7abc", true},
+      {"abc", true},
+      {"8", false},
+      {"-1", false},
+      {"65543", false},
+      {"4294967303", false},
+      {"-4294967289", false},
+      {"99999999999999999999999", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ProfileIntWithin(c.text, 0, 7), c.within);
+  }
+}
+
 TEST(ProfileWrite, ChangesOnlyWhatItMustAndKeepsEveryOtherByte) {
   const WriteCase cases[] = {
       {"new file", "", "Brisk", "Path", "/home/u/", "[Brisk]\nPath=/home/u/\n"},

@@ -74,6 +74,11 @@ struct ProjectSettings {
   std::string Path;            // chooser folder, ending in '/'; key "Path"
   OutputLanguage Language = OutputLanguage::kC;
   PagePositionRecord PagePosition;
+  // The value of the key "PS" as written in the file when the number it
+  // stands for lies outside 0 to 7 (PS holds only its low 16 bits, which may
+  // look valid); empty otherwise. Such a PS is refused by the generator,
+  // written back as it was, and dropped when a page stores a rate.
+  std::string PSText;
 };
 
 // The first kNameMax bytes of `text` (and nothing after a NUL): what a

@@ -100,7 +100,11 @@ void WriteAllKeys(const ProjectSettings& settings, ProfileFile& file) {
   }
   file.SetString(kSection, "Clock", std::to_string(settings.Clock));
   file.SetString(kSection, "PSA", FlagText(settings.PSA));
-  file.SetString(kSection, "PS", std::to_string(settings.PS));
+  // A hand-written PS out of range stays as written until a page stores a
+  // rate: its low 16 bits could pass for a valid rate at the next start.
+  file.SetString(
+      kSection, "PS",
+      settings.PSText.empty() ? std::to_string(settings.PS) : settings.PSText);
   const std::string* handlers[] = {
       &settings.EEIE_Handler, &settings.T0IE_Handler, &settings.INTE_Handler,
       &settings.RBIE_Handler};
@@ -178,6 +182,10 @@ SettingsResult LoadSettings(ProjectSettings& settings,
   settings.RBIE_Handler = get_name(kHandlerKeys[3], "rbieHandler");
   settings.PSA = get_int("PSA", 0);
   settings.PS = static_cast<int16_t>(get_int("PS", 7));
+  settings.PSText.clear();
+  if (const auto ps = file.Find(kSection, "PS");
+      ps && !ProfileIntWithin(*ps, 0, 7))
+    settings.PSText = std::string(*ps);
   for (int n = 0; n < kTimerCount; ++n) {
     const size_t i = static_cast<size_t>(n);
     settings.TimerHandler[i] = get_name(NumberedKey("TMR", n), "");

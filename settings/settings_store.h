@@ -27,7 +27,7 @@ std::string DefaultSettingsPath();
 // but cannot be read (also one that is not a regular file, which is never
 // read, or one larger than any settings file, kMaxReadBytes) gives all
 // defaults and ok == false with the reason. A leading UTF-8 byte order mark
-// is skipped.
+// is skipped. A PS whose text lies outside 0 to 7 is kept in PSText.
 SettingsResult LoadSettings(ProjectSettings& settings, const std::string& path);
 
 // Writes every saved key of `settings` into the file at `path` as one atomic

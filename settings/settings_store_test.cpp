@@ -639,6 +639,43 @@ TEST_F(SettingsFile, AByteOrderMarkIsSkippedWhenReadAndKeptWhenWritten) {
   }
 }
 
+TEST_F(SettingsFile, APrescalerIndexWrittenOutsideItsRangeIsKeptAsWritten) {
+  struct Case {
+    const char* text;
+    int16_t ps;           // the field: the low 16 bits
+    const char* ps_text;  // kept for the refusal; "" when in range
+  } cases[] = {
+      {"7", 7, ""},
+      {"0", 0, ""},
+      {" 3 ", 3, ""},
+      {"abc", 0, ""},  // no digits: 0, as any number key reads it
+      {"8", 8, "8"},
+      {"-1", -1, "-1"},
+      {"2147483647", -1, "2147483647"},
+      {"-2147483648", 0, "-2147483648"},
+      {"65543", 7, "65543"},  // cut to 16 bits it would pass for 7
+      {"4294967303", 7, "4294967303"},
+      {"99999999999999999999", 0, "99999999999999999999"},
+      {"9x", 9, "9x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteFileBytes(path_, std::string("[Brisk]\nPS=") + c.text + "\n");
+    const ProjectSettings loaded = Load();
+    // The 16-bit field itself is stored as before.
+    if (std::string(c.text) != "99999999999999999999") {
+      EXPECT_EQ(loaded.PS, c.ps);
+    }
+    EXPECT_EQ(loaded.PSText, c.ps_text);
+    // Saved back as written, so that the next start refuses it too.
+    Save(loaded);
+    const std::string expected =
+        *c.ps_text != '\0' ? c.ps_text : std::to_string(c.ps);
+    EXPECT_EQ(Key("PS"), expected);
+    EXPECT_EQ(Load().PSText, c.ps_text);
+  }
+}
+
 TEST_F(SettingsFile, TwoLinksToOneFileShareOneLock) {
   ASSERT_EQ(mkdir(dir_.File("dotfiles").c_str(), 0700), 0);
   const std::string real = dir_.File("dotfiles/velmo.ini");

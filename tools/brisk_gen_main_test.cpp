@@ -326,6 +326,22 @@ TEST_F(BriskGen, AnOutputThatIsTheSettingsFileIsRefused) {
   EXPECT_EQ(ReadFileBytes(DefaultSettingsPath()), user_saved);
 }
 
+TEST_F(BriskGen, APrescalerIndexOutOfRangeIsShownAsWrittenInTheFile) {
+  const std::string ini = work_.File("ps.ini");
+  for (const char* written : {"2147483647", "-2147483648", "65543"}) {
+    SCOPED_TRACE(written);
+    WriteFileBytes(ini, std::string("[Brisk]\nPS=") + written + "\n");
+    const Outcome run =
+        Gen({"--settings", ini, "--language", "c", "--output", out_file_});
+    EXPECT_EQ(run.status, kExitInvalid);
+    EXPECT_TRUE(run.err.starts_with(
+        std::string("brisk-gen: The prescaler rate index PS is ") + written +
+        "; it must be 0 to 7"))
+        << run.err;
+    EXPECT_FALSE(PathExists(out_file_));
+  }
+}
+
 TEST_F(BriskGen, HelpExplainsOptionsStatusesAndTheSettingsFile) {
   const Outcome run = Gen({"--help"});
   EXPECT_EQ(run.status, kExitDone);

@@ -1,11 +1,16 @@
 // The whole program as a user runs it: settings loaded, the wizard, the
 // settings saved, and what the user is told when that goes wrong.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/wizard.h"
+#include "io/file_lock.h"
 #include "pages/page_test_support.h"
 #include "resources/templates.h"
 #include "testing/failing_file_ops.h"
+#include "testing/lock_holder.h"
 #include "testing/scripted_host.h"
 #include "testing/temp_dir.h"
 
@@ -260,6 +265,33 @@ TEST_F(ApplicationTest, ASettingsFolderThatIsReadOnlyIsReported) {
   });
   EXPECT_EQ(status, 1);
   EXPECT_FALSE(testing::PathExists(path));
+}
+
+TEST_F(ApplicationTest, ASignalWhileTheSettingsFileIsHeldEndsTheWaitAndTells) {
+  InstallExitSignalHandlers();
+  testing::LockHolder holder(LockFileFor(settings_path_));
+  ASSERT_TRUE(holder.Holding());
+  const pid_t parent = getpid();
+  const pid_t sender = fork();
+  ASSERT_GE(sender, 0);
+  if (sender == 0) {
+    usleep(300 * 1000);  // the wizard is then waiting for the lock
+    kill(parent, SIGTERM);
+    _exit(0);
+  }
+  ScriptedHost host({Click(kIdCancel)});
+  ::testing::internal::CaptureStderr();
+  // The holder keeps the lock for 30 seconds: without the signal's effect
+  // the save would wait for it and then succeed.
+  const int status = RunApplication(host, settings_path_);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  waitpid(sender, nullptr, 0);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find("brisk: Cannot lock " + settings_path_ +
+                     ".lock: another program"),
+            std::string::npos)
+      << err;
+  EXPECT_FALSE(testing::PathExists(settings_path_));
 }
 
 TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {

@@ -12,6 +12,7 @@
 #include "pages/timers_page.h"
 #include "resources/templates.h"
 #include "settings/settings_store.h"
+#include "ui/lock_wait.h"
 
 namespace brisk {
 namespace {
@@ -170,7 +171,9 @@ int RunApplication(Host& host, const std::string& settings_path) {
     return 1;
   }
   RunWizard(host, settings, settings_path);
-  const SettingsResult saved = SaveSettings(settings, settings_path);
+  HostLockWaiter waiter(host, nullptr, settings_path);
+  const SettingsResult saved =
+      SaveSettings(settings, settings_path, RealFileOps(), waiter);
   if (!saved.ok) {
     Report(host, "The settings could not be saved:\n" + saved.reason, "ERROR",
            MessageIcon::kError, saved.reason);

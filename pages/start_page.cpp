@@ -8,6 +8,7 @@
 #include "resources/templates.h"
 #include "settings/settings_store.h"
 #include "ui/dialog.h"
+#include "ui/lock_wait.h"
 
 namespace brisk {
 namespace {
@@ -104,7 +105,9 @@ void StartPage::Leave(Dialog& dialog, int id) {
   settings_.UseTask = dialog.IsButtonChecked(kUseTask) ? 1 : 0;
   settings_.PullUp = dialog.IsButtonChecked(kPullUp) ? 1 : 0;
   if (!settings_path_.empty()) {
-    const SettingsResult written = WritePathKey(settings_path_, settings_.Path);
+    HostLockWaiter waiter(host_, &dialog, settings_path_);
+    const SettingsResult written =
+        WritePathKey(settings_path_, settings_.Path, RealFileOps(), waiter);
     if (!written.ok) {
       std::fprintf(stderr, "brisk: %s\n", written.reason.c_str());
     }

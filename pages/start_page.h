@@ -20,6 +20,7 @@ std::vector<FileFilter> OutputFileFilters(OutputLanguage language);
 // settings.Path; "About" opens the About box. Leaving by Next or Exit stores
 // the controls and writes the key "Path" of the settings file at
 // `settings_path` ("" for none: a settings file that must not be written);
+// while another program holds that file the user is told (HostLockWaiter);
 // a failure to write it is reported on standard error (the settings are
 // saved, and a failure reported to the user, at the end of the run).
 class StartPage : public DialogProc {

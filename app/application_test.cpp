@@ -5,10 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "app/wizard.h"
 #include "io/file_lock.h"
 #include "pages/page_test_support.h"
 #include "resources/templates.h"
+#include "settings/settings_store.h"
 #include "testing/failing_file_ops.h"
 #include "testing/lock_holder.h"
 #include "testing/scripted_host.h"
@@ -267,6 +271,46 @@ TEST_F(ApplicationTest, ASettingsFolderThatIsReadOnlyIsReported) {
   EXPECT_FALSE(testing::PathExists(path));
 }
 
+// The lines of `text`, each without its line end.
+size_t LineCount(const std::string& text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(ApplicationTest, ASaveFailureIsToldOnceThoughPathFailedFirst) {
+  // The Start page's write of "Path" fails for the same reason as the save
+  // at the end: the user hears of it once.
+  testing::WriteFileBytes(dir_.File("plain"), "");
+  const std::string path = dir_.File("plain") + "/velmo.ini";
+  ScriptedHost host({Click(kIdNext), Expect(kInterruptsDialog), Click(kIdBack),
+                     Expect(kStartDialog), Click(kIdCancel)});
+  ::testing::internal::CaptureStderr();
+  const int status = RunApplication(host, path);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(LineCount(err), 1u) << err;
+  EXPECT_EQ(err, "brisk: Cannot create the folder " + dir_.File("plain") +
+                     ": Not a directory\n");
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0].caption, "ERROR");
+}
+
+TEST_F(ApplicationTest, APathThatCouldNotBeWrittenIsWrittenAtTheEnd) {
+  const std::string folder = dir_.File("config");
+  const std::string path = folder + "/velmo.ini";
+  testing::WriteFileBytes(folder, "in the way");
+  const std::string out = dir_.File("fw/main.c");
+  ScriptedHost host({Click(4844), Click(kIdNext), Expect(kInterruptsDialog),
+                     // The folder can be made now.
+                     testing::Call([&] { std::remove(folder.c_str()); }),
+                     Click(kIdCancel)});
+  host.AnswerChooser(out);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunApplication(host, path), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(ReadPathKey(path), dir_.File("fw/"));
+  EXPECT_TRUE(host.Messages().empty());
+}
+
 TEST_F(ApplicationTest, ASignalWhileTheSettingsFileIsHeldEndsTheWaitAndTells) {
   InstallExitSignalHandlers();
   testing::LockHolder holder(LockFileFor(settings_path_));
@@ -287,9 +331,9 @@ TEST_F(ApplicationTest, ASignalWhileTheSettingsFileIsHeldEndsTheWaitAndTells) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   waitpid(sender, nullptr, 0);
   EXPECT_EQ(status, 1);
-  EXPECT_NE(err.find("brisk: Cannot lock " + settings_path_ +
-                     ".lock: another program"),
-            std::string::npos)
+  EXPECT_EQ(LineCount(err), 1u) << err;
+  EXPECT_TRUE(err.starts_with("brisk: Cannot lock " + settings_path_ +
+                              ".lock: another program"))
       << err;
   EXPECT_FALSE(testing::PathExists(settings_path_));
 }
@@ -312,7 +356,9 @@ TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {
         host.Messages()[1].caption == "ERROR" &&
         host.Messages()[1].icon == MessageIcon::kError &&
         host.Dialogs().size() == 1 && !host.Dialogs()[0].Opened(4793).checked &&
-        err.rfind("brisk: ", 0) == 0;
+        err.rfind("brisk: ", 0) == 0 &&
+        // Once, though the user was told at the start as well.
+        err.find('\n') == err.size() - 1;
     if (!told) return 2;
     return result;
   });

@@ -152,14 +152,12 @@ int RunApplication(Host& host, const std::string& settings_path) {
   if (!loaded.ok) {
     // The file holds settings that could not be read: saving this run over
     // it would lose them, so neither "Path" nor the settings are written.
-    Report(host,
-           loaded.reason +
-               "\n\nThe wizard starts with the default settings, and they "
-               "will not be saved over that file.",
-           "Settings not loaded", MessageIcon::kWarning,
-           loaded.reason +
-               "; the default settings are used and will not be "
-               "saved over that file");
+    // Told now in a box, and once on standard error with the outcome.
+    host.ShowMessage(nullptr,
+                     loaded.reason +
+                         "\n\nThe wizard starts with the default settings, "
+                         "and they will not be saved over that file.",
+                     "Settings not loaded", MessageIcon::kWarning);
     settings.Path.clear();
     RunPages(host, settings, "");
     Report(host,
@@ -167,13 +165,21 @@ int RunApplication(Host& host, const std::string& settings_path) {
            "not be read:\n" +
                loaded.reason,
            "ERROR", MessageIcon::kError,
-           "the settings were not saved: " + loaded.reason);
+           loaded.reason +
+               "; the default settings were used and were not saved over "
+               "that file");
     return 1;
   }
   RunWizard(host, settings, settings_path);
   HostLockWaiter waiter(host, nullptr, settings_path);
-  const SettingsResult saved =
+  SettingsResult saved =
       SaveSettings(settings, settings_path, RealFileOps(), waiter);
+  if (saved.ok && settings.PathPending) {
+    // The Start page could not write it; the file took the settings now.
+    HostLockWaiter path_waiter(host, nullptr, settings_path);
+    saved =
+        WritePathKey(settings_path, settings.Path, RealFileOps(), path_waiter);
+  }
   if (!saved.ok) {
     Report(host, "The settings could not be saved:\n" + saved.reason, "ERROR",
            MessageIcon::kError, saved.reason);

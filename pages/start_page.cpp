@@ -1,6 +1,5 @@
 #include "pages/start_page.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "pages/about_box.h"
@@ -106,11 +105,10 @@ void StartPage::Leave(Dialog& dialog, int id) {
   settings_.PullUp = dialog.IsButtonChecked(kPullUp) ? 1 : 0;
   if (!settings_path_.empty()) {
     HostLockWaiter waiter(host_, &dialog, settings_path_);
-    const SettingsResult written =
-        WritePathKey(settings_path_, settings_.Path, RealFileOps(), waiter);
-    if (!written.ok) {
-      std::fprintf(stderr, "brisk: %s\n", written.reason.c_str());
-    }
+    // A failure is not reported here: the end of the run writes "Path" again
+    // and reports once what still fails, with the rest of the settings.
+    settings_.PathPending =
+        !WritePathKey(settings_path_, settings_.Path, RealFileOps(), waiter).ok;
   }
   SelectedLanguage(dialog, settings_.Language);
   LeavePage(dialog, settings_, id);

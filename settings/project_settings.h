@@ -79,6 +79,9 @@ struct ProjectSettings {
   // look valid); empty otherwise. Such a PS is refused by the generator,
   // written back as it was, and dropped when a page stores a rate.
   std::string PSText;
+  // Set when "Path" could not be written as the Start page was left; the
+  // end of the run writes it again (or reports why it cannot).
+  bool PathPending = false;
 };
 
 // The first kNameMax bytes of `text` (and nothing after a NUL): what a

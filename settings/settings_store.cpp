@@ -186,6 +186,7 @@ SettingsResult LoadSettings(ProjectSettings& settings,
   if (const auto ps = file.Find(kSection, "PS");
       ps && !ProfileIntWithin(*ps, 0, 7))
     settings.PSText = std::string(*ps);
+  settings.PathPending = false;
   for (int n = 0; n < kTimerCount; ++n) {
     const size_t i = static_cast<size_t>(n);
     settings.TimerHandler[i] = get_name(NumberedKey("TMR", n), "");

@@ -311,6 +311,25 @@ TEST_F(ApplicationTest, APathThatCouldNotBeWrittenIsWrittenAtTheEnd) {
   EXPECT_TRUE(host.Messages().empty());
 }
 
+TEST_F(ApplicationTest, FinishRefusesToWriteOverTheSettingsFile) {
+  ScriptedHost host({Click(kIdCancel)});
+  ASSERT_EQ(RunApplication(host, settings_path_), 0);
+  const std::string saved = testing::ReadFileBytes(settings_path_);
+  // Interrupts off: Start, Ports, Finish.
+  ScriptedHost second({Type(4791, settings_path_), Click(4792), Click(kIdNext),
+                       Expect(kPortsDialog), Click(kIdNext),
+                       Expect(kFinishDialog), Click(kIdOk), Click(kIdCancel)});
+  EXPECT_EQ(RunApplication(second, settings_path_), 0);
+  ASSERT_EQ(second.Messages().size(), 1u);
+  EXPECT_EQ(second.Messages()[0].caption, "ERROR");
+  EXPECT_NE(second.Messages()[0].text.find("is the wizard's settings file"),
+            std::string::npos)
+      << second.Messages()[0].text;
+  const std::string now = testing::ReadFileBytes(settings_path_);
+  EXPECT_NE(now.find("[Brisk]"), std::string::npos) << now;
+  EXPECT_EQ(now.find("void main"), std::string::npos) << now;
+}
+
 TEST_F(ApplicationTest, ASignalWhileTheSettingsFileIsHeldEndsTheWaitAndTells) {
   InstallExitSignalHandlers();
   testing::LockHolder holder(LockFileFor(settings_path_));

@@ -1,11 +1,20 @@
 // The whole program as a user runs it: settings loaded, the wizard, the
 // settings saved, and what the user is told when that goes wrong.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include "app/wizard.h"
+#include "io/file_lock.h"
 #include "pages/page_test_support.h"
 #include "resources/templates.h"
+#include "settings/settings_store.h"
 #include "testing/failing_file_ops.h"
+#include "testing/lock_holder.h"
 #include "testing/scripted_host.h"
 #include "testing/temp_dir.h"
 
@@ -264,6 +273,93 @@ TEST_F(ApplicationTest, ASettingsFolderThatIsReadOnlyIsReported) {
   EXPECT_FALSE(testing::PathExists(path));
 }
 
+// The lines of `text`, each without its line end.
+size_t LineCount(const std::string& text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(ApplicationTest, ASaveFailureIsToldOnceThoughPathFailedFirst) {
+  // The Start page's write of "Path" fails for the same reason as the save
+  // at the end: the user hears of it once.
+  testing::WriteFileBytes(dir_.File("plain"), "");
+  const std::string path = dir_.File("plain") + "/velmo.ini";
+  ScriptedHost host({Click(kIdNext), Expect(kInterruptsDialog), Click(kIdBack),
+                     Expect(kStartDialog), Click(kIdCancel)});
+  ::testing::internal::CaptureStderr();
+  const int status = RunApplication(host, path);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(LineCount(err), 1u) << err;
+  EXPECT_EQ(err, "brisk: Cannot create the folder " + dir_.File("plain") +
+                     ": Not a directory\n");
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0].caption, "ERROR");
+}
+
+TEST_F(ApplicationTest, APathThatCouldNotBeWrittenIsWrittenAtTheEnd) {
+  const std::string folder = dir_.File("config");
+  const std::string path = folder + "/velmo.ini";
+  testing::WriteFileBytes(folder, "in the way");
+  const std::string out = dir_.File("fw/main.c");
+  ScriptedHost host(
+      {Click(kIdBrowseFile), Click(kIdNext), Expect(kInterruptsDialog),
+       // The folder can be made now.
+       testing::Call([&] { std::remove(folder.c_str()); }), Click(kIdCancel)});
+  host.AnswerChooser(out);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunApplication(host, path), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(ReadPathKey(path), dir_.File("fw/"));
+  EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST_F(ApplicationTest, FinishRefusesToWriteOverTheSettingsFile) {
+  ScriptedHost host({Click(kIdCancel)});
+  ASSERT_EQ(RunApplication(host, settings_path_), 0);
+  const std::string saved = testing::ReadFileBytes(settings_path_);
+  // Interrupts off: Start, Ports, Finish.
+  ScriptedHost second({Type(kIdFileName, settings_path_),
+                       Click(kIdUseInterrupt), Click(kIdNext),
+                       Expect(kPortsDialog), Click(kIdNext),
+                       Expect(kFinishDialog), Click(kIdOk), Click(kIdCancel)});
+  EXPECT_EQ(RunApplication(second, settings_path_), 0);
+  ASSERT_EQ(second.Messages().size(), 1u);
+  EXPECT_EQ(second.Messages()[0].caption, "ERROR");
+  EXPECT_NE(second.Messages()[0].text.find("is the wizard's settings file"),
+            std::string::npos)
+      << second.Messages()[0].text;
+  const std::string now = testing::ReadFileBytes(settings_path_);
+  EXPECT_NE(now.find("[Brisk]"), std::string::npos) << now;
+  EXPECT_EQ(now.find("void main"), std::string::npos) << now;
+}
+
+TEST_F(ApplicationTest, ASignalWhileTheSettingsFileIsHeldEndsTheWaitAndTells) {
+  InstallExitSignalHandlers();
+  testing::LockHolder holder(LockFileFor(settings_path_));
+  ASSERT_TRUE(holder.Holding());
+  const pid_t parent = getpid();
+  const pid_t sender = fork();
+  ASSERT_GE(sender, 0);
+  if (sender == 0) {
+    usleep(300 * 1000);  // the wizard is then waiting for the lock
+    kill(parent, SIGTERM);
+    _exit(0);
+  }
+  ScriptedHost host({Click(kIdCancel)});
+  ::testing::internal::CaptureStderr();
+  // The holder keeps the lock for 30 seconds: without the signal's effect
+  // the save would wait for it and then succeed.
+  const int status = RunApplication(host, settings_path_);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  waitpid(sender, nullptr, 0);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(LineCount(err), 1u) << err;
+  EXPECT_TRUE(err.starts_with("brisk: Cannot lock " + settings_path_ +
+                              ".lock: another program"))
+      << err;
+  EXPECT_FALSE(testing::PathExists(settings_path_));
+}
+
 TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {
   const std::string saved = "[Brisk]\nUseTask=1\nTSK00=keep\n";
   testing::WriteFileBytes(settings_path_, saved);
@@ -283,7 +379,9 @@ TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {
         host.Messages()[1].icon == MessageIcon::kError &&
         host.Dialogs().size() == 1 &&
         !host.Dialogs()[0].Opened(kIdUseTask).checked &&
-        err.rfind("brisk: ", 0) == 0;
+        err.rfind("brisk: ", 0) == 0 &&
+        // Once, though the user was told at the start as well.
+        err.find('\n') == err.size() - 1;
     if (!told) return 2;
     return result;
   });

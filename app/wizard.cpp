@@ -12,6 +12,7 @@
 #include "pages/timers_page.h"
 #include "resources/templates.h"
 #include "settings/settings_store.h"
+#include "ui/lock_wait.h"
 
 namespace brisk {
 namespace {
@@ -40,11 +41,12 @@ int Run(Host& host, int template_id, DialogProc& proc) {
 }
 
 // Shows `page` as a modal dialog owned by the desktop; returns its result.
+// "Path" is written into `settings_path` only when `write_path_key`.
 int ShowPage(Host& host, Page page, ProjectSettings& settings,
-             const std::string& settings_path) {
+             const std::string& settings_path, bool write_path_key) {
   switch (page) {
     case Page::kStart: {
-      StartPage proc(settings, host, settings_path);
+      StartPage proc(settings, host, write_path_key ? settings_path : "");
       return Run(host, kStartDialog, proc);
     }
     case Page::kTasks: {
@@ -72,21 +74,24 @@ int ShowPage(Host& host, Page page, ProjectSettings& settings,
       return Run(host, kPortsDialog, proc);
     }
     case Page::kFinish: {
-      FinishPage proc(settings, host);
+      // The settings file is named so that it is never generated over.
+      FinishPage proc(settings, host, RealFileOps(), settings_path);
       return Run(host, kFinishDialog, proc);
     }
   }
   return kIdCancel;
 }
 
-// Runs the pages from Start until one ends with Exit. `settings_path` "" is
-// a settings file that must not be written: "Path" is then not written.
+// Runs the pages from Start until one ends with Exit. Without
+// `write_path_key` the settings file must not be written: "Path" is then not
+// written.
 int RunPages(Host& host, ProjectSettings& settings,
-             const std::string& settings_path) {
+             const std::string& settings_path, bool write_path_key) {
   settings.BrowseFileName.clear();
   Page page = Page::kStart;
   for (;;) {
-    const int result = ShowPage(host, page, settings, settings_path);
+    const int result =
+        ShowPage(host, page, settings, settings_path, write_path_key);
     if (result == kIdCancel) return kIdCancel;
     // The Start page has no Back button: whatever else ends it goes on.
     if (result == kIdBack && page != Page::kStart) {
@@ -145,7 +150,7 @@ Page PreviousPage(Page page, const ProjectSettings& settings) {
 int RunWizard(Host& host, ProjectSettings& settings,
               const std::string& settings_path) {
   settings.Path = ReadPathKey(settings_path);
-  return RunPages(host, settings, settings_path);
+  return RunPages(host, settings, settings_path, !settings_path.empty());
 }
 
 int RunApplication(Host& host, const std::string& settings_path) {
@@ -154,26 +159,34 @@ int RunApplication(Host& host, const std::string& settings_path) {
   if (!loaded.ok) {
     // The file holds settings that could not be read: saving this run over
     // it would lose them, so neither "Path" nor the settings are written.
-    Report(host,
-           loaded.reason +
-               "\n\nThe wizard starts with the default settings, and they "
-               "will not be saved over that file.",
-           "Settings not loaded", MessageIcon::kWarning,
-           loaded.reason +
-               "; the default settings are used and will not be "
-               "saved over that file");
+    // Told now in a box, and once on standard error with the outcome.
+    host.ShowMessage(nullptr,
+                     loaded.reason +
+                         "\n\nThe wizard starts with the default settings, "
+                         "and they will not be saved over that file.",
+                     "Settings not loaded", MessageIcon::kWarning);
     settings.Path.clear();
-    RunPages(host, settings, "");
+    RunPages(host, settings, settings_path, /*write_path_key=*/false);
     Report(host,
            "The settings were not saved, because the settings file could "
            "not be read:\n" +
                loaded.reason,
            "ERROR", MessageIcon::kError,
-           "the settings were not saved: " + loaded.reason);
+           loaded.reason +
+               "; the default settings were used and were not saved over "
+               "that file");
     return 1;
   }
   RunWizard(host, settings, settings_path);
-  const SettingsResult saved = SaveSettings(settings, settings_path);
+  HostLockWaiter waiter(host, nullptr, settings_path);
+  SettingsResult saved =
+      SaveSettings(settings, settings_path, RealFileOps(), waiter);
+  if (saved.ok && settings.PathPending) {
+    // The Start page could not write it; the file took the settings now.
+    HostLockWaiter path_waiter(host, nullptr, settings_path);
+    saved =
+        WritePathKey(settings_path, settings.Path, RealFileOps(), path_waiter);
+  }
   if (!saved.ok) {
     Report(host, "The settings could not be saved:\n" + saved.reason, "ERROR",
            MessageIcon::kError, saved.reason);

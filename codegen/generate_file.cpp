@@ -201,9 +201,12 @@ class FileWriter {
 
 GenerateResult GenerateText(const ProjectSettings& settings, std::string& out) {
   out.clear();
-  if (settings.PS < 0 || settings.PS > 7) {
+  if (settings.PS < 0 || settings.PS > 7 || !settings.PSText.empty()) {
+    // As written in the file: its low 16 bits alone could even look valid.
+    const std::string shown =
+        settings.PSText.empty() ? Decimal(settings.PS) : settings.PSText;
     return {GenerateStatus::kInvalidSettings,
-            "The prescaler rate index PS is " + Decimal(settings.PS) +
+            "The prescaler rate index PS is " + shown +
                 "; it must be 0 to 7 (the bits PS2 to PS0 of the OPTION "
                 "register). Choose a prescaler rate on the Prescaler page, or "
                 "correct PS in the settings file."};

@@ -1,9 +1,15 @@
 #include "codegen/generate_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -897,6 +903,22 @@ const Refusal kRefusals[] = {
      "The prescaler rate index PS is 8; it must be 0 to 7 (the bits PS2 to "
      "PS0 of the OPTION register). Choose a prescaler rate on the Prescaler "
      "page, or correct PS in the settings file."},
+    {"PS from the file beyond 16 bits",
+     [](ProjectSettings& s) {
+       s.PS = -1;  // the low 16 bits of the value below
+       s.PSText = "2147483647";
+     },
+     "The prescaler rate index PS is 2147483647; it must be 0 to 7 (the bits "
+     "PS2 to PS0 of the OPTION register). Choose a prescaler rate on the "
+     "Prescaler page, or correct PS in the settings file."},
+    {"PS from the file whose low 16 bits look valid",
+     [](ProjectSettings& s) {
+       s.PS = 7;
+       s.PSText = "65543";
+     },
+     "The prescaler rate index PS is 65543; it must be 0 to 7 (the bits PS2 "
+     "to PS0 of the OPTION register). Choose a prescaler rate on the "
+     "Prescaler page, or correct PS in the settings file."},
     {"timer 1 above 65025 overflows",
      [](ProjectSettings& s) {
        s.TimerHandler[0] = "slow";
@@ -1026,6 +1048,46 @@ TEST_F(GenerateFileTest, RefusedSettingsWriteNothing) {
     EXPECT_TRUE(ops.Opened().empty());
     ExpectOldFileAlone();
   }
+}
+
+TEST_F(GenerateFileTest, HundredsOfKilledGenerationsLeaveTheFileWhole) {
+  // Two outputs of different lengths: the file must always be one of them.
+  ProjectSettings settings[2] = {settings_, EverythingOn(OutputLanguage::kC)};
+  settings[1].OutputFile.Assign(path_);
+  std::string expected[2];
+  for (int i = 0; i < 2; ++i) expected[i] = Generate(settings[i]);
+  ASSERT_EQ(GenerateFile(settings[0]).status, GenerateStatus::kWritten);
+  constexpr int kKills = 300;
+  unsigned seed = 7;
+  for (int kill_number = 0; kill_number < kKills; ++kill_number) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 1;; i = 1 - i) GenerateFile(settings[i]);
+    }
+    usleep(200 + rand_r(&seed) % 3000);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string now = testing::ReadFileBytes(path_);
+    ASSERT_TRUE(now == expected[0] || now == expected[1])
+        << "after kill " << kill_number;
+  }
+  // What the killed writers left is theirs alone; once it is older than a
+  // writer ever takes, the next generation into the folder removes it.
+  struct timespec old_times[2];
+  clock_gettime(CLOCK_REALTIME, &old_times[0]);
+  old_times[0].tv_sec -= 10 * 60;
+  old_times[1] = old_times[0];
+  for (const std::string& name : FolderEntries(dir_.Path())) {
+    if (name != "out.asm") {
+      ASSERT_EQ(utimensat(AT_FDCWD, dir_.File(name).c_str(), old_times, 0), 0);
+    }
+  }
+  ASSERT_EQ(GenerateFile(settings[0]).status, GenerateStatus::kWritten);
+  EXPECT_EQ(testing::ReadFileBytes(path_), expected[0]);
+  EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"out.asm"});
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +61,95 @@ TEST(ReadWholeFile, UnreadableFileIsAFailure) {
   EXPECT_EQ(status, static_cast<int>(ReadStatus::kFailed));
 }
 
+TEST(ReadWholeFile, OnlyARegularFileIsReadAndNothingElseBlocks) {
+  struct Case {
+    const char* what;
+    std::string (*make)(const TempDir& dir);
+    const char* cause;
+  } cases[] = {
+      {"a FIFO without a writer",
+       [](const TempDir& dir) {
+         mkfifo(dir.File("fifo").c_str(), 0600);
+         return dir.File("fifo");
+       },
+       "it is a FIFO (named pipe), not a regular file"},
+      {"a link to a FIFO",
+       [](const TempDir& dir) {
+         mkfifo(dir.File("fifo").c_str(), 0600);
+         symlink("fifo", dir.File("link").c_str());
+         return dir.File("link");
+       },
+       "it is a FIFO (named pipe), not a regular file"},
+      {"/dev/zero, endless",
+       [](const TempDir&) { return std::string("/dev/zero"); },
+       "it is a character device, not a regular file"},
+      {"/dev/urandom",
+       [](const TempDir&) { return std::string("/dev/urandom"); },
+       "it is a character device, not a regular file"},
+      {"/dev/null", [](const TempDir&) { return std::string("/dev/null"); },
+       "it is a character device, not a regular file"},
+      {"a socket",
+       [](const TempDir& dir) {
+         const std::string path = dir.File("sock");
+         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address = {};
+         address.sun_family = AF_UNIX;
+         path.copy(address.sun_path, sizeof address.sun_path - 1);
+         bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+         close(fd);
+         return path;
+       },
+       "it is a socket, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = c.make(dir);
+    const ReadResult result = ReadWholeFile(path);
+    EXPECT_EQ(result.status, ReadStatus::kNotRegular);
+    EXPECT_EQ(result.cause, c.cause);
+    EXPECT_EQ(result.reason, "Cannot read " + path + ": " + c.cause);
+    EXPECT_EQ(result.bytes, "");
+  }
+}
+
+TEST(ReadWholeFile, AFileLargerThanTheLimitIsRefusedWithoutReadingIt) {
+  TempDir dir;
+  struct Case {
+    off_t size;
+    ReadStatus expected;
+  } cases[] = {
+      {static_cast<off_t>(kMaxReadBytes), ReadStatus::kOk},
+      {static_cast<off_t>(kMaxReadBytes) + 1, ReadStatus::kTooLarge},
+      // Sparse: a read of it would take seconds and a gigabyte of memory.
+      {off_t{1} << 30, ReadStatus::kTooLarge},
+  };
+  const std::string path = dir.File("big");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    WriteFileBytes(path, "");
+    ASSERT_EQ(truncate(path.c_str(), c.size), 0);
+    const ReadResult result = ReadWholeFile(path);
+    EXPECT_EQ(result.status, c.expected);
+    if (c.expected == ReadStatus::kOk) {
+      EXPECT_EQ(result.bytes.size(), kMaxReadBytes);
+    } else {
+      EXPECT_EQ(result.bytes, "");
+      EXPECT_EQ(result.reason,
+                "Cannot read " + path + ": it is " + std::to_string(c.size) +
+                    " bytes long, larger than any file this program writes "
+                    "(1048576 bytes at most)");
+    }
+  }
+}
+
+TEST(ReadWholeFile, TheLimitCanBeGiven) {
+  TempDir dir;
+  WriteFileBytes(dir.File("f"), "12345");
+  EXPECT_EQ(ReadWholeFile(dir.File("f"), 5).status, ReadStatus::kOk);
+  EXPECT_EQ(ReadWholeFile(dir.File("f"), 4).status, ReadStatus::kTooLarge);
+}
+
 TEST(MakeFolders, CreatesEveryMissingFolderPrivately) {
   TempDir dir;
   const std::string deep = dir.File("a/b/c");
@@ -88,63 +179,6 @@ TEST(FolderOf, GivesTheFolderPart) {
   EXPECT_EQ(FolderOf("/velmo.ini"), "/");
   EXPECT_EQ(FolderOf("velmo.ini"), ".");
   EXPECT_EQ(FolderOf("a/b"), "a");
-}
-
-TEST(FileLock, SecondProcessWaitsUntilTheFirstReleases) {
-  TempDir dir;
-  const std::string lock_path = dir.File("x.lock");
-  int go[2];
-  ASSERT_EQ(pipe(go), 0);
-  // Forked before the lock is taken: a child that inherited the locked
-  // descriptor would share the lock instead of waiting for it.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(go[1]);
-    char byte;
-    if (read(go[0], &byte, 1) != 1) _exit(2);
-    FileLock other;
-    _exit(other.Acquire(lock_path).empty() ? 0 : 1);
-  }
-  close(go[0]);
-  FileLock lock;
-  ASSERT_EQ(lock.Acquire(lock_path), "");
-  ASSERT_TRUE(lock.Held());
-  ASSERT_EQ(write(go[1], "g", 1), 1);
-  close(go[1]);
-  // Were the lock not honoured the child would be done well within this.
-  usleep(200 * 1000);
-  int status = 0;
-  EXPECT_EQ(waitpid(child, &status, WNOHANG), 0);
-  lock.Release();
-  EXPECT_FALSE(lock.Held());
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
-TEST(FileLock, LockEndsWhenItsHolderIsKilled) {
-  TempDir dir;
-  const std::string lock_path = dir.File("x.lock");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    FileLock lock;
-    if (!lock.Acquire(lock_path).empty()) _exit(1);
-    raise(SIGKILL);
-    _exit(2);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  FileLock lock;
-  EXPECT_EQ(lock.Acquire(lock_path), "");
-}
-
-TEST(FileLock, MissingFolderGivesAReason) {
-  TempDir dir;
-  EXPECT_EQ(
-      FileLock().Acquire(dir.File("none/x.lock")),
-      "Cannot lock " + dir.File("none/x.lock") + ": No such file or directory");
 }
 
 }  // namespace

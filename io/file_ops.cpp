@@ -2,14 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
 #include "io/file_access.h"
+#include "io/file_identity.h"
+#include "io/temp_files.h"
 
 namespace brisk {
 
@@ -38,8 +38,6 @@ FileOps& RealFileOps() {
 
 namespace {
 
-// Symbolic links followed before giving up, as the kernel does.
-constexpr int kMaxLinkHops = 40;
 // Attempts at a fresh temporary name before giving up.
 constexpr int kMaxTempAttempts = 100;
 
@@ -54,41 +52,6 @@ ReplaceResult CannotOpen(const std::string& path, int error) {
 
 ReplaceResult WriteFailed(const std::string& path, int error) {
   return Failure(ReplaceStatus::kWriteFailed, "Cannot write", path, error);
-}
-
-// Follows `path` through every symbolic link to the file that is finally
-// written. On success `st` describes that file and `exists` says whether it
-// is there (a dangling link or a new file: not yet). Returns 0 or an errno.
-int ResolveLinks(const std::string& path, std::string& resolved, bool& exists,
-                 struct stat& st) {
-  resolved = path;
-  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-    if (lstat(resolved.c_str(), &st) != 0) {
-      if (errno != ENOENT) return errno;
-      exists = false;
-      return 0;
-    }
-    if (!S_ISLNK(st.st_mode)) {
-      exists = true;
-      return 0;
-    }
-    std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
-    for (;;) {
-      const ssize_t n =
-          readlink(resolved.c_str(), target.data(), target.size());
-      if (n < 0) return errno;
-      if (static_cast<size_t>(n) < target.size()) {
-        target.resize(static_cast<size_t>(n));
-        break;
-      }
-      // The link grew since lstat (or reports no size): try a larger buffer.
-      target.resize(target.size() * 2 + 64);
-    }
-    if (target.empty()) return ENOENT;
-    resolved =
-        target.front() == '/' ? target : FolderOf(resolved) + "/" + target;
-  }
-  return ELOOP;
 }
 
 // Writes all of `bytes`, continuing after short writes and interruptions.
@@ -139,33 +102,26 @@ ReplaceResult WriteInPlace(const std::string& path, const std::string& target,
   return {};
 }
 
-// A name for the temporary file beside `target`: ".name.XXXXXX".
-std::string TempName(const std::string& target, unsigned attempt) {
-  static const char kDigits[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static uint64_t counter = 0;
-  struct timespec now {};
-  clock_gettime(CLOCK_REALTIME, &now);
-  uint64_t x = static_cast<uint64_t>(now.tv_nsec) ^
-               (static_cast<uint64_t>(now.tv_sec) << 20) ^
-               (static_cast<uint64_t>(getpid()) << 40) ^ (++counter << 8) ^
-               attempt;
-  // splitmix64 finaliser: neighbouring inputs give unrelated names.
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  x ^= x >> 31;
-  std::string suffix(6, 'X');
-  for (char& c : suffix) {
-    c = kDigits[x % (sizeof(kDigits) - 1)];
-    x /= sizeof(kDigits) - 1;
-  }
-  const size_t slash = target.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string name =
-      slash == std::string::npos ? target : target.substr(slash + 1);
-  return folder + "." + name + "." + suffix;
+// Makes the rename in `folder` durable: until the folder is flushed, a power
+// cut can bring back the old name's entry and lose the new file.
+ReplaceResult SyncFolder(const std::string& path, const std::string& folder,
+                         FileOps& ops) {
+  const int fd =
+      ops.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  // A folder that may be written but not read cannot be opened to flush it;
+  // nothing more can be done for it.
+  if (fd < 0) return {};
+  int error = FsyncRetrying(ops, fd);
+  ops.Close(fd);
+  // Some file systems cannot flush a folder and say so; their renames are
+  // as safe as they get.
+  if (error == EINVAL || error == ENOTSUP || error == EROFS) error = 0;
+  if (error == 0) return {};
+  return {ReplaceStatus::kWriteFailed,
+          "Cannot flush the folder " + folder + " after replacing " + path +
+              ": " + std::strerror(error) +
+              " (the new file is in place, but a power cut could still lose "
+              "it)"};
 }
 
 }  // namespace
@@ -173,11 +129,12 @@ std::string TempName(const std::string& target, unsigned attempt) {
 ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes,
                           FileOps& ops) {
   if (path.empty()) return CannotOpen("\"\"", ENOENT);
-  std::string target;
-  bool exists = false;
-  struct stat st {};
-  if (const int error = ResolveLinks(path, target, exists, st); error != 0)
+  LinkTarget resolved;
+  if (const int error = ResolveLinks(path, resolved); error != 0)
     return CannotOpen(path, error);
+  const std::string& target = resolved.path;
+  const bool exists = resolved.exists;
+  const struct stat& st = resolved.st;
   if (target.back() == '/') return CannotOpen(path, EISDIR);
   if (exists) {
     if (S_ISDIR(st.st_mode)) return CannotOpen(path, EISDIR);
@@ -187,14 +144,18 @@ ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes,
     if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
       return CannotOpen(path, errno);
   }
+  const std::string folder = FolderOf(target);
+  // What killed writers left here; a concurrent writer's file is younger.
+  RemoveStaleTempFiles(folder, kStaleTempAge, {}, ops);
 
   // A new file gets 0666 less the umask from the kernel; an existing file's
   // mode is put on the temporary file before anything is written to it.
   const mode_t create_mode = exists ? 0600 : 0666;
+  const size_t name_max = NameMaxOf(folder);
   std::string temp;
   int fd = -1;
   for (unsigned attempt = 0; fd < 0; ++attempt) {
-    temp = TempName(target, attempt);
+    temp = TempFileName(target, name_max, attempt);
     fd = ops.Open(temp.c_str(),
                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                   create_mode);
@@ -214,6 +175,8 @@ ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes,
       error = errno;
     }
     if (error == 0 && fchmod(fd, st.st_mode & 07777) != 0) error = errno;
+  } else {
+    error = GiveToFolderOwner(fd, folder);
   }
   if (error == 0) error = WriteAll(ops, fd, bytes);
   if (error == 0) error = FsyncRetrying(ops, fd);
@@ -229,7 +192,7 @@ ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes,
     result =
         Failure(ReplaceStatus::kWriteFailed, "Cannot replace", path, errno);
   } else {
-    return result;
+    return SyncFolder(path, folder, ops);
   }
   if (ops.Unlink(temp.c_str()) != 0) {
     result.reason += " (the temporary file " + temp +

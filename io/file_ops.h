@@ -30,6 +30,8 @@ enum class ReplaceStatus {
   kOk = 0,
   kCannotOpen,   // nothing was changed: folder, missing folder, no permission
   kWriteFailed,  // a write, flush or rename failed; the old file is whole
+                 // (or, when only the folder could not be flushed after the
+                 // rename, the new file is in place; the reason says so)
 };
 
 struct ReplaceResult {
@@ -38,12 +40,16 @@ struct ReplaceResult {
 };
 
 // Makes the file at `path` hold exactly `bytes`.
-// A regular file (or a new one) is written to a temporary file beside it,
-// flushed and renamed over it only when every byte is written, keeping an
-// existing file's permissions; a symbolic link replaces the file it points to.
-// A target that exists but is not a regular file (a device, a pipe) is written
-// in place. A folder, a missing folder or a file that cannot be written gives
-// kCannotOpen and changes nothing. No temporary file is left behind.
+// A regular file (or a new one) is written to a temporary file beside it
+// (io/temp_files.h), flushed and renamed over it only when every byte is
+// written, and the folder is flushed after the rename. An existing file keeps
+// its permissions (and, where the caller may, its owner); a new file that
+// root creates in another user's folder belongs to that user. A symbolic link
+// replaces the file it points to. A target that exists but is not a regular
+// file (a device, a pipe) is written in place. A folder, a missing folder or
+// a file that cannot be written gives kCannotOpen and changes nothing. No
+// temporary file is left behind on failure, and our temporary files that
+// killed writers left in the folder are removed once they are stale.
 ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes,
                           FileOps& ops = RealFileOps());
 

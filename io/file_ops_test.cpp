@@ -54,13 +54,15 @@ TEST(ReplaceFile, HandlesEveryKindOfTarget) {
        ReplaceStatus::kOk,
        [&](const TempDir& dir, const std::string&) {
          EXPECT_EQ(ReadFileBytes(dir.File("out.c")), kNew);
-         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"out.c"});
+         EXPECT_EQ(FolderEntries(dir.Path()),
+                   std::vector<std::string>{"out.c"});
        }},
       {"new file", [](const TempDir& dir) { return dir.File("fresh.asm"); },
        ReplaceStatus::kOk,
        [&](const TempDir& dir, const std::string&) {
          EXPECT_EQ(ReadFileBytes(dir.File("fresh.asm")), kNew);
-         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"fresh.asm"});
+         EXPECT_EQ(FolderEntries(dir.Path()),
+                   std::vector<std::string>{"fresh.asm"});
        }},
       {"symbolic link to a file in another folder",
        [](const TempDir& dir) {
@@ -122,7 +124,8 @@ TEST(ReplaceFile, HandlesEveryKindOfTarget) {
        [&](const TempDir& dir, const std::string& path) {
          EXPECT_TRUE(S_ISDIR(ModeOf(path)));
          EXPECT_EQ(FolderEntries(path), std::vector<std::string>{});
-         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"folder"});
+         EXPECT_EQ(FolderEntries(dir.Path()),
+                   std::vector<std::string>{"folder"});
        }},
       {"path ending in a slash",
        [](const TempDir& dir) { return dir.File("nofile/"); },
@@ -242,14 +245,93 @@ TEST(ReplaceFile, WritesATemporaryFileBesideTheTargetAndRenamesIt) {
   WriteFileBytes(path, "old");
   FailingFileOps ops;
   ASSERT_EQ(ReplaceFile(path, "new", ops).status, ReplaceStatus::kOk);
-  ASSERT_EQ(ops.Opened().size(), 1u);
+  ASSERT_EQ(ops.Opened().size(), 2u);
   const std::string temp = ops.Opened()[0];
   const std::string prefix = dir.Path() + "/.out.c.";
   EXPECT_EQ(temp.rfind(prefix, 0), 0u) << temp;
-  EXPECT_EQ(temp.size(), prefix.size() + 6) << temp;
+  EXPECT_EQ(temp.size(), prefix.size() + 6 + std::string(".brisk-tmp").size())
+      << temp;
+  EXPECT_TRUE(temp.ends_with(".brisk-tmp")) << temp;
   EXPECT_EQ(ops.Renamed(), std::vector<std::string>{temp});
   EXPECT_EQ(ops.Unlinked(), std::vector<std::string>{});
+  // The folder is flushed after the rename, so that the rename survives a
+  // power cut.
+  EXPECT_EQ(ops.Opened()[1], dir.Path());
+  EXPECT_EQ(ops.Events(), (std::vector<std::string>{
+                              "open " + temp, "write", "fsync " + temp, "close",
+                              "rename " + temp, "open " + dir.Path(),
+                              "fsync " + dir.Path(), "close"}));
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"out.c"});
+}
+
+TEST(ReplaceFile, NamesUpToTheLongestTheFolderAllowsCanBeWritten) {
+  // The temporary name is longer than the target's: a plain prefix and
+  // suffix would exceed NAME_MAX from 238 bytes on.
+  for (const size_t length :
+       {size_t{200}, size_t{237}, size_t{238}, size_t{248}, size_t{255}}) {
+    SCOPED_TRACE(length);
+    TempDir dir;
+    const std::string path = dir.File(std::string(length, 'L'));
+    for (const char* bytes : {"first\n", "second\n"}) {  // new, then existing
+      const ReplaceResult result = ReplaceFile(path, bytes);
+      ASSERT_EQ(result.status, ReplaceStatus::kOk) << result.reason;
+      EXPECT_EQ(ReadFileBytes(path), bytes);
+    }
+    EXPECT_EQ(FolderEntries(dir.Path()),
+              std::vector<std::string>{std::string(length, 'L')});
+  }
+}
+
+TEST(ReplaceFile, RemovesTheStaleTemporaryFilesOfKilledWriters) {
+  TempDir dir;
+  const std::string stale = dir.File(".out.c.Kill3d.brisk-tmp");
+  const std::string other_stale = dir.File(".main.asm.Kill4d.brisk-tmp");
+  const std::string fresh = dir.File(".out.c.Busy5e.brisk-tmp");
+  const std::string base = dir.File(".out.c.brisk-base");
+  for (const std::string& path : {stale, other_stale, fresh, base})
+    WriteFileBytes(path, "partial");
+  struct timespec old_times[2];
+  clock_gettime(CLOCK_REALTIME, &old_times[0]);
+  old_times[0].tv_sec -= 10 * 60;
+  old_times[1] = old_times[0];
+  for (const std::string& path : {stale, other_stale, base})
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old_times, 0), 0);
+  ASSERT_EQ(ReplaceFile(dir.File("out.c"), "new").status, ReplaceStatus::kOk);
+  // A concurrent writer's fresh file is spared, and so is every file that
+  // is not a temporary file of ours.
+  EXPECT_EQ(FolderEntries(dir.Path()),
+            (std::vector<std::string>{".out.c.Busy5e.brisk-tmp",
+                                      ".out.c.brisk-base", "out.c"}));
+}
+
+TEST(ReplaceFile, AFolderThatCannotBeFlushedIsReported) {
+  struct Case {
+    int error;
+    ReplaceStatus expected;
+  } cases[] = {
+      {EIO, ReplaceStatus::kWriteFailed},
+      // File systems that cannot flush a folder say so; nothing is wrong.
+      {EINVAL, ReplaceStatus::kOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    TempDir dir;
+    const std::string path = dir.File("out.c");
+    WriteFileBytes(path, "old");
+    FailingFileOps ops;
+    ops.FailFolderFsync(c.error);
+    const ReplaceResult result = ReplaceFile(path, "new", ops);
+    EXPECT_EQ(result.status, c.expected);
+    if (c.expected != ReplaceStatus::kOk) {
+      EXPECT_EQ(result.reason,
+                "Cannot flush the folder " + dir.Path() + " after replacing " +
+                    path +
+                    ": Input/output error (the new file is in place, but a "
+                    "power cut could still lose it)");
+    }
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"out.c"});
+  }
 }
 
 TEST(ReplaceFile, ContinuesAfterShortAndInterruptedWrites) {
@@ -323,6 +405,35 @@ TEST(ReplaceFile, FailureLeavesTheOldFileWholeAndNoTemporaryFile) {
       }
     }
   }
+}
+
+TEST(ReplaceFile, ANewFileThatRootWritesIntoAUsersFolderIsTheirs) {
+  if (!testing::RunningAsRoot()) {
+    GTEST_SKIP() << "needs root: it checks what a run under sudo creates in "
+                    "another user's folder";
+  }
+  constexpr uid_t kNobody = 65534;
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  const std::string folder = dir.File("project");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
+  const std::string path = folder + "/main.c";
+  ASSERT_EQ(ReplaceFile(path, "first").status, ReplaceStatus::kOk);
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kNobody);
+  EXPECT_EQ(st.st_gid, kNobody);
+  // The user can replace it again, as with any file of theirs.
+  const int status = testing::RunUnprivileged([&] {
+    return ReplaceFile(path, "second").status == ReplaceStatus::kOk ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFileBytes(path), "second");
+  // In a folder of root's own, root's file stays root's.
+  ASSERT_EQ(ReplaceFile(dir.File("root.c"), "x").status, ReplaceStatus::kOk);
+  ASSERT_EQ(stat(dir.File("root.c").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
 }
 
 TEST(ReplaceFile, RefusesAFileWithoutWritePermission) {

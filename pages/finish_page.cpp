@@ -1,10 +1,12 @@
 #include "pages/finish_page.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "codegen/generate_file.h"
 #include "codegen/timer_math.h"
+#include "io/file_identity.h"
 #include "pages/page_contract.h"
 #include "resources/resource_ids.h"
 #include "ui/dialog.h"
@@ -82,7 +84,7 @@ std::string FinishSummary(const ProjectSettings& s) {
   text += Digit(s.T0CS != 0);
   text += Digit(s.T0SE != 0);
   text += Digit(s.PSA != 0);
-  if (s.PS >= 0 && s.PS <= 7) text += Bits(s.PS, 2);
+  if (s.PS >= 0 && s.PS <= 7 && s.PSText.empty()) text += Bits(s.PS, 2);
   text += kCrLf;
 
   text += "INTCON register: ";
@@ -109,8 +111,12 @@ std::string FinishSummary(const ProjectSettings& s) {
   return text;
 }
 
-FinishPage::FinishPage(ProjectSettings& settings, Host& host, FileOps& ops)
-    : settings_(settings), host_(host), ops_(ops) {}
+FinishPage::FinishPage(ProjectSettings& settings, Host& host, FileOps& ops,
+                       std::string settings_path)
+    : settings_(settings),
+      host_(host),
+      ops_(ops),
+      settings_path_(std::move(settings_path)) {}
 
 void FinishPage::OnInit(Dialog& dialog) {
   dialog.SetItemText(kIdSummary, FinishSummary(settings_));
@@ -118,6 +124,17 @@ void FinishPage::OnInit(Dialog& dialog) {
 }
 
 void FinishPage::Generate(Dialog& dialog) {
+  if (!settings_path_.empty() &&
+      IsSameFile(settings_.OutputFile.Str(), settings_path_)) {
+    host_.ShowMessage(&dialog,
+                      "The file was not generated:\nThe output file " +
+                          settings_.OutputFile.Str() +
+                          " is the wizard's settings file; writing it would "
+                          "replace the settings with the generated code. Go "
+                          "back to the Start page and choose another file.",
+                      "ERROR", MessageIcon::kError);
+    return;
+  }
   const GenerateResult result = GenerateFile(settings_, ops_);
   switch (result.status) {
     case GenerateStatus::kWritten:

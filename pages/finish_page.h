@@ -19,11 +19,12 @@ std::string FinishSummary(const ProjectSettings& settings);
 // The Finish page (kFinishDialog): shows FinishSummary in edit kIdSummary;
 // Finish (kIdOk, also Enter) generates the output file through GenerateFile
 // with `ops` and reports the outcome in a message box, staying open. Only Back
-// and Exit leave it, storing nothing but PagePosition.
+// and Exit leave it, storing nothing but PagePosition. An output file that is
+// the settings file `settings_path` is refused with an ERROR box.
 class FinishPage : public DialogProc {
  public:
   FinishPage(ProjectSettings& settings, Host& host,
-             FileOps& ops = RealFileOps());
+             FileOps& ops = RealFileOps(), std::string settings_path = "");
 
   void OnInit(Dialog& dialog) override;
   void OnCommand(Dialog& dialog, int id) override;
@@ -34,6 +35,7 @@ class FinishPage : public DialogProc {
   ProjectSettings& settings_;
   Host& host_;
   FileOps& ops_;
+  std::string settings_path_;
 };
 
 }  // namespace brisk

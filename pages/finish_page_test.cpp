@@ -1,5 +1,8 @@
 #include "pages/finish_page.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "codegen/generate_file.h"
@@ -134,6 +137,13 @@ TEST(FinishSummary, ShowsEachBlockOnlyWhenItsSettingsSaySo) {
          s.PS = 9;
        },
        Head("11000", "10100")},
+      {"rate index from the file whose low 16 bits look valid adds none",
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.PS = 7;
+         s.PSText = "65543";
+       },
+       Head("11000", "10100")},
       {"rate index 2",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
@@ -166,13 +176,14 @@ class FinishPageTest : public testing::PageTest {
  protected:
   const testing::DialogRecord& Run(ScriptedHost& host,
                                    FileOps& ops = RealFileOps()) {
-    FinishPage page(settings_, host, ops);
+    FinishPage page(settings_, host, ops, settings_path_);
     testing::RunPage(host, kFinishDialog, page);
     return host.Dialogs().at(0);
   }
 
   testing::TempDir dir_;
   ProjectSettings settings_;
+  std::string settings_path_ = dir_.File("velmo.ini");
 };
 
 TEST_F(FinishPageTest, OpensWithTheSummaryOfTheSettings) {
@@ -257,6 +268,28 @@ TEST_F(FinishPageTest, SettingsThatCannotBeGeneratedAreReportedWithTheReason) {
   EXPECT_EQ(host.Messages()[0].caption, "ERROR");
   EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
   EXPECT_FALSE(testing::PathExists(out));
+}
+
+TEST_F(FinishPageTest, AnOutputFileThatIsTheSettingsFileIsRefused) {
+  testing::WriteFileBytes(settings_path_, "[Brisk]\nUseTask=1\n");
+  ASSERT_EQ(symlink("velmo.ini", dir_.File("link.c").c_str()), 0);
+  ASSERT_EQ(mkdir(dir_.File("new").c_str(), 0700), 0);
+  for (const std::string& out :
+       {settings_path_, dir_.File("link.c"), dir_.File("new/../velmo.ini")}) {
+    SCOPED_TRACE(out);
+    settings_.OutputFile.Assign(out);
+    ScriptedHost host({Click(kIdOk), Escape()});
+    Run(host);
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(host.Messages()[0].text,
+              "The file was not generated:\nThe output file " + out +
+                  " is the wizard's settings file; writing it would replace "
+                  "the settings with the generated code. Go back to the Start "
+                  "page and choose another file.");
+    EXPECT_EQ(host.Messages()[0].caption, "ERROR");
+    EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
+    EXPECT_EQ(testing::ReadFileBytes(settings_path_), "[Brisk]\nUseTask=1\n");
+  }
 }
 
 TEST_F(FinishPageTest, LeavingStoresOnlyThePosition) {

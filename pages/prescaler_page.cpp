@@ -60,7 +60,10 @@ void PrescalerPage::OnCommand(Dialog& dialog, int id) {
     const bool watchdog = id == kIdToWatchdog;
     if (watchdog == watchdog_) return;
     const int rate = SelectedRate(dialog, Column(watchdog_));
-    if (rate >= 0) settings_.PS = static_cast<int16_t>(rate);
+    if (rate >= 0) {
+      settings_.PS = static_cast<int16_t>(rate);
+      settings_.PSText.clear();  // a rate chosen replaces the file's text
+    }
     ShowAssignment(dialog, watchdog, ClampRateIndex(settings_.PS));
     return;
   }
@@ -70,6 +73,7 @@ void PrescalerPage::OnCommand(Dialog& dialog, int id) {
   const int rate = SelectedRate(dialog, Column(watchdog));
   settings_.PS =
       static_cast<int16_t>(rate >= 0 ? rate : ClampRateIndex(settings_.PS));
+  settings_.PSText.clear();
   LeavePage(dialog, settings_, id);
 }
 

@@ -154,5 +154,22 @@ TEST_F(PrescalerPageTest, ARateIndexOutsideZeroToSevenIsShownAndStoredInRange) {
   }
 }
 
+TEST_F(PrescalerPageTest, ARateStoredByThePageReplacesTheTextFromTheFile) {
+  // Left at once, and after switching the assignment: either way the page
+  // stored a rate of its own.
+  for (const bool switch_first : {false, true}) {
+    SCOPED_TRACE(switch_first);
+    settings_ = ProjectSettings();
+    settings_.PS = 7;
+    settings_.PSText = "65543";
+    ScriptedHost host;
+    if (switch_first) host.Play({Click(kIdToWatchdog)});
+    host.Play({Click(kIdNext)});
+    Run(host);
+    EXPECT_EQ(settings_.PS, 7);
+    EXPECT_EQ(settings_.PSText, "");
+  }
+}
+
 }  // namespace
 }  // namespace brisk

@@ -1,6 +1,5 @@
 #include "pages/start_page.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "pages/about_box.h"
@@ -8,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "settings/settings_store.h"
 #include "ui/dialog.h"
+#include "ui/lock_wait.h"
 
 namespace brisk {
 namespace {
@@ -96,10 +96,11 @@ void StartPage::Leave(Dialog& dialog, int id) {
   settings_.UseTask = dialog.IsButtonChecked(kIdUseTask) ? 1 : 0;
   settings_.PullUp = dialog.IsButtonChecked(kIdPullUp) ? 1 : 0;
   if (!settings_path_.empty()) {
-    const SettingsResult written = WritePathKey(settings_path_, settings_.Path);
-    if (!written.ok) {
-      std::fprintf(stderr, "brisk: %s\n", written.reason.c_str());
-    }
+    HostLockWaiter waiter(host_, &dialog, settings_path_);
+    // A failure is not reported here: the end of the run writes "Path" again
+    // and reports once what still fails, with the rest of the settings.
+    settings_.PathPending =
+        !WritePathKey(settings_path_, settings_.Path, RealFileOps(), waiter).ok;
   }
   SelectedLanguage(dialog, settings_.Language);
   LeavePage(dialog, settings_, id);

@@ -20,8 +20,9 @@ std::vector<FileFilter> OutputFileFilters(OutputLanguage language);
 // settings.Path; "About" opens the About box. Leaving by Next or Exit stores
 // the controls and writes the key "Path" of the settings file at
 // `settings_path` ("" for none: a settings file that must not be written);
-// a failure to write it is reported on standard error (the settings are
-// saved, and a failure reported to the user, at the end of the run).
+// while another program holds that file the user is told (HostLockWaiter).
+// A failure to write it sets settings.PathPending: the end of the run writes
+// it again with the settings and reports, once, what still fails.
 class StartPage : public DialogProc {
  public:
   StartPage(ProjectSettings& settings, Host& host, std::string settings_path);

@@ -205,10 +205,11 @@ TEST_F(StartPageTest, AboutOpensOverThePageAndChangesNothing) {
   EXPECT_EQ(settings_.PagePosition.top, 100);
 }
 
-TEST_F(StartPageTest, AFailedPathWriteIsReportedOnStandardError) {
+TEST_F(StartPageTest, AFailedPathWriteIsLeftForTheEndOfTheRunToReport) {
   // A settings file whose folder is a plain file cannot be written by
   // anyone, root included.
   testing::WriteFileBytes(dir_.File("plain"), "not a folder");
+  const std::string good_path = settings_path_;
   settings_path_ = dir_.File("plain") + "/velmo.ini";
   settings_.Path = "/chosen/";
   ScriptedHost host({Click(kIdNext)});
@@ -216,9 +217,16 @@ TEST_F(StartPageTest, AFailedPathWriteIsReportedOnStandardError) {
   const int result = Run(host);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(result, kIdNext);
-  EXPECT_EQ(err.rfind("brisk: ", 0), 0u) << err;
-  EXPECT_NE(err.find(dir_.File("plain")), std::string::npos) << err;
+  // Reported once, at the end, with the settings that fail the same way.
+  EXPECT_EQ(err, "");
   EXPECT_TRUE(host.Messages().empty());
+  EXPECT_TRUE(settings_.PathPending);
+
+  settings_path_ = good_path;
+  ScriptedHost again({Click(kIdNext)});
+  EXPECT_EQ(Run(again), kIdNext);
+  EXPECT_FALSE(settings_.PathPending);
+  EXPECT_EQ(ReadPathKey(settings_path_), "/chosen/");
 }
 
 }  // namespace

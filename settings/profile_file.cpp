@@ -61,6 +61,24 @@ int32_t ParseProfileInt(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
+bool ProfileIntWithin(std::string_view text, int32_t low, int32_t high) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  // Stops growing past 2^32, so that no count of digits overflows.
+  int64_t magnitude = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > (int64_t{1} << 32)) magnitude = int64_t{1} << 32;
+  }
+  const int64_t value = negative ? -magnitude : magnitude;
+  return value >= low && value <= high;
+}
+
 ProfileFile::Line ProfileFile::Classify(std::string text,
                                         std::string_view end) {
   Line line;
@@ -89,6 +107,12 @@ ProfileFile::Line ProfileFile::Classify(std::string text,
 
 ProfileFile ProfileFile::Parse(std::string_view bytes) {
   ProfileFile file;
+  // Editors on some systems put a byte order mark before UTF-8 text; it is
+  // not part of the first line, whose section would otherwise be lost.
+  if (bytes.starts_with(kUtf8Bom)) {
+    file.bom_ = true;
+    bytes.remove_prefix(kUtf8Bom.size());
+  }
   const size_t first_end = bytes.find_first_of("\r\n");
   if (first_end != std::string_view::npos && bytes[first_end] == '\r') {
     file.new_line_end_ =
@@ -213,7 +237,8 @@ std::string ProfileFile::Serialize() const {
   size_t size = 0;
   for (const Line& line : lines_) size += line.text.size() + line.end.size();
   std::string bytes;
-  bytes.reserve(size);
+  bytes.reserve(size + kUtf8Bom.size());
+  if (bom_) bytes += kUtf8Bom;
   for (const Line& line : lines_) {
     bytes += line.text;
     bytes += line.end;

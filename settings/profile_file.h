@@ -9,6 +9,9 @@
 
 namespace brisk {
 
+// The UTF-8 byte order mark, EF BB BF.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 // An initialization ("profile") file held in memory as its lines: what the
 // settings layer reads keys from and writes keys into, in place of the
 // platform's private profile functions.
@@ -23,6 +26,8 @@ namespace brisk {
 //
 // Files with LF, CR LF or CR line ends are read; every line is kept byte for
 // byte (NUL bytes and very long lines included) unless a write changes it.
+// A UTF-8 byte order mark at the start of the file is not part of its first
+// line, and is written back in front of it.
 class ProfileFile {
  public:
   // An empty file; new lines end in LF.
@@ -81,6 +86,7 @@ class ProfileFile {
 
   std::vector<Line> lines_;
   std::string_view new_line_end_ = "\n";
+  bool bom_ = false;  // the file began with kUtf8Bom
 };
 
 // The integer that a profile value stands for: leading blanks skipped, an
@@ -88,6 +94,10 @@ class ProfileFile {
 // without digits is 0). Digits beyond what 32 bits hold wrap modulo 2^32, as
 // the 32-bit fields that store the result make of them.
 int32_t ParseProfileInt(std::string_view text);
+
+// Whether the number that `text` stands for, read as ParseProfileInt reads
+// it but without wrapping, lies in `low` to `high`: "4294967303" is not 7.
+bool ProfileIntWithin(std::string_view text, int32_t low, int32_t high);
 
 }  // namespace brisk
 

@@ -54,6 +54,10 @@ TEST(ProfileRead, ReadsHandEditedFilesTheWayTheyAreMeant) {
        "Brisk", "GIE", std::nullopt},
       {"text after the closing bracket is ignored",
        "[Brisk] ; settings\nGIE=0\n", "Brisk", "GIE", "0"},
+      {"byte order mark before the first section",
+       "\xEF\xBB\xBF[Brisk]\nGIE=0\n", "Brisk", "GIE", "0"},
+      {"byte order mark later is text", "[Brisk]\n\xEF\xBB\xBFGIE=0\n", "Brisk",
+       "GIE", std::nullopt},
       {"CR LF line ends", "[Brisk]\r\nGIE=0\r\nPS=3\r\n", "Brisk", "PS", "3"},
       {"CR line ends", "[Brisk]\rGIE=0\rPS=3\r", "Brisk", "PS", "3"},
       {"mixed line ends", "[Brisk]\r\nGIE=0\nPS=3\rPSA=1", "Brisk", "PSA", "1"},
@@ -136,6 +140,30 @@ struct WriteCase {
   std::string after;
 };
 
+TEST(ProfileIntWithin, ReadsTheNumberWithoutWrapping) {
+  struct Case {
+    const char* text;
+    bool within;  // 0 to 7
+  } cases[] = {
+      {"0", true},
+      {"7", true},
+      {" +7", true},
+      {"-0", true},
+      {"7abc", true},
+      {"abc", true},
+      {"8", false},
+      {"-1", false},
+      {"65543", false},
+      {"4294967303", false},
+      {"-4294967289", false},
+      {"99999999999999999999999", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ProfileIntWithin(c.text, 0, 7), c.within);
+  }
+}
+
 TEST(ProfileWrite, ChangesOnlyWhatItMustAndKeepsEveryOtherByte) {
   const WriteCase cases[] = {
       {"new file", "", "Brisk", "Path", "/home/u/", "[Brisk]\nPath=/home/u/\n"},
@@ -156,6 +184,8 @@ TEST(ProfileWrite, ChangesOnlyWhatItMustAndKeepsEveryOtherByte) {
       {"new key in the first of repeated sections",
        "[Brisk]\nA=1\n[Other]\n[Brisk]\nB=2\n", "Brisk", "C", "3",
        "[Brisk]\nA=1\nC=3\n[Other]\n[Brisk]\nB=2\n"},
+      {"byte order mark kept in front", "\xEF\xBB\xBF[Brisk]\r\nGIE=0\r\n",
+       "Brisk", "PS", "7", "\xEF\xBB\xBF[Brisk]\r\nGIE=0\r\nPS=7\r\n"},
       {"new section at the end after a blank line", "[Other]\nX=1\n", "Brisk",
        "GIE", "1", "[Other]\nX=1\n\n[Brisk]\nGIE=1\n"},
       {"new section after a file ending in a blank line", "[Other]\nX=1\n\n",

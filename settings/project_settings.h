@@ -75,6 +75,14 @@ struct ProjectSettings {
   std::string Path;            // chooser folder, ending in '/'; key "Path"
   OutputLanguage Language = OutputLanguage::kC;
   PagePositionRecord PagePosition;
+  // The value of the key "PS" as written in the file when the number it
+  // stands for lies outside 0 to 7 (PS holds only its low 16 bits, which may
+  // look valid); empty otherwise. Such a PS is refused by the generator,
+  // written back as it was, and dropped when a page stores a rate.
+  std::string PSText;
+  // Set when "Path" could not be written as the Start page was left; the
+  // end of the run writes it again (or reports why it cannot).
+  bool PathPending = false;
 };
 
 // The task list: the names of Tasks from slot 0 up to the first empty slot.

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <type_traits>
@@ -11,6 +13,9 @@
 #include <variant>
 
 #include "io/file_access.h"
+#include "io/file_identity.h"
+#include "io/file_lock.h"
+#include "io/temp_files.h"
 #include "settings/profile_file.h"
 
 namespace brisk {
@@ -180,18 +185,35 @@ std::string ValueText(const TextString& value, SettingKind /*kind*/) {
 // is read, edited in memory and replaced in one go. Returns "" or a reason.
 std::string UpdateSettingsFile(const std::string& path,
                                const std::function<void(ProfileFile&)>& edit,
-                               FileOps& ops) {
+                               FileOps& ops, LockWaiter& waiter) {
   if (path.empty()) return "Cannot save the settings: no settings file name.";
   if (std::string reason = MakeFolders(FolderOf(path)); !reason.empty())
     return reason;
-  // The settings file itself is replaced by a rename, so it cannot carry the
-  // lock: a lock on it would stay with the old, unlinked file.
+  LinkTarget target;
+  if (ResolveLinks(path, target) != 0) target = LinkTarget{path};
+  // Refused before the lock is taken: a lock file beside a device is no
+  // business of ours.
+  if (target.exists && !S_ISREG(target.st.st_mode) &&
+      !S_ISDIR(target.st.st_mode)) {
+    return "Cannot read " + path + ": it is " +
+           FileKindText(target.st.st_mode) + ", not a regular file";
+  }
   FileLock lock;
-  if (std::string reason = lock.Acquire(path + ".lock"); !reason.empty())
+  if (std::string reason = lock.Acquire(LockFileFor(path), waiter);
+      !reason.empty())
     return reason;
+  // Every save takes the lock first, so a temporary file of the settings
+  // file found now was left by a save that was killed, whatever its age.
+  const size_t slash = target.path.rfind('/');
+  RemoveStaleTempFiles(
+      FolderOf(target.path), std::chrono::seconds(0),
+      slash == std::string::npos ? target.path : target.path.substr(slash + 1),
+      ops);
   const ReadResult current = ReadWholeFile(path);
   // Writing over a file that could not be read would lose its other lines.
-  if (current.status == ReadStatus::kFailed) return current.reason;
+  if (current.status != ReadStatus::kOk &&
+      current.status != ReadStatus::kMissing)
+    return current.reason;
   ProfileFile file = ProfileFile::Parse(current.bytes);
   edit(file);
   const ReplaceResult written = ReplaceFile(path, file.Serialize(), ops);
@@ -213,6 +235,12 @@ void WriteAllKeys(const ProjectSettings& settings, ProfileFile& file) {
   for (const SettingsKey& key : kSettingsKeys) {
     if (key.kind == K::kTask && key.index >= listed) {
       file.SetString(kSection, key.key, "");
+      continue;
+    }
+    // A hand-written PS out of range stays as written until a page stores a
+    // rate: its low 16 bits could pass for a valid rate at the next start.
+    if (key.member == SettingMember(&P::PS) && !settings.PSText.empty()) {
+      file.SetString(kSection, key.key, settings.PSText);
       continue;
     }
     file.SetString(kSection, key.key,
@@ -239,13 +267,19 @@ void ReadAllKeys(const ProfileFile& file, ProjectSettings& settings) {
         },
         key.member);
   }
+  if (const auto ps = file.Find(kSection, "PS");
+      ps && !ProfileIntWithin(*ps, 0, 7)) {
+    settings.PSText = std::string(*ps);
+  }
 }
 
 }  // namespace
 
 std::string DefaultSettingsPath() {
+  // A relative value is to be ignored, as the XDG base directory rules say:
+  // it would name a different file in every working folder.
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && *config != '\0')
+  if (config != nullptr && *config == '/')
     return std::string(config) + "/velmo.ini";
   std::string home;
   if (const char* env = std::getenv("HOME"); env != nullptr && *env != '\0') {
@@ -263,13 +297,22 @@ SettingsResult LoadSettings(ProjectSettings& settings,
                                ? ProfileFile::Parse(read.bytes)
                                : ProfileFile();
   ReadAllKeys(file, settings);
-  return ToResult(read.status == ReadStatus::kFailed ? read.reason : "");
+  const bool usable =
+      read.status == ReadStatus::kOk || read.status == ReadStatus::kMissing;
+  return ToResult(usable ? "" : read.reason);
+}
+
+SettingsResult SaveSettings(const ProjectSettings& settings,
+                            const std::string& path, FileOps& ops,
+                            LockWaiter& waiter) {
+  return ToResult(UpdateSettingsFile(
+      path, [&](ProfileFile& file) { WriteAllKeys(settings, file); }, ops,
+      waiter));
 }
 
 SettingsResult SaveSettings(const ProjectSettings& settings,
                             const std::string& path, FileOps& ops) {
-  return ToResult(UpdateSettingsFile(
-      path, [&](ProfileFile& file) { WriteAllKeys(settings, file); }, ops));
+  return SaveSettings(settings, path, ops, PatientLockWaiter());
 }
 
 SettingsResult SaveSettings(const ProjectSettings& settings,
@@ -284,10 +327,15 @@ std::string ReadPathKey(const std::string& path) {
 }
 
 SettingsResult WritePathKey(const std::string& path, std::string_view value,
-                            FileOps& ops) {
+                            FileOps& ops, LockWaiter& waiter) {
   return ToResult(UpdateSettingsFile(
       path, [&](ProfileFile& file) { file.SetString(kSection, "Path", value); },
-      ops));
+      ops, waiter));
+}
+
+SettingsResult WritePathKey(const std::string& path, std::string_view value,
+                            FileOps& ops) {
+  return WritePathKey(path, value, ops, PatientLockWaiter());
 }
 
 SettingsResult WritePathKey(const std::string& path, std::string_view value) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "settings/profile_file.h"
 #include "testing/failing_file_ops.h"
+#include "testing/lock_holder.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {
@@ -123,6 +125,20 @@ void ExpectSameSavedFields(const ProjectSettings& a, const ProjectSettings& b) {
   EXPECT_EQ(a.UseTask, b.UseTask);
   EXPECT_EQ(a.PullUp, b.PullUp);
 }
+
+// Gives up after `tries` questions, as the wizard does after a while.
+class GiveUpAfter : public LockWaiter {
+ public:
+  explicit GiveUpAfter(int tries) : tries_(tries) {}
+  bool KeepWaiting(std::chrono::milliseconds) override {
+    return ++calls_ < tries_;
+  }
+  int Calls() const { return calls_; }
+
+ private:
+  int tries_;
+  int calls_ = 0;
+};
 
 // A settings file in a fresh folder of its own.
 class SettingsFile : public ::testing::Test {
@@ -535,6 +551,298 @@ TEST_F(SettingsFile, TwoProcessesSavingAtOnceLoseNoUpdate) {
   EXPECT_EQ(text.find("Path="), text.rfind("Path="));
 }
 
+TEST_F(SettingsFile, AFileThatIsNotARegularFileIsNeitherReadNorWritten) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path);
+    const char* cause;
+  } cases[] = {
+      // A FIFO opened for reading as usual waits for a writer for ever.
+      {"FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0600); },
+       "it is a FIFO (named pipe), not a regular file"},
+      {"link to a FIFO",
+       [](const std::string& p) {
+         mkfifo((p + ".fifo").c_str(), 0600);
+         symlink((p + ".fifo").c_str(), p.c_str());
+       },
+       "it is a FIFO (named pipe), not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.File("velmo.ini");
+    c.make(path);
+    const std::vector<std::string> before = FolderEntries(dir.Path());
+    ProjectSettings loaded = Customised();
+    const SettingsResult result = LoadSettings(loaded, path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, "Cannot read " + path + ": " + c.cause);
+    ExpectSameSavedFields(loaded, ProjectSettings());
+    EXPECT_EQ(ReadPathKey(path), "");
+    const SettingsResult saved = SaveSettings(Customised(), path);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.reason, "Cannot read " + path + ": " + c.cause);
+    EXPECT_FALSE(WritePathKey(path, "/x/").ok);
+    // Not even a lock file was made for it.
+    EXPECT_EQ(FolderEntries(dir.Path()), before);
+  }
+}
+
+TEST_F(SettingsFile, AnEndlessDeviceIsRefusedAtOnce) {
+  // /dev/zero read as a file would fill the memory.
+  ASSERT_EQ(symlink("/dev/zero", path_.c_str()), 0);
+  ProjectSettings loaded;
+  const SettingsResult result = LoadSettings(loaded, path_);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.reason, "Cannot read " + path_ +
+                               ": it is a character device, not a regular "
+                               "file");
+  ExpectSameSavedFields(loaded, ProjectSettings());
+}
+
+TEST_F(SettingsFile, AFileLargerThanAnySettingsFileIsRefusedAndKept) {
+  WriteFileBytes(path_, "[Brisk]\nClock=1\n");
+  ASSERT_EQ(truncate(path_.c_str(), 2 << 20), 0);
+  ProjectSettings loaded;
+  const SettingsResult result = LoadSettings(loaded, path_);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.reason, "Cannot read " + path_ +
+                               ": it is 2097152 bytes long, larger than any "
+                               "file this program writes (1048576 bytes at "
+                               "most)");
+  EXPECT_EQ(loaded.Clock, ProjectSettings().Clock);
+  EXPECT_FALSE(SaveSettings(Customised(), path_).ok);
+  struct stat st {};
+  ASSERT_EQ(stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 2 << 20);
+}
+
+TEST_F(SettingsFile, AByteOrderMarkIsSkippedWhenReadAndKeptWhenWritten) {
+  const std::string kBom = "\xEF\xBB\xBF";
+  for (const char* line_end : {"\n", "\r\n"}) {
+    SCOPED_TRACE(line_end[0] == '\r' ? "CR LF" : "LF");
+    WriteFileBytes(path_, kBom + "[Brisk]" + line_end + "Clock=20000" +
+                              line_end + "TSK00=first" + line_end);
+    ProjectSettings loaded = Load();
+    EXPECT_EQ(loaded.Clock, 20000);
+    EXPECT_EQ(loaded.Tasks[0].Str(), "first");
+    loaded.Clock = 8000;
+    Save(loaded);
+    ASSERT_TRUE(WritePathKey(path_, "/fw/").ok);
+    const std::string text = ReadFileBytes(path_);
+    EXPECT_TRUE(text.starts_with(kBom + "[Brisk]" + line_end)) << text;
+    // Had the section been missed, the save would have added a second one.
+    EXPECT_EQ(text.find("[Brisk]"), text.rfind("[Brisk]")) << text;
+    EXPECT_EQ(text.find(kBom, 1), std::string::npos);
+    EXPECT_EQ(Load().Clock, 8000);
+    EXPECT_EQ(ReadPathKey(path_), "/fw/");
+  }
+}
+
+TEST_F(SettingsFile, APrescalerIndexWrittenOutsideItsRangeIsKeptAsWritten) {
+  struct Case {
+    const char* text;
+    int16_t ps;           // the field: the low 16 bits
+    const char* ps_text;  // kept for the refusal; "" when in range
+  } cases[] = {
+      {"7", 7, ""},
+      {"0", 0, ""},
+      {" 3 ", 3, ""},
+      {"abc", 0, ""},  // no digits: 0, as any number key reads it
+      {"8", 8, "8"},
+      {"-1", -1, "-1"},
+      {"2147483647", -1, "2147483647"},
+      {"-2147483648", 0, "-2147483648"},
+      {"65543", 7, "65543"},  // cut to 16 bits it would pass for 7
+      {"4294967303", 7, "4294967303"},
+      {"99999999999999999999", 0, "99999999999999999999"},
+      {"9x", 9, "9x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteFileBytes(path_, std::string("[Brisk]\nPS=") + c.text + "\n");
+    const ProjectSettings loaded = Load();
+    // The 16-bit field itself is stored as before.
+    if (std::string(c.text) != "99999999999999999999") {
+      EXPECT_EQ(loaded.PS, c.ps);
+    }
+    EXPECT_EQ(loaded.PSText, c.ps_text);
+    // Saved back as written, so that the next start refuses it too.
+    Save(loaded);
+    const std::string expected =
+        *c.ps_text != '\0' ? c.ps_text : std::to_string(c.ps);
+    EXPECT_EQ(Key("PS"), expected);
+    EXPECT_EQ(Load().PSText, c.ps_text);
+  }
+}
+
+TEST_F(SettingsFile, TwoLinksToOneFileShareOneLock) {
+  ASSERT_EQ(mkdir(dir_.File("dotfiles").c_str(), 0700), 0);
+  const std::string real = dir_.File("dotfiles/velmo.ini");
+  Save(ProjectSettings());
+  ASSERT_EQ(rename(path_.c_str(), real.c_str()), 0);
+  const std::string link_a = dir_.File("a.ini");
+  const std::string link_b = dir_.File("b.ini");
+  ASSERT_EQ(symlink(real.c_str(), link_a.c_str()), 0);
+  ASSERT_EQ(symlink("dotfiles/velmo.ini", link_b.c_str()), 0);
+  // While one program holds the lock through the file's own name, a save
+  // through either link must wait for it.
+  {
+    testing::LockHolder holder(LockFileFor(real));
+    ASSERT_TRUE(holder.Holding());
+    for (const std::string& link : {link_a, link_b}) {
+      SCOPED_TRACE(link);
+      GiveUpAfter waiter(3);
+      const SettingsResult saved =
+          SaveSettings(Customised(), link, RealFileOps(), waiter);
+      EXPECT_FALSE(saved.ok);
+      EXPECT_TRUE(saved.reason.starts_with("Cannot lock " + real +
+                                           ".lock: another program"))
+          << saved.reason;
+      EXPECT_EQ(waiter.Calls(), 3);
+    }
+  }
+  ProjectSettings loaded;
+  ASSERT_TRUE(LoadSettings(loaded, real).ok);
+  ExpectSameSavedFields(loaded, ProjectSettings());
+
+  // Two processes saving through the two links lose no update.
+  constexpr int kRounds = 100;
+  const pid_t path_writer = fork();
+  ASSERT_GE(path_writer, 0);
+  if (path_writer == 0) {
+    for (int i = 1; i <= kRounds; ++i) {
+      if (!WritePathKey(link_a, "/p/" + std::to_string(i) + "/").ok) _exit(1);
+    }
+    _exit(0);
+  }
+  ProjectSettings s;
+  for (int i = 1; i <= kRounds; ++i) {
+    s.Clock = i;
+    ASSERT_TRUE(SaveSettings(s, link_b).ok);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(path_writer, &status, 0), path_writer);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadPathKey(real), "/p/" + std::to_string(kRounds) + "/");
+  ASSERT_TRUE(LoadSettings(loaded, real).ok);
+  EXPECT_EQ(loaded.Clock, kRounds);
+  EXPECT_FALSE(testing::PathExists(dir_.File("a.ini.lock")));
+  EXPECT_FALSE(testing::PathExists(dir_.File("b.ini.lock")));
+}
+
+TEST_F(SettingsFile, ASaveThatGivesUpWaitingForTheLockChangesNothing) {
+  Save(Customised());
+  const std::string old_bytes = ReadFileBytes(path_);
+  testing::LockHolder holder(LockFileFor(path_));
+  ASSERT_TRUE(holder.Holding());
+  GiveUpAfter waiter(2);
+  const SettingsResult saved =
+      SaveSettings(ProjectSettings(), path_, RealFileOps(), waiter);
+  EXPECT_FALSE(saved.ok);
+  EXPECT_EQ(saved.reason, "Cannot lock " + path_ +
+                              ".lock: another program holds it (fuser -v " +
+                              path_ + ".lock shows which)");
+  GiveUpAfter path_waiter(2);
+  EXPECT_FALSE(WritePathKey(path_, "/x/", RealFileOps(), path_waiter).ok);
+  EXPECT_EQ(ReadFileBytes(path_), old_bytes);
+  holder.Release();
+  GiveUpAfter unused(1);
+  EXPECT_TRUE(SaveSettings(ProjectSettings(), path_, RealFileOps(), unused).ok);
+  EXPECT_EQ(unused.Calls(), 0);
+}
+
+TEST_F(SettingsFile, AnySaveRemovesWhatKilledSavesLeftWhateverItsAge) {
+  Save(Customised());
+  const std::string killed = dir_.File(".velmo.ini.K1lled.brisk-tmp");
+  const std::string other_fresh = dir_.File(".out.c.Fresh1.brisk-tmp");
+  WriteFileBytes(killed, "[Brisk]\nClo");
+  WriteFileBytes(other_fresh, "int main");
+  ASSERT_TRUE(WritePathKey(path_, "/x/").ok);
+  // The other file's writer takes no settings lock: its fresh file stays.
+  EXPECT_EQ(FolderEntries(dir_.Path()),
+            (std::vector<std::string>{".out.c.Fresh1.brisk-tmp", "velmo.ini",
+                                      "velmo.ini.lock"}));
+}
+
+TEST_F(SettingsFile, HundredsOfKilledSavesLeaveTheFileWholeAndNothingBehind) {
+  // Two records that differ in every saved key: the file must always be
+  // one of them, never a mix or a torn file.
+  const ProjectSettings records[2] = {ProjectSettings(), Customised()};
+  Save(records[0]);
+  std::string expected[2];
+  for (int i = 0; i < 2; ++i) {
+    Save(records[i]);
+    expected[i] = ReadFileBytes(path_);
+  }
+  constexpr int kKills = 300;
+  unsigned seed = 11;
+  for (int kill_number = 0; kill_number < kKills; ++kill_number) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; i = 1 - i) SaveSettings(records[i], path_);
+    }
+    usleep(200 + rand_r(&seed) % 3000);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string now = ReadFileBytes(path_);
+    ASSERT_TRUE(now == expected[0] || now == expected[1])
+        << "after kill " << kill_number << ":\n"
+        << now;
+  }
+  // The next save finds what the killed ones left and removes it.
+  Save(records[1]);
+  EXPECT_EQ(ReadFileBytes(path_), expected[1]);
+  EXPECT_EQ(FolderEntries(dir_.Path()),
+            (std::vector<std::string>{"velmo.ini", "velmo.ini.lock"}));
+}
+
+TEST(SettingsOwnership, WhatRootCreatesInAUsersFolderBelongsToThatUser) {
+  if (!testing::RunningAsRoot()) {
+    GTEST_SKIP() << "needs root: it checks what a save under sudo creates in "
+                    "another user's folder";
+  }
+  constexpr uid_t kNobody = 65534;
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  const std::string home = dir.File("home");
+  ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+  ASSERT_EQ(chown(home.c_str(), kNobody, kNobody), 0);
+  const std::string path = home + "/.config/brisk/velmo.ini";
+  // sudo keeps a strict umask: the lock file must still be readable by all.
+  const mode_t old_mask = umask(077);
+  const SettingsResult saved = SaveSettings(Customised(), path);
+  umask(old_mask);
+  ASSERT_TRUE(saved.ok) << saved.reason;
+  for (const std::string& created :
+       {home + "/.config", home + "/.config/brisk", path, path + ".lock"}) {
+    SCOPED_TRACE(created);
+    struct stat st {};
+    ASSERT_EQ(lstat(created.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_gid, kNobody);
+  }
+  struct stat lock_st {};
+  ASSERT_EQ(stat((path + ".lock").c_str(), &lock_st), 0);
+  EXPECT_EQ(lock_st.st_mode & 07777, 0644u);
+  // Root's lock file given back or not, the owner saves as before: lock it
+  // as root again so that the file's owner differs from the user.
+  ASSERT_EQ(chown((path + ".lock").c_str(), 0, 0), 0);
+  const int status = testing::RunUnprivileged([&] {
+    ProjectSettings s;
+    s.Clock = 1234;
+    return SaveSettings(s, path).ok && WritePathKey(path, "/mine/").ok ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
+  ProjectSettings loaded;
+  ASSERT_TRUE(LoadSettings(loaded, path).ok);
+  EXPECT_EQ(loaded.Clock, 1234);
+  EXPECT_EQ(ReadPathKey(path), "/mine/");
+}
+
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
  public:
@@ -571,6 +879,13 @@ TEST(DefaultSettingsPath, UsesTheConfigFolderOfTheUser) {
   }
   {
     ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(DefaultSettingsPath(), "/home/tester/.config/velmo.ini");
+  }
+  // Relative values are to be ignored: each working folder would have a
+  // settings file of its own.
+  for (const char* relative : {"cfg", "./cfg", "../cfg", "~/cfg"}) {
+    SCOPED_TRACE(relative);
+    ScopedEnv config("XDG_CONFIG_HOME", relative);
     EXPECT_EQ(DefaultSettingsPath(), "/home/tester/.config/velmo.ini");
   }
 }

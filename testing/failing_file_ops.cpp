@@ -2,6 +2,7 @@
 
 #include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,14 +23,18 @@ void FailingFileOps::RaiseAfter(size_t limit, int signal) {
 
 int FailingFileOps::Open(const char* path, int flags, mode_t mode) {
   opened_.emplace_back(path);
+  events_.push_back(std::string("open ") + path);
   if (open_error_ != 0) {
     errno = open_error_;
     return -1;
   }
-  return FileOps::Open(path, flags, mode);
+  const int fd = FileOps::Open(path, flags, mode);
+  if (fd >= 0) open_paths_[fd] = path;
+  return fd;
 }
 
 ssize_t FailingFileOps::Write(int fd, const void* data, size_t size) {
+  events_.push_back("write");
   if (interrupts_ > 0) {
     --interrupts_;
     errno = EINTR;
@@ -49,6 +54,12 @@ ssize_t FailingFileOps::Write(int fd, const void* data, size_t size) {
 }
 
 int FailingFileOps::Fsync(int fd) {
+  events_.push_back("fsync " + open_paths_[fd]);
+  struct stat st {};
+  if (folder_fsync_error_ != 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    errno = folder_fsync_error_;
+    return -1;
+  }
   if (fsync_error_ != 0) {
     errno = fsync_error_;
     return -1;
@@ -57,6 +68,8 @@ int FailingFileOps::Fsync(int fd) {
 }
 
 int FailingFileOps::Close(int fd) {
+  events_.push_back("close");
+  open_paths_.erase(fd);
   const int result = FileOps::Close(fd);
   if (close_error_ != 0) {
     errno = close_error_;
@@ -67,6 +80,7 @@ int FailingFileOps::Close(int fd) {
 
 int FailingFileOps::Rename(const char* from, const char* to) {
   renamed_.emplace_back(from);
+  events_.push_back(std::string("rename ") + from);
   if (rename_error_ != 0) {
     errno = rename_error_;
     return -1;
@@ -76,6 +90,7 @@ int FailingFileOps::Rename(const char* from, const char* to) {
 
 int FailingFileOps::Unlink(const char* path) {
   unlinked_.emplace_back(path);
+  events_.push_back(std::string("unlink ") + path);
   return FileOps::Unlink(path);
 }
 

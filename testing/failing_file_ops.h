@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class FailingFileOps : public FileOps {
   void FailOpen(int error) { open_error_ = error; }
   // Every Fsync fails with `error`.
   void FailFsync(int error) { fsync_error_ = error; }
+  // Every Fsync of a folder fails with `error`; files are flushed as usual.
+  void FailFolderFsync(int error) { folder_fsync_error_ = error; }
   // Every Close closes the descriptor, then reports `error` (as NFS can).
   void FailClose(int error) { close_error_ = error; }
   // Every Rename fails with `error` and renames nothing.
@@ -53,6 +56,9 @@ class FailingFileOps : public FileOps {
   const std::vector<std::string>& Opened() const { return opened_; }
   const std::vector<std::string>& Renamed() const { return renamed_; }
   const std::vector<std::string>& Unlinked() const { return unlinked_; }
+  // Every call in order: "open PATH", "write", "fsync PATH", "close",
+  // "rename FROM", "unlink PATH" (PATH of the descriptor as it was opened).
+  const std::vector<std::string>& Events() const { return events_; }
 
  private:
   size_t write_limit_ = static_cast<size_t>(-1);
@@ -63,12 +69,15 @@ class FailingFileOps : public FileOps {
   int raise_signal_ = 0;
   int open_error_ = 0;
   int fsync_error_ = 0;
+  int folder_fsync_error_ = 0;
   int close_error_ = 0;
   int rename_error_ = 0;
   size_t written_ = 0;
   std::vector<std::string> opened_;
   std::vector<std::string> renamed_;
   std::vector<std::string> unlinked_;
+  std::vector<std::string> events_;
+  std::map<int, std::string> open_paths_;
 };
 
 // Runs `body` in a forked child and returns its exit status (or 128 + the

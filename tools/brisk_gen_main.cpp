@@ -1,6 +1,8 @@
 #include "tools/brisk_gen_main.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "codegen/generate_file.h"
 #include "dist/brisk_version.h"
 #include "io/file_access.h"
+#include "io/file_identity.h"
 #include "settings/project_settings.h"
 #include "settings/settings_store.h"
 
@@ -47,9 +50,9 @@ void PrintHelp(std::ostream& out) {
       << "\n"
          "                    (velmo.ini in $XDG_CONFIG_HOME, or in "
          "~/.config when\n"
-         "                    that is unset or empty); when it does not "
-         "exist, every\n"
-         "                    setting takes its default.\n"
+         "                    that is unset, empty or relative); when it "
+         "does not\n"
+         "                    exist, every setting takes its default.\n"
          "  --language c|asm  c: C for the Tarn compiler; asm: MPASM "
          "assembler.\n"
          "  --output FILE|-   the file to generate. It is replaced only once "
@@ -67,12 +70,14 @@ void PrintHelp(std::ostream& out) {
          "  0  the file was written, or with --check it is up to date\n"
          "  1  with --check: the file differs from what would be generated, "
          "or it\n"
-         "     does not exist\n"
+         "     does not exist, or it is not a regular file\n"
          "  2  bad usage (an unknown option, a missing value, no --language "
          "or\n"
          "     --output, a language other than c or asm), or a settings file "
          "that\n"
-         "     does not exist or cannot be read\n"
+         "     does not exist or cannot be read, or an output file that is "
+         "the\n"
+         "     settings file\n"
          "  3  the settings cannot be generated (for example a timer whose "
          "period\n"
          "     needs more TMR0 overflows than its counters hold); the reason "
@@ -139,11 +144,15 @@ std::string Validate(const Options& options) {
   return "";
 }
 
+// The settings file that brisk-gen reads.
+std::string SettingsPath(const Options& options) {
+  return options.settings ? *options.settings : DefaultSettingsPath();
+}
+
 // Loads the settings. Returns "" or the reason why they cannot be read.
 std::string Load(const Options& options, ProjectSettings& settings) {
-  std::string path;
+  const std::string path = SettingsPath(options);
   if (options.settings) {
-    path = *options.settings;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
       const int error = errno;
@@ -151,8 +160,6 @@ std::string Load(const Options& options, ProjectSettings& settings) {
       return path + ": " + std::strerror(error);
     }
     if (S_ISDIR(st.st_mode)) return path + ": is a folder, not a settings file";
-  } else {
-    path = DefaultSettingsPath();
   }
   const SettingsResult loaded = LoadSettings(settings, path);
   if (!loaded.ok) return loaded.reason;
@@ -176,6 +183,13 @@ int Check(const ProjectSettings& settings, const std::string& path,
     case ReadStatus::kMissing:
       out << kPrefix << path << " does not exist\n";
       return kExitDifferent;
+    case ReadStatus::kNotRegular:
+    case ReadStatus::kTooLarge:
+      // Never what would be generated, and never read: a FIFO would block.
+      out << kPrefix << path
+          << " differs from what would be generated: " << existing.cause
+          << '\n';
+      return kExitDifferent;
     case ReadStatus::kFailed:
       return Error(err, kExitOutputFailed, existing.reason);
     case ReadStatus::kOk:
@@ -189,6 +203,15 @@ int Check(const ProjectSettings& settings, const std::string& path,
   return kExitDone;
 }
 
+// Why writing to standard output failed, given the errno that the failed
+// write left (0 when the stream gave none).
+std::string StandardOutputFailure(int error) {
+  if (error == EBADF || fcntl(STDOUT_FILENO, F_GETFL) < 0)
+    return "it is closed (Bad file descriptor)";
+  if (error == 0) return "the stream reported a failure without a reason";
+  return std::strerror(error);
+}
+
 int ToStandardOutput(const ProjectSettings& settings, std::ostream& out,
                      std::ostream& err) {
   std::string text;
@@ -196,10 +219,14 @@ int ToStandardOutput(const ProjectSettings& settings, std::ostream& out,
   if (generated.status != GenerateStatus::kWritten) {
     return Error(err, kExitInvalid, generated.reason);
   }
+  errno = 0;
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
-  if (!out)
-    return Error(err, kExitOutputFailed, "cannot write to standard output");
+  if (!out) {
+    return Error(
+        err, kExitOutputFailed,
+        "cannot write to standard output: " + StandardOutputFailure(errno));
+  }
   return kExitDone;
 }
 
@@ -240,6 +267,14 @@ int BriskGenMain(const std::vector<std::string>& args, std::ostream& out,
   if (const std::string unreadable = Load(options, settings);
       !unreadable.empty()) {
     return Error(err, kExitUsage, unreadable);
+  }
+  if (*options.output != "-" &&
+      IsSameFile(*options.output, SettingsPath(options))) {
+    return Error(err, kExitUsage,
+                 "--output " + *options.output + " is the settings file " +
+                     SettingsPath(options) +
+                     ": writing it would replace the settings with the "
+                     "generated code; give another output file");
   }
   // Neither is a saved setting: they come from the command line, as the
   // Start page supplies them to the wizard.

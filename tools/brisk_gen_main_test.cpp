@@ -1,10 +1,14 @@
 #include "tools/brisk_gen_main.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -223,6 +227,122 @@ TEST_F(BriskGen, UnreadableSettingsFileIsStatusTwo) {
   EXPECT_EQ(status, kExitUsage);
 }
 
+TEST_F(BriskGen, ASettingsFileThatIsNoRegularFileOrTooLargeIsStatusTwo) {
+  const std::string fifo = work_.File("fifo.ini");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = work_.File("huge.ini");
+  WriteFileBytes(huge, "[Brisk]\n");
+  ASSERT_EQ(truncate(huge.c_str(), off_t{1} << 30), 0);
+  struct Case {
+    std::string settings;
+    std::string err;
+  } cases[] = {
+      {fifo, "Cannot read " + fifo +
+                 ": it is a FIFO (named pipe), not a regular file"},
+      {"/dev/zero",
+       "Cannot read /dev/zero: it is a character device, not a regular file"},
+      {huge, "Cannot read " + huge +
+                 ": it is 1073741824 bytes long, larger than any file this "
+                 "program writes (1048576 bytes at most)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    for (const std::string& output : {std::string("-"), out_file_}) {
+      const Outcome run = Gen(
+          {"--settings", c.settings, "--language", "c", "--output", output});
+      EXPECT_EQ(run.status, kExitUsage);
+      EXPECT_EQ(run.err, "brisk-gen: " + c.err + "\n");
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  EXPECT_FALSE(PathExists(out_file_));
+}
+
+TEST_F(BriskGen, CheckOfAnOutputThatIsNoRegularFileOrTooLargeIsDifferent) {
+  const std::string fifo = work_.File("fifo.c");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = work_.File("huge.c");
+  WriteFileBytes(huge, "");
+  ASSERT_EQ(truncate(huge.c_str(), (1 << 20) + 1), 0);
+  struct Case {
+    std::string output;
+    std::string cause;
+  } cases[] = {
+      // Read as usual, a FIFO without a writer would block for ever.
+      {fifo, "it is a FIFO (named pipe), not a regular file"},
+      {"/dev/zero", "it is a character device, not a regular file"},
+      {huge,
+       "it is 1048577 bytes long, larger than any file this program writes "
+       "(1048576 bytes at most)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    const Outcome run =
+        Gen({"--check", "--language", "c", "--output", c.output});
+    EXPECT_EQ(run.status, kExitDifferent);
+    EXPECT_EQ(run.out, "brisk-gen: " + c.output +
+                           " differs from what would be generated: " + c.cause +
+                           "\n");
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST_F(BriskGen, AnOutputThatIsTheSettingsFileIsRefused) {
+  const std::string ini = work_.File("s.ini");
+  SaveAt(Custom(), ini);
+  const std::string saved = ReadFileBytes(ini);
+  ASSERT_EQ(symlink("s.ini", work_.File("soft.ini").c_str()), 0);
+  ASSERT_EQ(link(ini.c_str(), work_.File("hard.ini").c_str()), 0);
+  SaveAt(Custom(), DefaultSettingsPath());
+  const std::string user_saved = ReadFileBytes(DefaultSettingsPath());
+  struct Case {
+    std::vector<std::string> settings;  // the --settings option, if any
+    std::string output;
+    std::string settings_named;  // as the message names it
+  } cases[] = {
+      {{"--settings", ini}, ini, ini},
+      {{"--settings", ini}, work_.File("soft.ini"), ini},
+      {{"--settings", work_.File("soft.ini")}, ini, work_.File("soft.ini")},
+      {{"--settings", ini}, work_.File("hard.ini"), ini},
+      {{}, DefaultSettingsPath(), DefaultSettingsPath()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    for (const bool check : {false, true}) {
+      std::vector<std::string> args = c.settings;
+      for (const char* arg : {"--language", "c", "--output"})
+        args.push_back(arg);
+      args.push_back(c.output);
+      if (check) args.push_back("--check");
+      const Outcome run = Gen(args);
+      EXPECT_EQ(run.status, kExitUsage);
+      EXPECT_EQ(run.err, "brisk-gen: --output " + c.output +
+                             " is the settings file " + c.settings_named +
+                             ": writing it would replace the settings with "
+                             "the generated code; give another output file\n");
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(ini), saved);
+  EXPECT_EQ(ReadFileBytes(DefaultSettingsPath()), user_saved);
+}
+
+TEST_F(BriskGen, APrescalerIndexOutOfRangeIsShownAsWrittenInTheFile) {
+  const std::string ini = work_.File("ps.ini");
+  for (const char* written : {"2147483647", "-2147483648", "65543"}) {
+    SCOPED_TRACE(written);
+    WriteFileBytes(ini, std::string("[Brisk]\nPS=") + written + "\n");
+    const Outcome run =
+        Gen({"--settings", ini, "--language", "c", "--output", out_file_});
+    EXPECT_EQ(run.status, kExitInvalid);
+    EXPECT_TRUE(run.err.starts_with(
+        std::string("brisk-gen: The prescaler rate index PS is ") + written +
+        "; it must be 0 to 7"))
+        << run.err;
+    EXPECT_FALSE(PathExists(out_file_));
+  }
+}
+
 TEST_F(BriskGen, HelpExplainsOptionsStatusesAndTheSettingsFile) {
   const Outcome run = Gen({"--help"});
   EXPECT_EQ(run.status, kExitDone);
@@ -325,12 +445,63 @@ TEST_F(BriskGen, FailedWriteIsStatusFourAndKeepsTheOldFile) {
   EXPECT_EQ(ReadFileBytes(out_file_), "old\n");
 }
 
-TEST_F(BriskGen, FailedWriteToStandardOutputIsStatusFour) {
+TEST_F(BriskGen, FailedWriteToStandardOutputNamesItsReason) {
+  struct Case {
+    const char* what;
+    void (*redirect)();  // applied to descriptor 1 in the child
+    const char* err;
+  } cases[] = {
+      {"a full disk",
+       [] {
+         const int full = open("/dev/full", O_WRONLY);
+         dup2(full, STDOUT_FILENO);
+         close(full);
+       },
+       "brisk-gen: cannot write to standard output: No space left on "
+       "device\n"},
+      {"closed", [] { close(STDOUT_FILENO); },
+       "brisk-gen: cannot write to standard output: it is closed (Bad file "
+       "descriptor)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipe_fds[0]);
+      c.redirect();
+      std::ostringstream err;
+      const int status =
+          BriskGenMain({"--language", "c", "--output", "-"}, std::cout, err);
+      const std::string text = err.str();
+      (void)!write(pipe_fds[1], text.data(), text.size());
+      _exit(status);
+    }
+    close(pipe_fds[1]);
+    std::string err;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+      err.append(buffer, static_cast<size_t>(n));
+    close(pipe_fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kExitOutputFailed);
+    EXPECT_EQ(err, c.err);
+  }
+}
+
+TEST_F(BriskGen, AStreamThatFailsWithoutAReasonSaysSo) {
   std::ostringstream out, err;
   out.setstate(std::ios::badbit);
   EXPECT_EQ(BriskGenMain({"--language", "c", "--output", "-"}, out, err),
             kExitOutputFailed);
-  EXPECT_EQ(err.str(), "brisk-gen: cannot write to standard output\n");
+  EXPECT_EQ(err.str(),
+            "brisk-gen: cannot write to standard output: the stream reported "
+            "a failure without a reason\n");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ namespace brisk {
 namespace {
 
 volatile sig_atomic_t g_exit_requested = 0;
+// Requests so far, so that a wait can tell a new one from an old one.
+volatile sig_atomic_t g_exit_count = 0;
 // Read and write ends of the self-pipe; -1 until installed. Written once,
 // before any handler can run, and only read by the handler.
 int g_pipe[2] = {-1, -1};
@@ -28,6 +30,7 @@ void WakeUp() {
 
 void OnExitSignal(int) {
   g_exit_requested = 1;
+  g_exit_count = g_exit_count + 1;
   WakeUp();
 }
 
@@ -68,8 +71,11 @@ bool ExitRequested() { return g_exit_requested != 0; }
 
 void RequestExit() {
   g_exit_requested = 1;
+  g_exit_count = g_exit_count + 1;
   WakeUp();
 }
+
+int ExitRequestCount() { return g_exit_count; }
 
 int ExitSignalFd() { return g_pipe[0]; }
 

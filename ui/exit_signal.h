@@ -14,6 +14,9 @@ void InstallExitSignalHandlers();
 bool ExitRequested();
 // Notes an exit request and wakes the front end; async-signal-safe.
 void RequestExit();
+// How many exit requests (signals or RequestExit calls) have arrived; it
+// only grows, so a wait can tell a request made during it from an earlier one.
+int ExitRequestCount();
 // A descriptor that becomes readable once an exit has been requested, for a
 // front end's poll loop or socket notifier; -1 before InstallExitSignalHandlers.
 int ExitSignalFd();

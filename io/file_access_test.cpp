@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "testing/failing_file_ops.h"
@@ -90,6 +93,23 @@ TEST(FolderOf, GivesTheFolderPart) {
   EXPECT_EQ(FolderOf("a/b"), "a");
 }
 
+// Whether process `pid` waits for a lock: the kernel lists each waiter in
+// /proc/locks as "<n>: -> FLOCK ADVISORY WRITE <pid> <device:inode> ...".
+bool WaitsForALock(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string number, arrow, type, mode, access;
+    long holder = 0;
+    if (fields >> number >> arrow >> type >> mode >> access >> holder &&
+        arrow == "->" && holder == pid) {
+      return true;
+    }
+  }
+  return false;
+}
+
 TEST(FileLock, SecondProcessWaitsUntilTheFirstReleases) {
   TempDir dir;
   const std::string lock_path = dir.File("x.lock");
@@ -112,9 +132,20 @@ TEST(FileLock, SecondProcessWaitsUntilTheFirstReleases) {
   ASSERT_TRUE(lock.Held());
   ASSERT_EQ(write(go[1], "g", 1), 1);
   close(go[1]);
-  // Were the lock not honoured the child would be done well within this.
-  usleep(200 * 1000);
+  // The kernel shows the child waiting for the lock; were the lock not
+  // honoured, the child would take it and end instead.
   int status = 0;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool waiting = false;
+  while (!waiting && std::chrono::steady_clock::now() < deadline) {
+    ASSERT_EQ(waitpid(child, &status, WNOHANG), 0)
+        << "the second process did not wait for the lock";
+    waiting = WaitsForALock(child);
+    if (!waiting) usleep(1000);
+  }
+  EXPECT_TRUE(waiting) << "the second process was not seen waiting in "
+                          "/proc/locks";
   EXPECT_EQ(waitpid(child, &status, WNOHANG), 0);
   lock.Release();
   EXPECT_FALSE(lock.Held());

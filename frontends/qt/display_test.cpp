@@ -19,8 +19,8 @@
 #include <optional>
 #include <string>
 
-#include "testing/temp_dir.h"
 #include "frontends/qt/qt_front_end.h"
+#include "testing/temp_dir.h"
 
 extern char** environ;
 
@@ -119,7 +119,10 @@ TEST_F(DisplayDetection, AWaylandSocketCountsOnlyWhereQtCanUseIt) {
   close(fd);
 }
 
-// An X server of our own: Xvfb on a free display, gone with the object.
+// An X server of our own: Xvfb on a free display, gone with the object. It
+// does not reset when its last client leaves: a server that resets drops a
+// client that connects during the reset, so a test that disconnects and
+// connects again would fail now and then on a busy machine.
 class OwnXServer {
  public:
   OwnXServer() {
@@ -131,7 +134,7 @@ class OwnXServer {
     const std::string fd_arg = std::to_string(fds[1]);
     const char* argv[] = {
         program.c_str(), "-displayfd", fd_arg.c_str(), "-nolisten", "tcp",
-        "-screen",       "0",          "640x480x24",   nullptr};
+        "-screen",       "0",          "640x480x24",   "-noreset",  nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);

@@ -5,6 +5,7 @@
 #include "app/wizard.h"
 #include "pages/page_test_support.h"
 #include "resources/templates.h"
+#include "testing/default_settings.h"
 #include "testing/failing_file_ops.h"
 #include "testing/scripted_host.h"
 #include "testing/temp_dir.h"
@@ -18,49 +19,10 @@ using testing::Expect;
 using testing::ScriptedHost;
 using testing::Type;
 
-// The settings file of a first run left at once with Exit, after "Path".
-std::string DefaultKeysAfterPath() {
-  return "TSK00=\n"
-         "TSK01=\n"
-         "TSK02=\n"
-         "TSK03=\n"
-         "TSK04=\n"
-         "TSK05=\n"
-         "TSK06=\n"
-         "TSK07=\n"
-         "PortA=0\n"
-         "PortB=0\n";
-}
-
+// The settings file of a first run with `path` as the folder of the last
+// generated file and `tmr00` as timer 1's handler.
 std::string SettingsFile(const std::string& path, const std::string& tmr00) {
-  return "[Brisk]\n"
-         "Path=" +
-         path + "\n" + DefaultKeysAfterPath() + "TMR00=" + tmr00 +
-         "\n"
-         "TMR00p=10000\n"
-         "TMR01=\n"
-         "TMR01p=10000\n"
-         "TMR02=\n"
-         "TMR02p=10000\n"
-         "Clock=4000\n"
-         "PSA=0\n"
-         "PS=7\n"
-         "EEIE_Handler=eeieHandler\n"
-         "T0IE_Handler=tmrHandler\n"
-         "INTE_Handler=inteHandler\n"
-         "RBIE_Handler=rbieHandler\n"
-         "GIE=1\n"
-         "EEIE=0\n"
-         "T0IE=1\n"
-         "INTE=0\n"
-         "RBIE=0\n"
-         "INTEDG=1\n"
-         "T0CS=0\n"
-         "T0SE=0\n"
-         "SaveContext=0\n"
-         "UseInterrupt=1\n"
-         "UseTask=0\n"
-         "PullUp=0\n";
+  return testing::DefaultSettingsWith({{"Path", path}, {"TMR00", tmr00}});
 }
 
 // The C file of the typical first run: timer 1 named "secTimer" with its

@@ -12,57 +12,19 @@
 #include <vector>
 
 #include "settings/profile_file.h"
+#include "testing/default_settings.h"
 #include "testing/failing_file_ops.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {
 namespace {
 
+using testing::DefaultSettingsFile;
 using testing::FailingFileOps;
 using testing::FolderEntries;
 using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
-
-// What the first run writes when it is left at once on the Start page.
-constexpr const char* kFirstRunFile =
-    "[Brisk]\n"
-    "Path=\n"
-    "TSK00=\n"
-    "TSK01=\n"
-    "TSK02=\n"
-    "TSK03=\n"
-    "TSK04=\n"
-    "TSK05=\n"
-    "TSK06=\n"
-    "TSK07=\n"
-    "PortA=0\n"
-    "PortB=0\n"
-    "TMR00=\n"
-    "TMR00p=10000\n"
-    "TMR01=\n"
-    "TMR01p=10000\n"
-    "TMR02=\n"
-    "TMR02p=10000\n"
-    "Clock=4000\n"
-    "PSA=0\n"
-    "PS=7\n"
-    "EEIE_Handler=eeieHandler\n"
-    "T0IE_Handler=tmrHandler\n"
-    "INTE_Handler=inteHandler\n"
-    "RBIE_Handler=rbieHandler\n"
-    "GIE=1\n"
-    "EEIE=0\n"
-    "T0IE=1\n"
-    "INTE=0\n"
-    "RBIE=0\n"
-    "INTEDG=1\n"
-    "T0CS=0\n"
-    "T0SE=0\n"
-    "SaveContext=0\n"
-    "UseInterrupt=1\n"
-    "UseTask=0\n"
-    "PullUp=0\n";
 
 // Every field that the settings file holds, one differing from its default.
 ProjectSettings Customised() {
@@ -152,10 +114,10 @@ class SettingsFile : public ::testing::Test {
 TEST_F(SettingsFile, FirstRunWritesPathThenEveryKeyInSaveOrder) {
   ASSERT_TRUE(WritePathKey(path_, "").ok);
   Save(ProjectSettings());
-  EXPECT_EQ(ReadFileBytes(path_), kFirstRunFile);
+  EXPECT_EQ(ReadFileBytes(path_), DefaultSettingsFile());
   // Saving again with nothing changed changes no byte.
   Save(Load());
-  EXPECT_EQ(ReadFileBytes(path_), kFirstRunFile);
+  EXPECT_EQ(ReadFileBytes(path_), DefaultSettingsFile());
 }
 
 TEST_F(SettingsFile, MissingFileGivesEveryDefault) {
@@ -321,7 +283,7 @@ TEST_F(SettingsFile, LineEndStyleOfTheFileIsKept) {
     SCOPED_TRACE(end == "\n" ? "LF" : end == "\r" ? "CR" : "CR LF");
     WriteFileBytes(path_, "[Brisk]" + end + "GIE=0" + end);
     Save(ProjectSettings());
-    std::string expected = kFirstRunFile;
+    std::string expected = DefaultSettingsFile();
     expected.erase(expected.find("Path=\n"), 6);
     // GIE stays where it stood, the other keys follow it.
     expected.erase(expected.find("GIE=1\n"), 6);

@@ -16,6 +16,7 @@ set -euo pipefail
 
 brisk=$1
 brisk_gen=$2
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/default_settings.sh"
 step_timeout=${BRISK_E2E_STEP_TIMEOUT:-15}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/brisk-e2e.XXXXXX")
@@ -124,45 +125,7 @@ grep -q $'void secondTick( void )\r$' "$output" || fail "no timer 1 handler rout
 # Every key, in the order the settings are written, with the values of this
 # run: the chooser's folder, timer 1's handler, everything else by default.
 expected_settings="$work/expected.ini"
-cat >"$expected_settings" <<INI
-[Brisk]
-Path=$out_dir/
-TSK00=
-TSK01=
-TSK02=
-TSK03=
-TSK04=
-TSK05=
-TSK06=
-TSK07=
-PortA=0
-PortB=0
-TMR00=secondTick
-TMR00p=10000
-TMR01=
-TMR01p=10000
-TMR02=
-TMR02p=10000
-Clock=4000
-PSA=0
-PS=7
-EEIE_Handler=eeieHandler
-T0IE_Handler=tmrHandler
-INTE_Handler=inteHandler
-RBIE_Handler=rbieHandler
-GIE=1
-EEIE=0
-T0IE=1
-INTE=0
-RBIE=0
-INTEDG=1
-T0CS=0
-T0SE=0
-SaveContext=0
-UseInterrupt=1
-UseTask=0
-PullUp=0
-INI
+default_settings_with "Path=$out_dir/" "TMR00=secondTick" >"$expected_settings"
 if ! diff -u "$expected_settings" <(tr -d '\r' <"$settings"); then
   fail "settings file differs"
 fi

@@ -36,7 +36,6 @@ class DialogMetrics {
     return DialogMetrics(FontBaseUnits(font));
   }
 
-  BaseUnits Base() const { return base_; }
   int ToPixelsX(int du) const { return MulDiv(du, base_.x, 4); }
   int ToPixelsY(int du) const { return MulDiv(du, base_.y, 8); }
   QPoint ToPixels(int x, int y) const { return {ToPixelsX(x), ToPixelsY(y)}; }

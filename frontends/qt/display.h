@@ -5,16 +5,14 @@ namespace brisk {
 
 enum class DisplayKind { kNone, kX11, kWayland };
 
-// Which window system the Qt front end can use: X11 when a connection to
+// Which window system the Qt front end can use, as QtDisplayAvailable()
+// found it (it probes when it has not run yet): X11 when a connection to
 // $DISPLAY opens, else Wayland when the socket of $WAYLAND_DISPLAY exists
-// and Qt's Wayland platform plugin is installed, else none. Opens and closes
-// a connection; never aborts.
-DisplayKind DetectDisplay();
-
-// What QtDisplayAvailable() found (it probes when it has not run yet). An
-// X11 connection opened by that check stays open until ReleaseDisplayProbe:
-// an X server without other clients resets when its last client leaves, and
-// Qt's own connection would wait for the reset.
+// and Qt's Wayland platform plugin is installed, else none. Never aborts.
+// An X11 connection opened by that check stays open until
+// ReleaseDisplayProbe: an X server without other clients resets when its
+// last client leaves, and Qt's own connection would wait for the reset or be
+// dropped by it.
 DisplayKind ProbedDisplay();
 void ReleaseDisplayProbe();
 

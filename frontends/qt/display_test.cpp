@@ -82,7 +82,6 @@ TEST_F(DisplayDetection, NothingToConnectToMeansNoDisplay) {
                  << " WAYLAND_DISPLAY=" << c.wayland.value_or("-"));
     Set("DISPLAY", c.display);
     Set("WAYLAND_DISPLAY", c.wayland);
-    EXPECT_EQ(DetectDisplay(), DisplayKind::kNone);
     EXPECT_FALSE(QtDisplayAvailable());
     EXPECT_EQ(ProbedDisplay(), DisplayKind::kNone);
   }
@@ -113,7 +112,8 @@ TEST_F(DisplayDetection, AWaylandSocketCountsOnlyWhereQtCanUseIt) {
     Set("XDG_RUNTIME_DIR", runtime);
     Set("WAYLAND_DISPLAY", name);
     // Without Qt's Wayland plugin QApplication would abort.
-    EXPECT_EQ(DetectDisplay() == DisplayKind::kWayland,
+    EXPECT_EQ(QtDisplayAvailable(), WaylandPluginInstalled());
+    EXPECT_EQ(ProbedDisplay() == DisplayKind::kWayland,
               WaylandPluginInstalled());
   }
   close(fd);
@@ -121,8 +121,8 @@ TEST_F(DisplayDetection, AWaylandSocketCountsOnlyWhereQtCanUseIt) {
 
 // An X server of our own: Xvfb on a free display, gone with the object. It
 // does not reset when its last client leaves: a server that resets drops a
-// client that connects during the reset, so a test that disconnects and
-// connects again would fail now and then on a busy machine.
+// client that connects during the reset, so a test that connects again
+// after a disconnect would fail now and then on a busy machine.
 class OwnXServer {
  public:
   OwnXServer() {
@@ -177,8 +177,8 @@ TEST_F(DisplayDetection, AnXServerIsFoundAndPreferredToWayland) {
   if (server.Display().empty()) GTEST_SKIP() << "Xvfb is not installed";
   Set("DISPLAY", server.Display());
   Set("WAYLAND_DISPLAY", "wayland-0");
-  EXPECT_EQ(DetectDisplay(), DisplayKind::kX11);
   EXPECT_TRUE(QtDisplayAvailable());
+  EXPECT_EQ(ProbedDisplay(), DisplayKind::kX11);
   // The front end takes the answer of that check without probing again.
   Set("DISPLAY", std::nullopt);
   EXPECT_EQ(ProbedDisplay(), DisplayKind::kX11);

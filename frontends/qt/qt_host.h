@@ -42,7 +42,6 @@ class QtHost : public Host {
   std::optional<std::string> ChooseOpenFile(
       const Dialog* owner, const OpenFileRequest& request) override;
 
-  const QFont& Font() const { return font_; }
   // The window of the innermost open dialog; nullptr when none is open.
   DialogWindow* TopWindow() const;
   // The message box or file chooser that is open now, if any.

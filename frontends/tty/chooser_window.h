@@ -52,7 +52,6 @@ class ChooserWindow : public TtyWindow {
   const std::optional<std::string>& result() const { return result_; }
   const FileChooser& chooser() const { return chooser_; }
   Part focus() const { return focus_; }
-  int list_scroll() const { return scroll_; }
 
   // The smallest screen the chooser works on.
   static constexpr CellSize kMinSize{12, 50};

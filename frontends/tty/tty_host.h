@@ -33,8 +33,6 @@ class TtyHost : public Host {
   void Run(TtyWindow& window);
   // Draws every open window (or the "too small" message) and shows it.
   void Redraw();
-  // True while the screen is too small for an open window.
-  bool too_small() const { return too_small_; }
 
  private:
   struct Open {

@@ -32,7 +32,7 @@ class DialogWindow : public QDialog {
   DialogWindow(Dialog& dialog, const QFont& font, QWidget* owner_window);
   ~DialogWindow() override;
 
-  Dialog& GetDialog() const { return dialog_; }
+  Dialog& ShownDialog() const { return dialog_; }
   const DialogMetrics& Metrics() const { return metrics_; }
   // The widget that shows control `index` of the template.
   QWidget* ControlWidget(int index) const { return widgets_[index]; }

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "resources/templates.h"
-#include "ui/dialog.h"
 #include "frontends/qt/dialog_font.h"
 #include "frontends/qt/qt_test_support.h"
+#include "resources/templates.h"
+#include "ui/dialog.h"
 
 namespace brisk {
 namespace {
@@ -33,7 +33,7 @@ using qt_testing::ScriptProc;
 struct OpenWindow {
   OpenWindow(const DialogTemplate& tmpl, ScriptProc& proc,
              DialogWindow* owner = nullptr)
-      : dialog(tmpl, proc, owner == nullptr ? nullptr : &owner->GetDialog()) {
+      : dialog(tmpl, proc, owner == nullptr ? nullptr : &owner->ShownDialog()) {
     dialog.Init();
     window = std::make_unique<DialogWindow>(dialog, DialogFont(), owner);
     window->Open();

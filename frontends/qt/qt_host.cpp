@@ -7,11 +7,11 @@
 #include <QIcon>
 #include <QSocketNotifier>
 
-#include "ui/dialog.h"
-#include "ui/exit_signal.h"
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/file_chooser.h"
 #include "frontends/qt/qt_text.h"
+#include "ui/dialog.h"
+#include "ui/exit_signal.h"
 
 namespace brisk {
 
@@ -48,7 +48,7 @@ DialogWindow* QtHost::TopWindow() const {
 QWidget* QtHost::WindowOf(const Dialog* dialog) const {
   if (dialog == nullptr) return nullptr;
   for (DialogWindow* window : windows_) {
-    if (&window->GetDialog() == dialog) return window;
+    if (&window->ShownDialog() == dialog) return window;
   }
   return nullptr;
 }

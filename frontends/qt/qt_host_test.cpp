@@ -14,14 +14,14 @@
 #include <memory>
 #include <string>
 
-#include "resources/templates.h"
-#include "testing/temp_dir.h"
-#include "ui/dialog.h"
-#include "ui/exit_signal.h"
 #include "frontends/qt/dialog_font.h"
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/file_chooser.h"
 #include "frontends/qt/qt_test_support.h"
+#include "resources/templates.h"
+#include "testing/temp_dir.h"
+#include "ui/dialog.h"
+#include "ui/exit_signal.h"
 
 namespace brisk {
 namespace {
@@ -52,7 +52,7 @@ class QtHostTest : public ::testing::Test {
       ADD_FAILURE() << "a window was still open";
       if (QDialog* box = host_->OpenBox()) box->reject();
       if (DialogWindow* top = host_->TopWindow()) {
-        top->GetDialog().End(-1);
+        top->ShownDialog().End(-1);
         emit top->DialogEnded();
       }
     });
@@ -114,7 +114,7 @@ TEST_F(QtHostTest, EnterAndClicksReachThePage) {
   proc.end_on[kIdNext] = kIdNext;
   Then([&] {
     DialogWindow& w = Top();
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4792)),
+    QTest::mouseClick(w.ControlWidget(w.ShownDialog().IndexOf(4792)),
                       Qt::LeftButton);
     Press(Qt::Key_Return);  // focus on the file name edit
   });
@@ -140,8 +140,8 @@ TEST_F(QtHostTest, APageOpensAtTheTopLeftOfTheScreenOrWhereItWasMoved) {
     Then([&] {
       DialogWindow& w = Top();
       frame = w.frameGeometry().topLeft();
-      reported = w.GetDialog().Position();
-      EXPECT_TRUE(w.GetDialog().HasPosition());
+      reported = w.ShownDialog().Position();
+      EXPECT_TRUE(w.ShownDialog().HasPosition());
       Press(Qt::Key_Escape);
     });
     RunModal(*host_, Tmpl(kPortsDialog), proc, nullptr);
@@ -162,9 +162,9 @@ TEST_F(QtHostTest, MovesAreReportedAndThePageCanMoveItsWindow) {
     DialogWindow& w = Top();
     w.move(300, 200);  // as the window manager does when the user drags
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return w.GetDialog().Position().x == 300; }, 2000));
-    after_user_move = w.GetDialog().Position();
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4704)),
+        [&] { return w.ShownDialog().Position().x == 300; }, 2000));
+    after_user_move = w.ShownDialog().Position();
+    QTest::mouseClick(w.ControlWidget(w.ShownDialog().IndexOf(4704)),
                       Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return w.frameGeometry().topLeft().x() == 40; }, 2000));
@@ -202,9 +202,9 @@ TEST_F(QtHostTest, AboutBoxOpensAtItsTemplatePositionOverTheStartPage) {
     start_window = &w;
     // 94,52 dialog units from the owner's client area.
     expected = w.mapToGlobal(QPoint(0, 0)) + w.Metrics().ToPixels(94, 52);
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4798)),
+    QTest::mouseClick(w.ControlWidget(w.ShownDialog().IndexOf(4798)),
                       Qt::LeftButton);
-    EXPECT_EQ(w.GetDialog().Position(), (ScreenPoint{200, 150}));
+    EXPECT_EQ(w.ShownDialog().Position(), (ScreenPoint{200, 150}));
     // The Start page has the focus again once the box is gone.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return QApplication::activeWindow() == &w; }, 5000));
@@ -282,7 +282,7 @@ TEST_F(QtHostTest, FileChooserIsOwnedByThePageAndCancelGivesNothing) {
   Then([&] {
     DialogWindow& w = Top();
     page = &w;
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4844)),
+    QTest::mouseClick(w.ControlWidget(w.ShownDialog().IndexOf(4844)),
                       Qt::LeftButton);
   });
   RunModal(*host_, Tmpl(kStartDialog), proc, nullptr);
@@ -346,7 +346,7 @@ TEST_F(QtHostTest, ExitRequestEndsANestedDialogAndItsOwner) {
   };
   Then([&] {
     DialogWindow& w = Top();
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4704)),
+    QTest::mouseClick(w.ControlWidget(w.ShownDialog().IndexOf(4704)),
                       Qt::LeftButton);
   });
   EXPECT_EQ(RunModal(*host_, Tmpl(kTasksDialog), outer, nullptr), 2);
@@ -369,7 +369,7 @@ TEST_F(QtHostTest, ExitRequestClosesTheFileChooser) {
   };
   Then([&] {
     DialogWindow& w = Top();
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(4844)),
+    QTest::mouseClick(w.ControlWidget(w.ShownDialog().IndexOf(4844)),
                       Qt::LeftButton);
   });
   EXPECT_EQ(RunModal(*host_, Tmpl(kStartDialog), proc, nullptr), 2);

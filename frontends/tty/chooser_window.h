@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "ui/host.h"
 #include "frontends/tty/file_chooser.h"
 #include "frontends/tty/line_editor.h"
 #include "frontends/tty/tty_window.h"
+#include "ui/host.h"
 
 namespace brisk::tty {
 
@@ -49,9 +49,7 @@ class ChooserWindow : public TtyWindow {
   std::string HelpText() const override;
 
   // The chosen full path once Done(); nullopt when cancelled.
-  const std::optional<std::string>& result() const { return result_; }
-  const FileChooser& chooser() const { return chooser_; }
-  Part focus() const { return focus_; }
+  const std::optional<std::string>& Result() const { return result_; }
 
   // The smallest screen the chooser works on.
   static constexpr CellSize kMinSize{12, 50};

@@ -21,12 +21,12 @@ class CursesTerminal : public Terminal {
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
   // False when curses could not start on this terminal.
-  bool ok() const { return ok_; }
+  bool Ok() const { return ok_; }
   // Puts the terminal back as it was (endwin); later calls do nothing.
   void End();
 
   CellSize Size() const override;
-  Look GetLook() const override { return look_; }
+  Look ScreenLook() const override { return look_; }
   Canvas& BeginFrame() override;
   void EndFrame(std::optional<CellPoint> cursor) override;
   std::optional<Key> WaitKey() override;

@@ -85,7 +85,7 @@ void DialogController::Sync() {
   for (int i = 0; i < dialog_->ControlCount(); ++i) {
     const ControlState& c = dialog_->Control(i);
     if (HasEditor(*c.tmpl)) {
-      if (editors_[i].text() != c.text) {
+      if (editors_[i].Text() != c.text) {
         editors_[i].Reset(c.text, i == focus_, ContentWidth(i));
       }
     } else if (c.tmpl->kind == ControlKind::kListBox) {
@@ -218,7 +218,7 @@ void DialogController::RadioKey(const Key& key) {
 void DialogController::EditKey(const Key& key) {
   LineEditor& editor = editors_[focus_];
   if (editor.Apply(key, ContentWidth(focus_)) == LineEditor::Result::kChanged) {
-    dialog_->UserEdit(focus_, editor.text());
+    dialog_->UserEdit(focus_, editor.Text());
   }
 }
 

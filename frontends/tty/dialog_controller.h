@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "ui/dialog.h"
 #include "frontends/tty/cell_layout.h"
 #include "frontends/tty/keys.h"
 #include "frontends/tty/line_editor.h"
+#include "ui/dialog.h"
 
 namespace brisk::tty {
 
@@ -30,10 +30,10 @@ class DialogController {
  public:
   explicit DialogController(Dialog& dialog);
 
-  Dialog& dialog() const { return *dialog_; }
-  const DialogLayout& layout() const { return layout_; }
+  Dialog& ShownDialog() const { return *dialog_; }
+  const DialogLayout& Layout() const { return layout_; }
   // The focused control's index, -1 when the dialog has no tab stop.
-  int focus() const { return focus_; }
+  int Focus() const { return focus_; }
   // Moves the focus to `index` (an edit's cursor goes to the end of its
   // text, as selecting the whole text on Windows leaves it).
   void SetFocus(int index);

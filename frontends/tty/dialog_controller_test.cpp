@@ -41,7 +41,7 @@ struct Fixture {
     controller = std::make_unique<DialogController>(dialog);
   }
   int FocusId() const {
-    const int f = controller->focus();
+    const int f = controller->Focus();
     return f < 0 ? -1 : dialog.Control(f).tmpl->id;
   }
   void Focus(int id) { controller->SetFocus(dialog.IndexOf(id)); }
@@ -272,9 +272,9 @@ TEST(Keys, EditsTakeTypingAndHandTheTextToTheDialog) {
   EXPECT_EQ(f.dialog.GetItemText(4791), "/tmp/dain.cx" + long_name);
   const LineEditor& editor = f.controller->Editor(0);
   const int width = ContentCells(*f.dialog.Control(0).tmpl,
-                                 f.controller->layout().controls[0].body)
+                                 f.controller->Layout().controls[0].body)
                         .cols;
-  EXPECT_EQ(editor.cursor() - editor.scroll(), width - 1);
+  EXPECT_EQ(editor.Cursor() - editor.Scroll(), width - 1);
   EXPECT_TRUE(f.proc.commands.empty());
 }
 
@@ -284,11 +284,11 @@ TEST(Keys, AnEditSetByTheProcedureShowsTheNewText) {
   f.proc.on_command = [](Dialog& d, int id) {
     if (id == 4862) d.SetItemText(4851, "picked");
   };
-  EXPECT_EQ(f.controller->Editor(0).text(), "eeieHandler");
+  EXPECT_EQ(f.controller->Editor(0).Text(), "eeieHandler");
   f.Focus(4862);
   f.Press(Key::Char(' '));
   f.controller->Sync();
-  EXPECT_EQ(f.controller->Editor(0).text(), "picked");
+  EXPECT_EQ(f.controller->Editor(0).Text(), "picked");
   f.Press(Key::Of(Key::kBackTab));
   f.Type("2");
   EXPECT_EQ(f.dialog.GetItemText(4851), "picked2");
@@ -307,7 +307,7 @@ TEST(Keys, TheSummaryScrollsByLinesAndPages) {
   EXPECT_EQ(lines[0], "line 0");
   EXPECT_EQ(lines[39], "line 39");
   const int rows = ContentCells(*f.dialog.Control(0).tmpl,
-                                f.controller->layout().controls[0].body)
+                                f.controller->Layout().controls[0].body)
                        .rows;
   struct Step {
     Key::Code key;

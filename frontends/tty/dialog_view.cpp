@@ -65,7 +65,7 @@ std::optional<CellPoint> DrawLineField(Canvas& canvas, const CellRect& body,
   canvas.Text(body.row, body.Right() - 1, std::string(1, close), frame_style);
   if (!focused) return std::nullopt;
   return CellPoint{content.row,
-                   content.col + std::clamp(editor.cursor() - editor.scroll(),
+                   content.col + std::clamp(editor.Cursor() - editor.Scroll(),
                                             0, std::max(0, content.cols - 1))};
 }
 
@@ -111,7 +111,7 @@ std::optional<CellPoint> DrawSummary(Canvas& canvas,
                                      const DialogController& controller,
                                      int index, const CellRect& body,
                                      const CellRect& content, bool focused) {
-  const ControlState& c = controller.dialog().Control(index);
+  const ControlState& c = controller.ShownDialog().Control(index);
   const std::vector<std::string> lines = controller.Lines(index);
   const int count = static_cast<int>(lines.size());
   const int scroll = controller.Scroll(index);
@@ -178,8 +178,8 @@ std::optional<CellPoint> DrawDialog(Canvas& canvas,
                                     const DialogController& controller,
                                     const CellRect& frame, const Look& look,
                                     bool active) {
-  const Dialog& dialog = controller.dialog();
-  const DialogLayout& layout = controller.layout();
+  const Dialog& dialog = controller.ShownDialog();
+  const DialogLayout& layout = controller.Layout();
   DrawWindowFrame(canvas, frame, dialog.Template().caption, active);
   const CellPoint origin{frame.row + 1, frame.col + 1};
 
@@ -201,7 +201,7 @@ std::optional<CellPoint> DrawDialog(Canvas& canvas,
     const CellRect body = Offset(layout.controls[i].body, origin);
     const CellRect content = ContentCells(*c.tmpl, body);
     const int room = layout.controls[i].room;
-    const bool focused = active && i == controller.focus();
+    const bool focused = active && i == controller.Focus();
     switch (c.tmpl->kind) {
       case ControlKind::kLText:
         DrawCaption(canvas, body.row, body.col, room, c.text,

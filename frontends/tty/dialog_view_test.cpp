@@ -44,7 +44,7 @@ struct Drawn {
   // Where control `id` starts on the canvas.
   CellPoint At(int id) const {
     const CellRect& body =
-        controller->layout().controls[dialog.IndexOf(id)].body;
+        controller->Layout().controls[dialog.IndexOf(id)].body;
     return CellPoint{body.row + 1, body.col + 1};
   }
   std::string TextAt(int id, int cols) const {
@@ -123,7 +123,7 @@ TEST(DialogView, AnEditShowsItsScrolledTextAndTheCursor) {
   const std::optional<CellPoint> cursor = d.Draw();
   const CellPoint edit = d.At(4856);
   const CellRect body =
-      d.controller->layout().controls[d.dialog.IndexOf(4856)].body;
+      d.controller->Layout().controls[d.dialog.IndexOf(4856)].body;
   const std::string shown = d.TextAt(4856, body.cols);
   EXPECT_EQ(shown.front(), '[');
   EXPECT_EQ(shown.back(), ']');
@@ -150,7 +150,7 @@ TEST(DialogView, ListsMarkTheSelectionAndShowHiddenRows) {
   EXPECT_EQ(d.canvas.Row(list.row + 1).substr(list.col + 1, 6), " task0");
   EXPECT_EQ(d.canvas.Row(list.row + 2).substr(list.col + 1, 6), ">task1");
   const CellRect body =
-      d.controller->layout().controls[d.dialog.IndexOf(4818)].body;
+      d.controller->Layout().controls[d.dialog.IndexOf(4818)].body;
   const int right = list.col + body.cols - 1;
   EXPECT_EQ(d.canvas.At(list.row, right), '+');  // nothing hidden above
   EXPECT_EQ(d.canvas.At(list.row + body.rows - 1, right), 'v');

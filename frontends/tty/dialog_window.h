@@ -1,9 +1,9 @@
 #ifndef BRISK_UI_TTY_DIALOG_WINDOW_H_
 #define BRISK_UI_TTY_DIALOG_WINDOW_H_
 
-#include "ui/dialog.h"
 #include "frontends/tty/dialog_controller.h"
 #include "frontends/tty/tty_window.h"
+#include "ui/dialog.h"
 
 namespace brisk::tty {
 
@@ -29,8 +29,6 @@ class DialogWindow : public TtyWindow {
   bool Done() const override { return dialog_->Ended(); }
   void OnExitRequest() override { dialog_->UserEscape(); }
   std::string HelpText() const override;
-
-  const DialogController& controller() const { return controller_; }
 
  private:
   Dialog* dialog_;

@@ -55,12 +55,12 @@ class FileChooser {
  public:
   FileChooser(const OpenFileRequest& request, const std::string& working_dir);
 
-  const std::string& folder() const { return folder_; }
-  const std::vector<FolderEntry>& entries() const { return entries_; }
-  int selection() const { return selection_; }  // -1: none
-  const std::string& name() const { return name_; }
-  const std::vector<FileFilter>& filters() const { return filters_; }
-  int filter_index() const { return filter_index_; }
+  const std::string& Folder() const { return folder_; }
+  const std::vector<FolderEntry>& Entries() const { return entries_; }
+  int Selection() const { return selection_; }  // -1: none
+  const std::string& Name() const { return name_; }
+  const std::vector<FileFilter>& Filters() const { return filters_; }
+  int FilterIndex() const { return filter_index_; }
 
   // Selects row `row` of the listing (clamped); a file's name goes into
   // the name field, as on Windows.

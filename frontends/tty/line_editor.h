@@ -29,9 +29,9 @@ class LineEditor {
   // Moves the cursor to the end (the field gets the focus).
   void ToEnd(int width);
 
-  const std::string& text() const { return text_; }
-  int cursor() const { return cursor_; }
-  int scroll() const { return scroll_; }
+  const std::string& Text() const { return text_; }
+  int Cursor() const { return cursor_; }
+  int Scroll() const { return scroll_; }
   // The part of the text that a field `width` cells wide shows.
   std::string_view Visible(int width) const;
   // Scrolls so that the cursor shows in a field `width` cells wide, with

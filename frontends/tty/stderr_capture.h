@@ -20,7 +20,7 @@ class StderrCapture {
   // Restores standard error and writes what was held back; later calls do
   // nothing.
   void Release();
-  bool active() const { return saved_fd_ >= 0; }
+  bool Active() const { return saved_fd_ >= 0; }
 
  private:
   int saved_fd_ = -1;

@@ -39,7 +39,7 @@ TEST(StderrCapture, HoldsBackWhatIsWrittenUntilReleased) {
     StderrToFile redirect(out);
     std::fputs("before\n", stderr);
     StderrCapture capture;
-    ASSERT_TRUE(capture.active());
+    ASSERT_TRUE(capture.Active());
     std::fputs("brisk: the settings could not be saved\n", stderr);
     const char raw[] = "written to the descriptor\n";
     ASSERT_EQ(write(STDERR_FILENO, raw, sizeof raw - 1),
@@ -48,7 +48,7 @@ TEST(StderrCapture, HoldsBackWhatIsWrittenUntilReleased) {
     // Nothing reaches the real standard error while curses would own it.
     EXPECT_EQ(brisk::testing::ReadFileBytes(out), "before\n");
     capture.Release();
-    EXPECT_FALSE(capture.active());
+    EXPECT_FALSE(capture.Active());
     std::fputs("after\n", stderr);
     std::fflush(stderr);
     capture.Release();  // a second release changes nothing

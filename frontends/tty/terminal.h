@@ -14,7 +14,7 @@ class Terminal {
  public:
   virtual ~Terminal() = default;
   virtual CellSize Size() const = 0;
-  virtual Look GetLook() const = 0;
+  virtual Look ScreenLook() const = 0;
   // The screen to draw the next picture on, blanked in the desktop style.
   virtual Canvas& BeginFrame() = 0;
   // Shows the picture drawn since BeginFrame, with the cursor at `cursor`

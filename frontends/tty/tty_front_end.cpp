@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "app/wizard.h"
-#include "ui/exit_signal.h"
 #include "frontends/tty/curses_terminal.h"
 #include "frontends/tty/stderr_capture.h"
 #include "frontends/tty/tty_host.h"
+#include "ui/exit_signal.h"
 
 namespace brisk {
 
@@ -22,7 +22,7 @@ int RunTtyFrontEnd(const std::string& settings_path) {
   tty::StderrCapture capture;
   {
     tty::CursesTerminal terminal;
-    if (!terminal.ok()) {
+    if (!terminal.Ok()) {
       capture.Release();
       std::fprintf(stderr, "brisk: cannot use the terminal \"%s\"\n",
                    std::getenv("TERM") != nullptr ? std::getenv("TERM") : "");

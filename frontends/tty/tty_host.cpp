@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/dialog.h"
-#include "ui/exit_signal.h"
 #include "frontends/tty/chooser_window.h"
 #include "frontends/tty/dialog_window.h"
 #include "frontends/tty/message_box.h"
 #include "frontends/tty/text_wrap.h"
+#include "ui/dialog.h"
+#include "ui/exit_signal.h"
 
 namespace brisk::tty {
 
@@ -39,7 +39,7 @@ std::optional<std::string> TtyHost::ChooseOpenFile(
   if (ExitRequested()) return std::nullopt;
   ChooserWindow window(*this, owner, request, working_dir_);
   Run(window);
-  return window.result();
+  return window.Result();
 }
 
 const CellRect* TtyHost::FrameOf(const Dialog* dialog) const {
@@ -115,7 +115,7 @@ void TtyHost::Redraw() {
     open.window->Placed(open.frame);
     const bool active = i + 1 == open_.size();
     const std::optional<CellPoint> at_cursor =
-        open.window->Draw(canvas, open.frame, terminal_->GetLook(), active);
+        open.window->Draw(canvas, open.frame, terminal_->ScreenLook(), active);
     if (active) cursor = at_cursor;
     bottom = std::max(bottom, open.frame.Bottom());
   }

@@ -49,7 +49,7 @@ class FakeTerminal : public Terminal {
   }
 
   CellSize Size() const override { return size_; }
-  Look GetLook() const override { return Look{}; }
+  Look ScreenLook() const override { return Look{}; }
   Canvas& BeginFrame() override {
     canvas_ = MemoryCanvas(size_);
     return canvas_;

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_QT_DIALOG_METRICS_H_
-#define BRISK_UI_QT_DIALOG_METRICS_H_
+#ifndef BRISK_FRONTENDS_QT_DIALOG_METRICS_H_
+#define BRISK_FRONTENDS_QT_DIALOG_METRICS_H_
 
 #include <QPoint>
 #include <QRect>
@@ -52,4 +52,4 @@ class DialogMetrics {
 
 }  // namespace brisk
 
-#endif  // BRISK_UI_QT_DIALOG_METRICS_H_
+#endif  // BRISK_FRONTENDS_QT_DIALOG_METRICS_H_

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_QT_DIALOG_WINDOW_H_
-#define BRISK_UI_QT_DIALOG_WINDOW_H_
+#ifndef BRISK_FRONTENDS_QT_DIALOG_WINDOW_H_
+#define BRISK_FRONTENDS_QT_DIALOG_WINDOW_H_
 
 #include <QDialog>
 #include <QPoint>
@@ -104,4 +104,4 @@ class DialogWindow : public QDialog {
 
 }  // namespace brisk
 
-#endif  // BRISK_UI_QT_DIALOG_WINDOW_H_
+#endif  // BRISK_FRONTENDS_QT_DIALOG_WINDOW_H_

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_QT_DISPLAY_H_
-#define BRISK_UI_QT_DISPLAY_H_
+#ifndef BRISK_FRONTENDS_QT_DISPLAY_H_
+#define BRISK_FRONTENDS_QT_DISPLAY_H_
 
 namespace brisk {
 
@@ -23,4 +23,4 @@ const char* QtPlatformFor(DisplayKind kind);
 
 }  // namespace brisk
 
-#endif  // BRISK_UI_QT_DISPLAY_H_
+#endif  // BRISK_FRONTENDS_QT_DISPLAY_H_

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_QT_QT_HOST_H_
-#define BRISK_UI_QT_QT_HOST_H_
+#ifndef BRISK_FRONTENDS_QT_QT_HOST_H_
+#define BRISK_FRONTENDS_QT_QT_HOST_H_
 
 #include <QDialog>
 #include <QFont>
@@ -60,4 +60,4 @@ class QtHost : public Host {
 
 }  // namespace brisk
 
-#endif  // BRISK_UI_QT_QT_HOST_H_
+#endif  // BRISK_FRONTENDS_QT_QT_HOST_H_

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_QT_QT_TEST_SUPPORT_H_
-#define BRISK_UI_QT_QT_TEST_SUPPORT_H_
+#ifndef BRISK_FRONTENDS_QT_QT_TEST_SUPPORT_H_
+#define BRISK_FRONTENDS_QT_QT_TEST_SUPPORT_H_
 
 // Helpers shared by the Qt front end's tests: a dialog procedure that does
 // what each test tells it and records the commands it receives, and key
@@ -54,4 +54,4 @@ inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
 
 }  // namespace brisk::qt_testing
 
-#endif  // BRISK_UI_QT_QT_TEST_SUPPORT_H_
+#endif  // BRISK_FRONTENDS_QT_QT_TEST_SUPPORT_H_

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_CANVAS_H_
-#define BRISK_UI_TTY_CANVAS_H_
+#ifndef BRISK_FRONTENDS_TTY_CANVAS_H_
+#define BRISK_FRONTENDS_TTY_CANVAS_H_
 
 #include <string>
 #include <string_view>
@@ -95,4 +95,4 @@ char Printable(char ch);
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_CANVAS_H_
+#endif  // BRISK_FRONTENDS_TTY_CANVAS_H_

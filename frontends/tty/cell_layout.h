@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_CELL_LAYOUT_H_
-#define BRISK_UI_TTY_CELL_LAYOUT_H_
+#ifndef BRISK_FRONTENDS_TTY_CELL_LAYOUT_H_
+#define BRISK_FRONTENDS_TTY_CELL_LAYOUT_H_
 
 #include <string>
 #include <string_view>
@@ -104,4 +104,4 @@ int CaptionCells(ControlKind kind, std::string_view text);
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_CELL_LAYOUT_H_
+#endif  // BRISK_FRONTENDS_TTY_CELL_LAYOUT_H_

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_CHOOSER_WINDOW_H_
-#define BRISK_UI_TTY_CHOOSER_WINDOW_H_
+#ifndef BRISK_FRONTENDS_TTY_CHOOSER_WINDOW_H_
+#define BRISK_FRONTENDS_TTY_CHOOSER_WINDOW_H_
 
 #include <optional>
 #include <string>
@@ -78,4 +78,4 @@ class ChooserWindow : public TtyWindow {
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_CHOOSER_WINDOW_H_
+#endif  // BRISK_FRONTENDS_TTY_CHOOSER_WINDOW_H_

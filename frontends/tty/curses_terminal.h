@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_CURSES_TERMINAL_H_
-#define BRISK_UI_TTY_CURSES_TERMINAL_H_
+#ifndef BRISK_FRONTENDS_TTY_CURSES_TERMINAL_H_
+#define BRISK_FRONTENDS_TTY_CURSES_TERMINAL_H_
 
 #include <memory>
 #include <optional>
@@ -41,4 +41,4 @@ class CursesTerminal : public Terminal {
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_CURSES_TERMINAL_H_
+#endif  // BRISK_FRONTENDS_TTY_CURSES_TERMINAL_H_

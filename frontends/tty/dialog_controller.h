@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_DIALOG_CONTROLLER_H_
-#define BRISK_UI_TTY_DIALOG_CONTROLLER_H_
+#ifndef BRISK_FRONTENDS_TTY_DIALOG_CONTROLLER_H_
+#define BRISK_FRONTENDS_TTY_DIALOG_CONTROLLER_H_
 
 #include <vector>
 
@@ -78,4 +78,4 @@ class DialogController {
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_DIALOG_CONTROLLER_H_
+#endif  // BRISK_FRONTENDS_TTY_DIALOG_CONTROLLER_H_

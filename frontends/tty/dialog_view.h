@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_DIALOG_VIEW_H_
-#define BRISK_UI_TTY_DIALOG_VIEW_H_
+#ifndef BRISK_FRONTENDS_TTY_DIALOG_VIEW_H_
+#define BRISK_FRONTENDS_TTY_DIALOG_VIEW_H_
 
 #include <optional>
 #include <string_view>
@@ -41,4 +41,4 @@ void DrawButton(Canvas& canvas, int row, int col, int cols, int room,
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_DIALOG_VIEW_H_
+#endif  // BRISK_FRONTENDS_TTY_DIALOG_VIEW_H_

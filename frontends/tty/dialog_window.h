@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_DIALOG_WINDOW_H_
-#define BRISK_UI_TTY_DIALOG_WINDOW_H_
+#ifndef BRISK_FRONTENDS_TTY_DIALOG_WINDOW_H_
+#define BRISK_FRONTENDS_TTY_DIALOG_WINDOW_H_
 
 #include "frontends/tty/dialog_controller.h"
 #include "frontends/tty/tty_window.h"
@@ -37,4 +37,4 @@ class DialogWindow : public TtyWindow {
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_DIALOG_WINDOW_H_
+#endif  // BRISK_FRONTENDS_TTY_DIALOG_WINDOW_H_

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_FILE_CHOOSER_H_
-#define BRISK_UI_TTY_FILE_CHOOSER_H_
+#ifndef BRISK_FRONTENDS_TTY_FILE_CHOOSER_H_
+#define BRISK_FRONTENDS_TTY_FILE_CHOOSER_H_
 
 #include <string>
 #include <string_view>
@@ -102,4 +102,4 @@ class FileChooser {
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_FILE_CHOOSER_H_
+#endif  // BRISK_FRONTENDS_TTY_FILE_CHOOSER_H_

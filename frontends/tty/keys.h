@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_KEYS_H_
-#define BRISK_UI_TTY_KEYS_H_
+#ifndef BRISK_FRONTENDS_TTY_KEYS_H_
+#define BRISK_FRONTENDS_TTY_KEYS_H_
 
 #include <functional>
 #include <optional>
@@ -48,4 +48,4 @@ std::optional<Key> DecodeKey(int first, const std::function<int()>& next);
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_KEYS_H_
+#endif  // BRISK_FRONTENDS_TTY_KEYS_H_

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_LINE_EDITOR_H_
-#define BRISK_UI_TTY_LINE_EDITOR_H_
+#ifndef BRISK_FRONTENDS_TTY_LINE_EDITOR_H_
+#define BRISK_FRONTENDS_TTY_LINE_EDITOR_H_
 
 #include <string>
 #include <string_view>
@@ -46,4 +46,4 @@ class LineEditor {
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_LINE_EDITOR_H_
+#endif  // BRISK_FRONTENDS_TTY_LINE_EDITOR_H_

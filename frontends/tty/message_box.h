@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_MESSAGE_BOX_H_
-#define BRISK_UI_TTY_MESSAGE_BOX_H_
+#ifndef BRISK_FRONTENDS_TTY_MESSAGE_BOX_H_
+#define BRISK_FRONTENDS_TTY_MESSAGE_BOX_H_
 
 #include <string>
 #include <string_view>
@@ -56,4 +56,4 @@ class MessageWindow : public TtyWindow {
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_MESSAGE_BOX_H_
+#endif  // BRISK_FRONTENDS_TTY_MESSAGE_BOX_H_

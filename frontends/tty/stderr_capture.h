@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_STDERR_CAPTURE_H_
-#define BRISK_UI_TTY_STDERR_CAPTURE_H_
+#ifndef BRISK_FRONTENDS_TTY_STDERR_CAPTURE_H_
+#define BRISK_FRONTENDS_TTY_STDERR_CAPTURE_H_
 
 namespace brisk::tty {
 
@@ -29,4 +29,4 @@ class StderrCapture {
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_STDERR_CAPTURE_H_
+#endif  // BRISK_FRONTENDS_TTY_STDERR_CAPTURE_H_

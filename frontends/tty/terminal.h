@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_TERMINAL_H_
-#define BRISK_UI_TTY_TERMINAL_H_
+#ifndef BRISK_FRONTENDS_TTY_TERMINAL_H_
+#define BRISK_FRONTENDS_TTY_TERMINAL_H_
 
 #include <optional>
 
@@ -29,4 +29,4 @@ class Terminal {
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_TERMINAL_H_
+#endif  // BRISK_FRONTENDS_TTY_TERMINAL_H_

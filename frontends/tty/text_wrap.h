@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_TEXT_WRAP_H_
-#define BRISK_UI_TTY_TEXT_WRAP_H_
+#ifndef BRISK_FRONTENDS_TTY_TEXT_WRAP_H_
+#define BRISK_FRONTENDS_TTY_TEXT_WRAP_H_
 
 #include <string>
 #include <string_view>
@@ -15,4 +15,4 @@ std::vector<std::string> WrapText(std::string_view text, int width);
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_TEXT_WRAP_H_
+#endif  // BRISK_FRONTENDS_TTY_TEXT_WRAP_H_

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_TTY_HOST_H_
-#define BRISK_UI_TTY_TTY_HOST_H_
+#ifndef BRISK_FRONTENDS_TTY_TTY_HOST_H_
+#define BRISK_FRONTENDS_TTY_TTY_HOST_H_
 
 #include <optional>
 #include <string>
@@ -53,4 +53,4 @@ std::string TooSmallMessage(CellSize screen, CellSize needed);
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_TTY_HOST_H_
+#endif  // BRISK_FRONTENDS_TTY_TTY_HOST_H_

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_TTY_WINDOW_H_
-#define BRISK_UI_TTY_TTY_WINDOW_H_
+#ifndef BRISK_FRONTENDS_TTY_TTY_WINDOW_H_
+#define BRISK_FRONTENDS_TTY_TTY_WINDOW_H_
 
 #include <optional>
 #include <string>
@@ -59,4 +59,4 @@ CellPoint CentreOver(const CellRect& over, CellSize size);
 
 }  // namespace brisk::tty
 
-#endif  // BRISK_UI_TTY_TTY_WINDOW_H_
+#endif  // BRISK_FRONTENDS_TTY_TTY_WINDOW_H_

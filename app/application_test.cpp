@@ -13,16 +13,10 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::Expect;
-using testing::ScriptedHost;
-using testing::Type;
-
 // The settings file of a first run with `path` as the folder of the last
 // generated file and `tmr00` as timer 1's handler.
 std::string SettingsFile(const std::string& path, const std::string& tmr00) {
-  return testing::DefaultSettingsWith({{"Path", path}, {"TMR00", tmr00}});
+  return DefaultSettingsWith({{"Path", path}, {"TMR00", tmr00}});
 }
 
 // The C file of the typical first run: timer 1 named "secTimer" with its
@@ -101,9 +95,9 @@ const char kTypicalRunC[] =
     "}\r\n"
     "\r\n";
 
-class ApplicationTest : public testing::PageTest {
+class ApplicationTest : public PageTest {
  protected:
-  testing::TempDir dir_;
+  TempDir dir_;
   std::string settings_path_ = dir_.File("velmo.ini");
 };
 
@@ -137,25 +131,25 @@ TEST_F(ApplicationTest, TheTypicalFirstRunWritesTheFileAndTheSettings) {
   ASSERT_EQ(host.Messages().size(), 1u);
   EXPECT_EQ(host.Messages()[0].text,
             "The file " + out + " was successfully generated.");
-  EXPECT_EQ(testing::ReadFileBytes(out), kTypicalRunC);
-  EXPECT_EQ(testing::ReadFileBytes(settings_path_),
+  EXPECT_EQ(ReadFileBytes(out), kTypicalRunC);
+  EXPECT_EQ(ReadFileBytes(settings_path_),
             SettingsFile(dir_.Path() + "/", "secTimer"));
 }
 
 TEST_F(ApplicationTest, ExitAtOnceOnAFirstRunSavesEveryKeyInOrder) {
   ScriptedHost host({Click(kIdCancel)});
   EXPECT_EQ(RunApplication(host, settings_path_), 0);
-  EXPECT_EQ(testing::ReadFileBytes(settings_path_), SettingsFile("", ""));
+  EXPECT_EQ(ReadFileBytes(settings_path_), SettingsFile("", ""));
   EXPECT_TRUE(host.Messages().empty());
 }
 
 TEST_F(ApplicationTest, TheNextRunStartsFromTheSavedSettingsButNotTheFile) {
-  ScriptedHost first({Type(4791, "/x/out.asm"), testing::Select(4884, 1),
-                      Click(4797), Click(kIdCancel)});
+  ScriptedHost first({Type(4791, "/x/out.asm"), Select(4884, 1), Click(4797),
+                      Click(kIdCancel)});
   ASSERT_EQ(RunApplication(first, settings_path_), 0);
   ScriptedHost second({Escape()});
   ASSERT_EQ(RunApplication(second, settings_path_), 0);
-  const testing::DialogRecord& start = second.Dialogs().at(0);
+  const DialogRecord& start = second.Dialogs().at(0);
   EXPECT_EQ(start.Opened(4791).text, "");
   EXPECT_EQ(start.Opened(4884).selection, 0);
   EXPECT_TRUE(start.Opened(4797).checked);
@@ -164,11 +158,10 @@ TEST_F(ApplicationTest, TheNextRunStartsFromTheSavedSettingsButNotTheFile) {
 TEST_F(ApplicationTest, AnExitRequestDuringAPageStoresItAndSavesTheSettings) {
   ScriptedHost host({Click(kIdNext), Click(kIdNext), Click(kIdNext),
                      Click(kIdNext), Expect(kTimersDialog),
-                     Type(4877, "onSignal"), testing::RequestExitNow()});
+                     Type(4877, "onSignal"), RequestExitNow()});
   EXPECT_EQ(RunApplication(host, settings_path_), 0);
   EXPECT_EQ(host.Dialogs().back().id, kTimersDialog);
-  EXPECT_EQ(testing::ReadFileBytes(settings_path_),
-            SettingsFile("", "onSignal"));
+  EXPECT_EQ(ReadFileBytes(settings_path_), SettingsFile("", "onSignal"));
 }
 
 TEST_F(ApplicationTest, AnExitRequestBeforeTheFirstPageStillSavesTheSettings) {
@@ -177,12 +170,12 @@ TEST_F(ApplicationTest, AnExitRequestBeforeTheFirstPageStillSavesTheSettings) {
   EXPECT_EQ(RunApplication(host, settings_path_), 0);
   // The Start page closed as Exit closes it, before the host showed it.
   EXPECT_TRUE(host.Dialogs().empty());
-  EXPECT_EQ(testing::ReadFileBytes(settings_path_), SettingsFile("", ""));
+  EXPECT_EQ(ReadFileBytes(settings_path_), SettingsFile("", ""));
 }
 
 TEST_F(ApplicationTest, SettingsThatCannotBeSavedAreReportedAndGiveStatus1) {
   // The settings folder is a plain file: nobody, root included, can save.
-  testing::WriteFileBytes(dir_.File("plain"), "");
+  WriteFileBytes(dir_.File("plain"), "");
   const std::string path = dir_.File("plain") + "/velmo.ini";
   ScriptedHost host({Click(kIdCancel)});
   ::testing::internal::CaptureStderr();
@@ -190,7 +183,7 @@ TEST_F(ApplicationTest, SettingsThatCannotBeSavedAreReportedAndGiveStatus1) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
   ASSERT_FALSE(host.Messages().empty());
-  const testing::MessageRecord& m = host.Messages().back();
+  const MessageRecord& m = host.Messages().back();
   EXPECT_EQ(m.caption, "ERROR");
   EXPECT_EQ(m.icon, MessageIcon::kError);
   EXPECT_EQ(m.text.rfind("The settings could not be saved:\n", 0), 0u)
@@ -206,7 +199,7 @@ TEST_F(ApplicationTest, ASettingsFolderThatIsReadOnlyIsReported) {
   // The unprivileged child needs to reach the folder.
   ASSERT_EQ(chmod(dir_.Path().c_str(), 0755), 0);
   const std::string path = folder + "/velmo.ini";
-  const int status = testing::RunUnprivileged([&] {
+  const int status = RunUnprivileged([&] {
     ScriptedHost host({Click(kIdCancel)});
     ::testing::internal::CaptureStderr();
     const int result = RunApplication(host, path);
@@ -221,15 +214,15 @@ TEST_F(ApplicationTest, ASettingsFolderThatIsReadOnlyIsReported) {
     return result;
   });
   EXPECT_EQ(status, 1);
-  EXPECT_FALSE(testing::PathExists(path));
+  EXPECT_FALSE(PathExists(path));
 }
 
 TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {
   const std::string saved = "[Brisk]\nUseTask=1\nTSK00=keep\n";
-  testing::WriteFileBytes(settings_path_, saved);
+  WriteFileBytes(settings_path_, saved);
   ASSERT_EQ(chmod(settings_path_.c_str(), 0200), 0);  // writable, unreadable
   ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
-  const int status = testing::RunUnprivileged([&] {
+  const int status = RunUnprivileged([&] {
     ScriptedHost host({Click(4797), Click(kIdCancel)});
     ::testing::internal::CaptureStderr();
     const int result = RunApplication(host, settings_path_);
@@ -248,7 +241,7 @@ TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {
   });
   EXPECT_EQ(status, 1);
   ASSERT_EQ(chmod(settings_path_.c_str(), 0600), 0);
-  EXPECT_EQ(testing::ReadFileBytes(settings_path_), saved);
+  EXPECT_EQ(ReadFileBytes(settings_path_), saved);
 }
 
 }  // namespace

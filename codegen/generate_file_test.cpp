@@ -14,9 +14,6 @@
 namespace brisk {
 namespace {
 
-using testing::Crlf;
-using testing::FolderEntries;
-
 std::string Generate(const ProjectSettings& settings) {
   std::string out;
   const GenerateResult result = GenerateText(settings, out);
@@ -946,15 +943,15 @@ class GenerateFileTest : public ::testing::Test {
   }
 
   // An earlier file at the output path, to see whether it survives.
-  void WriteOldFile() { testing::WriteFileBytes(path_, kOld); }
+  void WriteOldFile() { WriteFileBytes(path_, kOld); }
 
   void ExpectOldFileAlone() {
-    EXPECT_EQ(testing::ReadFileBytes(path_), kOld);
+    EXPECT_EQ(ReadFileBytes(path_), kOld);
     EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"out.asm"});
   }
 
   static constexpr const char* kOld = "old contents\r\n";
-  testing::TempDir dir_;
+  TempDir dir_;
   ProjectSettings settings_;
   std::string path_;
 };
@@ -963,11 +960,11 @@ TEST_F(GenerateFileTest, WritesExactlyTheGeneratedText) {
   std::string expected;
   ASSERT_EQ(GenerateText(settings_, expected).status, GenerateStatus::kWritten);
   // An older, longer file is replaced as a whole.
-  testing::WriteFileBytes(path_, std::string(20000, 'x'));
+  WriteFileBytes(path_, std::string(20000, 'x'));
   const GenerateResult result = GenerateFile(settings_);
   EXPECT_EQ(result.status, GenerateStatus::kWritten);
   EXPECT_EQ(result.reason, "");
-  EXPECT_EQ(testing::ReadFileBytes(path_), expected);
+  EXPECT_EQ(ReadFileBytes(path_), expected);
   EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"out.asm"});
 }
 
@@ -996,7 +993,7 @@ TEST_F(GenerateFileTest, FolderOrMissingFolderCannotBeOpened) {
 
 TEST_F(GenerateFileTest, FailedWriteKeepsTheOldFileWhole) {
   WriteOldFile();
-  testing::FailingFileOps ops;
+  FailingFileOps ops;
   ops.FailWritesAfter(100, ENOSPC);
   const GenerateResult result = GenerateFile(settings_, ops);
   EXPECT_EQ(result.status, GenerateStatus::kWriteFailed);
@@ -1007,7 +1004,7 @@ TEST_F(GenerateFileTest, FailedWriteKeepsTheOldFileWhole) {
 
 TEST_F(GenerateFileTest, FailedRenameKeepsTheOldFileWhole) {
   WriteOldFile();
-  testing::FailingFileOps ops;
+  FailingFileOps ops;
   ops.FailRename(EIO);
   EXPECT_EQ(GenerateFile(settings_, ops).status, GenerateStatus::kWriteFailed);
   ExpectOldFileAlone();
@@ -1019,7 +1016,7 @@ TEST_F(GenerateFileTest, RefusedSettingsWriteNothing) {
     WriteOldFile();
     ProjectSettings s = settings_;
     r.set(s);
-    testing::FailingFileOps ops;
+    FailingFileOps ops;
     const GenerateResult result = GenerateFile(s, ops);
     EXPECT_EQ(result.status, GenerateStatus::kInvalidSettings);
     EXPECT_EQ(result.reason, r.reason);

@@ -17,10 +17,6 @@
 namespace brisk {
 namespace {
 
-using testing::ReadFileBytes;
-using testing::TempDir;
-using testing::WriteFileBytes;
-
 TEST(ReadWholeFile, ReadsEveryByteIncludingNulAndLongLines) {
   TempDir dir;
   std::string bytes = "a\0b\r\n";
@@ -56,7 +52,7 @@ TEST(ReadWholeFile, UnreadableFileIsAFailure) {
   ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
   WriteFileBytes(dir.File("secret"), "x");
   ASSERT_EQ(chmod(dir.File("secret").c_str(), 0200), 0);
-  const int status = testing::RunUnprivileged([&] {
+  const int status = RunUnprivileged([&] {
     return static_cast<int>(ReadWholeFile(dir.File("secret")).status);
   });
   EXPECT_EQ(status, static_cast<int>(ReadStatus::kFailed));

@@ -15,13 +15,6 @@
 namespace brisk {
 namespace {
 
-using testing::FailingFileOps;
-using testing::FolderEntries;
-using testing::PathExists;
-using testing::ReadFileBytes;
-using testing::TempDir;
-using testing::WriteFileBytes;
-
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
@@ -54,13 +47,15 @@ TEST(ReplaceFile, HandlesEveryKindOfTarget) {
        ReplaceStatus::kOk,
        [&](const TempDir& dir, const std::string&) {
          EXPECT_EQ(ReadFileBytes(dir.File("out.c")), kNew);
-         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"out.c"});
+         EXPECT_EQ(FolderEntries(dir.Path()),
+                   std::vector<std::string>{"out.c"});
        }},
       {"new file", [](const TempDir& dir) { return dir.File("fresh.asm"); },
        ReplaceStatus::kOk,
        [&](const TempDir& dir, const std::string&) {
          EXPECT_EQ(ReadFileBytes(dir.File("fresh.asm")), kNew);
-         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"fresh.asm"});
+         EXPECT_EQ(FolderEntries(dir.Path()),
+                   std::vector<std::string>{"fresh.asm"});
        }},
       {"symbolic link to a file in another folder",
        [](const TempDir& dir) {
@@ -122,7 +117,8 @@ TEST(ReplaceFile, HandlesEveryKindOfTarget) {
        [&](const TempDir& dir, const std::string& path) {
          EXPECT_TRUE(S_ISDIR(ModeOf(path)));
          EXPECT_EQ(FolderEntries(path), std::vector<std::string>{});
-         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"folder"});
+         EXPECT_EQ(FolderEntries(dir.Path()),
+                   std::vector<std::string>{"folder"});
        }},
       {"path ending in a slash",
        [](const TempDir& dir) { return dir.File("nofile/"); },
@@ -332,7 +328,7 @@ TEST(ReplaceFile, RefusesAFileWithoutWritePermission) {
   const std::string path = dir.File("readonly.c");
   WriteFileBytes(path, "protected");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  const int status = testing::RunUnprivileged(
+  const int status = RunUnprivileged(
       [&] { return static_cast<int>(ReplaceFile(path, "changed").status); });
   EXPECT_EQ(status, static_cast<int>(ReplaceStatus::kCannotOpen));
   EXPECT_EQ(ReadFileBytes(path), "protected");
@@ -349,7 +345,7 @@ TEST(ReplaceFile, RefusesAFolderWithoutWritePermission) {
   WriteFileBytes(folder + "/out.c", "old");
   ASSERT_EQ(chmod((folder + "/out.c").c_str(), 0666), 0);
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-  const int status = testing::RunUnprivileged([&] {
+  const int status = RunUnprivileged([&] {
     const bool existing_refused =
         ReplaceFile(folder + "/out.c", "new").status ==
         ReplaceStatus::kCannotOpen;

@@ -10,10 +10,6 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::ScriptedHost;
-
 constexpr int kSummary = 4866;
 const std::string kIndent(17, ' ');
 
@@ -164,16 +160,15 @@ TEST(FinishSummary, ShowsEachBlockOnlyWhenItsSettingsSaySo) {
   }
 }
 
-class FinishPageTest : public testing::PageTest {
+class FinishPageTest : public PageTest {
  protected:
-  const testing::DialogRecord& Run(ScriptedHost& host,
-                                   FileOps& ops = RealFileOps()) {
+  const DialogRecord& Run(ScriptedHost& host, FileOps& ops = RealFileOps()) {
     FinishPage page(settings_, host, ops);
-    testing::RunPage(host, kFinishDialog, page);
+    RunPage(host, kFinishDialog, page);
     return host.Dialogs().at(0);
   }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   ProjectSettings settings_;
 };
 
@@ -181,7 +176,7 @@ TEST_F(FinishPageTest, OpensWithTheSummaryOfTheSettings) {
   settings_.UseTask = 1;
   settings_.Tasks[0] = "main";
   ScriptedHost host({Escape()});
-  const testing::DialogRecord& page = Run(host);
+  const DialogRecord& page = Run(host);
   EXPECT_EQ(page.Opened(kSummary).text, FinishSummary(settings_));
   EXPECT_EQ(page.Opened(kIdOk).text, "&Finish");
 }
@@ -189,14 +184,13 @@ TEST_F(FinishPageTest, OpensWithTheSummaryOfTheSettings) {
 TEST_F(FinishPageTest, FinishGeneratesTheFileEachTimeAndStaysOpen) {
   const std::string out = dir_.File("main.c");
   settings_.OutputFile.Assign(out);
-  ScriptedHost host({Click(kIdOk), testing::Call([&] {
-                       testing::WriteFileBytes(out, "overwritten");
-                     }),
-                     testing::Enter(), Click(kIdBack)});
-  const testing::DialogRecord& page = Run(host);
+  ScriptedHost host({Click(kIdOk),
+                     Call([&] { WriteFileBytes(out, "overwritten"); }), Enter(),
+                     Click(kIdBack)});
+  const DialogRecord& page = Run(host);
   EXPECT_EQ(page.result, kIdBack);
   ASSERT_EQ(host.Messages().size(), 2u);
-  for (const testing::MessageRecord& m : host.Messages()) {
+  for (const MessageRecord& m : host.Messages()) {
     EXPECT_EQ(m.text, "The file " + out + " was successfully generated.");
     EXPECT_EQ(m.caption, "Code generator message");
     EXPECT_EQ(m.icon, MessageIcon::kNone);
@@ -205,7 +199,7 @@ TEST_F(FinishPageTest, FinishGeneratesTheFileEachTimeAndStaysOpen) {
   std::string expected;
   ASSERT_EQ(GenerateText(settings_, expected).status, GenerateStatus::kWritten);
   // Enter pressed Finish again and wrote the file anew.
-  EXPECT_EQ(testing::ReadFileBytes(out), expected);
+  EXPECT_EQ(ReadFileBytes(out), expected);
 }
 
 TEST_F(FinishPageTest, AFileThatCannotBeOpenedIsReported) {
@@ -220,14 +214,14 @@ TEST_F(FinishPageTest, AFileThatCannotBeOpenedIsReported) {
     EXPECT_EQ(host.Messages()[0].caption, "ERROR");
     EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
   }
-  EXPECT_FALSE(testing::PathExists(dir_.File("missing")));
+  EXPECT_FALSE(PathExists(dir_.File("missing")));
 }
 
 TEST_F(FinishPageTest, AFailedWriteIsReportedWithItsReasonAndKeepsTheOldFile) {
   const std::string out = dir_.File("main.c");
-  testing::WriteFileBytes(out, "old contents");
+  WriteFileBytes(out, "old contents");
   settings_.OutputFile.Assign(out);
-  testing::FailingFileOps ops;
+  FailingFileOps ops;
   ops.FailWritesAfter(10);
   ScriptedHost host({Click(kIdOk), Escape()});
   Run(host, ops);
@@ -238,7 +232,7 @@ TEST_F(FinishPageTest, AFailedWriteIsReportedWithItsReasonAndKeepsTheOldFile) {
   EXPECT_GT(text.size(), prefix.size());
   EXPECT_EQ(host.Messages()[0].caption, "ERROR");
   EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
-  EXPECT_EQ(testing::ReadFileBytes(out), "old contents");
+  EXPECT_EQ(ReadFileBytes(out), "old contents");
 }
 
 TEST_F(FinishPageTest, SettingsThatCannotBeGeneratedAreReportedWithTheReason) {
@@ -258,18 +252,18 @@ TEST_F(FinishPageTest, SettingsThatCannotBeGeneratedAreReportedWithTheReason) {
             "The file was not generated:\n" + expected.reason);
   EXPECT_EQ(host.Messages()[0].caption, "ERROR");
   EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
-  EXPECT_FALSE(testing::PathExists(out));
+  EXPECT_FALSE(PathExists(out));
 }
 
 TEST_F(FinishPageTest, LeavingStoresOnlyThePosition) {
   settings_.OutputFile.Assign(dir_.File("never.c"));
-  ScriptedHost host({testing::Move(70, 80), Click(kIdCancel)});
-  const testing::DialogRecord& page = Run(host);
+  ScriptedHost host({Move(70, 80), Click(kIdCancel)});
+  const DialogRecord& page = Run(host);
   EXPECT_EQ(page.result, kIdCancel);
   EXPECT_EQ(settings_.PagePosition.left, 70);
   EXPECT_EQ(settings_.PagePosition.top, 80);
   EXPECT_TRUE(host.Messages().empty());
-  EXPECT_FALSE(testing::PathExists(dir_.File("never.c")));
+  EXPECT_FALSE(PathExists(dir_.File("never.c")));
 }
 
 }  // namespace

@@ -7,10 +7,6 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::ScriptedHost;
-
 constexpr int kGie = 4771;
 constexpr int kEeie = 4772;
 constexpr int kT0ie = 4773;
@@ -30,22 +26,21 @@ struct Shown {
   bool enabled;
 };
 
-void ExpectShown(const testing::DialogRecord& page,
-                 const std::vector<Shown>& expected, bool at_close) {
+void ExpectShown(const DialogRecord& page, const std::vector<Shown>& expected,
+                 bool at_close) {
   for (const Shown& e : expected) {
     SCOPED_TRACE(e.id);
-    const testing::ControlSnapshot& c =
-        at_close ? page.Closed(e.id) : page.Opened(e.id);
+    const ControlSnapshot& c = at_close ? page.Closed(e.id) : page.Opened(e.id);
     EXPECT_EQ(c.checked, e.checked);
     EXPECT_EQ(c.enabled, e.enabled);
   }
 }
 
-class InterruptsPageTest : public testing::PageTest {
+class InterruptsPageTest : public PageTest {
  protected:
-  const testing::DialogRecord& Run(ScriptedHost& host) {
+  const DialogRecord& Run(ScriptedHost& host) {
     InterruptsPage page(settings_);
-    testing::RunPage(host, kInterruptsDialog, page);
+    RunPage(host, kInterruptsDialog, page);
     return host.Dialogs().at(0);
   }
   ProjectSettings settings_;

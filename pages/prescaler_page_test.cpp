@@ -5,20 +5,16 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::ScriptedHost;
-
 constexpr int kToTmr0 = 4842;
 constexpr int kToWatchdog = 4843;
 constexpr int kWatchdog = 4826;  // + index
 constexpr int kTmr0 = 4834;      // + index
 
-class PrescalerPageTest : public testing::PageTest {
+class PrescalerPageTest : public PageTest {
  protected:
-  const testing::DialogRecord& Run(ScriptedHost& host) {
+  const DialogRecord& Run(ScriptedHost& host) {
     PrescalerPage page(settings_);
-    testing::RunPage(host, kPrescalerDialog, page);
+    RunPage(host, kPrescalerDialog, page);
     return host.Dialogs().at(0);
   }
   ProjectSettings settings_;
@@ -26,10 +22,10 @@ class PrescalerPageTest : public testing::PageTest {
 
 // The checked button of the column starting at `first`, as an index; -1
 // when none or more than one is checked.
-int CheckedRate(const testing::DialogRecord& page, int first, bool at_close) {
+int CheckedRate(const DialogRecord& page, int first, bool at_close) {
   int found = -1;
   for (int i = 0; i < 8; ++i) {
-    const testing::ControlSnapshot& c =
+    const ControlSnapshot& c =
         at_close ? page.Closed(first + i) : page.Opened(first + i);
     if (!c.checked) continue;
     if (found >= 0) return -1;
@@ -38,10 +34,10 @@ int CheckedRate(const testing::DialogRecord& page, int first, bool at_close) {
   return found;
 }
 
-bool ColumnEnabled(const testing::DialogRecord& page, int first, bool enabled,
+bool ColumnEnabled(const DialogRecord& page, int first, bool enabled,
                    bool at_close) {
   for (int i = 0; i < 8; ++i) {
-    const testing::ControlSnapshot& c =
+    const ControlSnapshot& c =
         at_close ? page.Closed(first + i) : page.Opened(first + i);
     if (c.enabled != enabled) return false;
   }
@@ -65,7 +61,7 @@ TEST_F(PrescalerPageTest, OpensOnTheColumnOfTheAssignment) {
     settings_.PSA = c.psa;
     settings_.PS = static_cast<int16_t>(c.ps);
     ScriptedHost host({Escape()});
-    const testing::DialogRecord& page = Run(host);
+    const DialogRecord& page = Run(host);
     const bool watchdog = c.psa != 0;
     EXPECT_EQ(page.Opened(kToWatchdog).checked, watchdog);
     EXPECT_EQ(page.Opened(kToTmr0).checked, !watchdog);
@@ -96,7 +92,7 @@ TEST_F(PrescalerPageTest, SwitchingTheAssignmentKeepsTheRateIndex) {
     settings_.PSA = c.psa;
     settings_.PS = static_cast<int16_t>(c.ps);
     ScriptedHost host({Click(c.click), Click(kIdNext)});
-    const testing::DialogRecord& page = Run(host);
+    const DialogRecord& page = Run(host);
     const int other = c.first_after == kTmr0 ? kWatchdog : kTmr0;
     EXPECT_EQ(CheckedRate(page, c.first_after, true), c.ps);
     EXPECT_EQ(CheckedRate(page, other, true), 0);
@@ -115,7 +111,7 @@ TEST_F(PrescalerPageTest, ClickingTheSelectedAssignmentChangesNothing) {
     settings_.PS = 5;
     ScriptedHost host(
         {Click(psa != 0 ? kToWatchdog : kToTmr0), Click(kIdNext)});
-    const testing::DialogRecord& page = Run(host);
+    const DialogRecord& page = Run(host);
     EXPECT_EQ(CheckedRate(page, psa != 0 ? kWatchdog : kTmr0, true), 5);
     EXPECT_EQ(settings_.PS, 5);
     EXPECT_EQ(settings_.PSA, psa);
@@ -145,7 +141,7 @@ TEST_F(PrescalerPageTest, ARateIndexOutsideZeroToSevenIsShownAndStoredInRange) {
     settings_ = ProjectSettings();
     settings_.PS = static_cast<int16_t>(c.ps);
     ScriptedHost host({Escape()});
-    const testing::DialogRecord& page = Run(host);
+    const DialogRecord& page = Run(host);
     EXPECT_EQ(CheckedRate(page, kTmr0, false), c.shown);
     EXPECT_EQ(settings_.PS, c.shown);
   }

@@ -9,16 +9,13 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::ScriptedHost;
-
 TEST(ScriptedHost, ADialogLeftOpenWhenTheScriptRunsOutFailsAndIsEscaped) {
   static int result = -1;
   EXPECT_NONFATAL_FAILURE(
       {
         ScriptedHost host;
         AboutBox about;
-        result = testing::RunPage(host, kAboutDialog, about);
+        result = RunPage(host, kAboutDialog, about);
       },
       "the script ran out while dialog 4550 was open");
   EXPECT_EQ(result, 0);  // the About box's Escape
@@ -28,9 +25,9 @@ TEST(ScriptedHost, AnotherDialogThanExpectedFailsAndDropsTheScript) {
   static int result = -1;
   EXPECT_NONFATAL_FAILURE(
       {
-        ScriptedHost host({testing::Expect(kStartDialog), Click(kIdOk)});
+        ScriptedHost host({Expect(kStartDialog), Click(kIdOk)});
         AboutBox about;
-        result = testing::RunPage(host, kAboutDialog, about);
+        result = RunPage(host, kAboutDialog, about);
       },
       "expected dialog 4790, but dialog 4550 is open");
   EXPECT_EQ(result, 0);
@@ -41,7 +38,7 @@ TEST(ScriptedHost, AControlThatTheDialogLacksFails) {
       {
         ScriptedHost host({Click(4796)});
         AboutBox about;
-        testing::RunPage(host, kAboutDialog, about);
+        RunPage(host, kAboutDialog, about);
       },
       "dialog 4550 has no control 4796");
 }
@@ -51,7 +48,7 @@ TEST(ScriptedHost, ActionsNeverPlayedFailWhenTheHostGoes) {
       {
         ScriptedHost host({Click(kIdOk), Click(kIdOk)});
         AboutBox about;
-        testing::RunPage(host, kAboutDialog, about);
+        RunPage(host, kAboutDialog, about);
       },
       "1 scripted actions were never played");
 }

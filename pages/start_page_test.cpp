@@ -7,12 +7,6 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::ScriptedHost;
-using testing::Select;
-using testing::Type;
-
 constexpr int kFileName = 4791;
 constexpr int kUseInterrupt = 4792;
 constexpr int kUseTask = 4793;
@@ -21,15 +15,15 @@ constexpr int kLanguage = 4884;
 constexpr int kBrowse = 4844;
 constexpr int kAbout = 4798;
 
-class StartPageTest : public testing::PageTest {
+class StartPageTest : public PageTest {
  protected:
   // Runs the Start page over `settings_` with `host`.
   int Run(ScriptedHost& host) {
     StartPage page(settings_, host, settings_path_);
-    return testing::RunPage(host, kStartDialog, page);
+    return RunPage(host, kStartDialog, page);
   }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   std::string settings_path_ = dir_.File("velmo.ini");
   ProjectSettings settings_;
 };
@@ -37,7 +31,7 @@ class StartPageTest : public testing::PageTest {
 TEST_F(StartPageTest, FirstOpeningShowsAnEmptyNameAndTheLanguageC) {
   ScriptedHost host({Escape()});
   Run(host);
-  const testing::DialogRecord& page = host.Dialogs().at(0);
+  const DialogRecord& page = host.Dialogs().at(0);
   EXPECT_EQ(page.Opened(kFileName).text, "");
   EXPECT_TRUE(page.Opened(kUseInterrupt).checked);
   EXPECT_FALSE(page.Opened(kUseTask).checked);
@@ -57,7 +51,7 @@ TEST_F(StartPageTest, OpensWithTheStoredValues) {
   settings_.Language = OutputLanguage::kAsm;
   ScriptedHost host({Escape()});
   Run(host);
-  const testing::DialogRecord& page = host.Dialogs().at(0);
+  const DialogRecord& page = host.Dialogs().at(0);
   EXPECT_EQ(page.Opened(kFileName).text, "/work/fw/main.asm");
   EXPECT_FALSE(page.Opened(kUseInterrupt).checked);
   EXPECT_TRUE(page.Opened(kUseTask).checked);
@@ -188,12 +182,12 @@ TEST_F(StartPageTest, WithoutASelectedLanguageBrowseDoesNothing) {
 TEST_F(StartPageTest, AboutOpensOverThePageAndChangesNothing) {
   settings_.PagePosition = {200, 100};
   ScriptedHost host({Type(kFileName, "x.c"), Click(kAbout),
-                     testing::Expect(kAboutDialog), Escape(), Click(kAbout),
+                     Expect(kAboutDialog), Escape(), Click(kAbout),
                      Click(kIdOk), Escape()});
   Run(host);
   ASSERT_EQ(host.DialogIds(),
             (std::vector<int>{kStartDialog, kAboutDialog, kAboutDialog}));
-  for (const testing::DialogRecord* about : host.DialogsWithId(kAboutDialog)) {
+  for (const DialogRecord* about : host.DialogsWithId(kAboutDialog)) {
     EXPECT_EQ(about->owner_id, kStartDialog);
     EXPECT_FALSE(about->moved);
     // Its template position, 94,52, from the Start page.
@@ -201,7 +195,7 @@ TEST_F(StartPageTest, AboutOpensOverThePageAndChangesNothing) {
   }
   EXPECT_EQ(host.Dialogs()[1].result, 0);
   EXPECT_EQ(host.Dialogs()[2].result, 1);
-  const testing::DialogRecord& page = host.Dialogs()[0];
+  const DialogRecord& page = host.Dialogs()[0];
   EXPECT_EQ(page.Closed(kFileName).text, "x.c");
   EXPECT_EQ(page.Closed(kIdCancel).text, "Exit");
   EXPECT_EQ(page.result, kIdCancel);
@@ -212,7 +206,7 @@ TEST_F(StartPageTest, AboutOpensOverThePageAndChangesNothing) {
 TEST_F(StartPageTest, AFailedPathWriteIsReportedOnStandardError) {
   // A settings file whose folder is a plain file cannot be written by
   // anyone, root included.
-  testing::WriteFileBytes(dir_.File("plain"), "not a folder");
+  WriteFileBytes(dir_.File("plain"), "not a folder");
   settings_path_ = dir_.File("plain") + "/velmo.ini";
   settings_.Path = "/chosen/";
   ScriptedHost host({Click(kIdNext)});

@@ -5,13 +5,6 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::Expect;
-using testing::ScriptedHost;
-using testing::Select;
-using testing::Type;
-
 constexpr int kList = 4818;
 constexpr int kAdd = 4704;
 constexpr int kRemove = 4705;
@@ -21,7 +14,7 @@ constexpr int kName = 4856;
 
 using Names = std::vector<std::string>;
 
-class TasksPageTest : public testing::PageTest {
+class TasksPageTest : public PageTest {
  protected:
   void SetTasks(const Names& names) {
     for (size_t i = 0; i < names.size(); ++i)
@@ -37,7 +30,7 @@ class TasksPageTest : public testing::PageTest {
   }
   int Run(ScriptedHost& host) {
     TasksPage page(settings_, host);
-    return testing::RunPage(host, kTasksDialog, page);
+    return RunPage(host, kTasksDialog, page);
   }
 
   ProjectSettings settings_;
@@ -111,7 +104,7 @@ TEST_F(TasksPageTest, AddStartsFromTheSelectedNameAndAppendsTheNewOne) {
   Run(host);
   ASSERT_EQ(host.DialogIds(),
             (std::vector<int>{kTasksDialog, kTaskNameDialog}));
-  const testing::DialogRecord& name_dialog = host.Dialogs()[1];
+  const DialogRecord& name_dialog = host.Dialogs()[1];
   EXPECT_EQ(name_dialog.Opened(kName).text, "B");
   EXPECT_EQ(name_dialog.owner_id, kTasksDialog);
   EXPECT_FALSE(name_dialog.moved);

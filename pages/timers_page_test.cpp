@@ -5,13 +5,6 @@
 namespace brisk {
 namespace {
 
-using testing::Call;
-using testing::Click;
-using testing::Escape;
-using testing::Move;
-using testing::ScriptedHost;
-using testing::Type;
-
 constexpr int kPeriods[] = {4868, 4869, 4870};
 constexpr int kSec[] = {4871, 4873, 4875};
 constexpr int kMsec[] = {4872, 4874, 4876};
@@ -25,11 +18,11 @@ std::string RangeText(const std::string& longest, const std::string& shortest) {
          longest + " and " + shortest;
 }
 
-class TimersPageTest : public testing::PageTest {
+class TimersPageTest : public PageTest {
  protected:
-  const testing::DialogRecord& Run(ScriptedHost& host) {
+  const DialogRecord& Run(ScriptedHost& host) {
     TimersPage page(settings_, host);
-    testing::RunPage(host, kTimersDialog, page);
+    RunPage(host, kTimersDialog, page);
     return host.Dialogs().at(0);
   }
   ProjectSettings settings_;
@@ -99,7 +92,7 @@ TEST_F(TimersPageTest, APeriodOpensInSecondsOnlyWhenItIsWholeSeconds) {
     settings_ = ProjectSettings();
     settings_.TimerPeriod[1] = c.period;
     ScriptedHost host({Escape()});
-    const testing::DialogRecord& page = Run(host);
+    const DialogRecord& page = Run(host);
     EXPECT_EQ(page.Opened(kPeriods[1]).text, c.shown);
     EXPECT_EQ(page.Opened(kSec[1]).checked, c.seconds);
     EXPECT_EQ(page.Opened(kMsec[1]).checked, !c.seconds);
@@ -110,7 +103,7 @@ TEST_F(TimersPageTest, OpensWithTheHandlersAndTheClock) {
   settings_.TimerHandler = {"secTimer", "", "third"};
   settings_.Clock = 20000;
   ScriptedHost host({Escape()});
-  const testing::DialogRecord& page = Run(host);
+  const DialogRecord& page = Run(host);
   EXPECT_EQ(page.Opened(kHandlers[0]).text, "secTimer");
   EXPECT_EQ(page.Opened(kHandlers[1]).text, "");
   EXPECT_EQ(page.Opened(kHandlers[2]).text, "third");
@@ -157,7 +150,7 @@ TEST_F(TimersPageTest, AMillisecondPeriodComesBackAsTyped) {
   Run(host);
   EXPECT_EQ(settings_.TimerPeriod[0], 15000);
   ScriptedHost again({Escape()});
-  const testing::DialogRecord& page = Run(again);
+  const DialogRecord& page = Run(again);
   EXPECT_EQ(page.Opened(kPeriods[0]).text, "1500");
   EXPECT_TRUE(page.Opened(kMsec[0]).checked);
 }
@@ -166,7 +159,7 @@ TEST_F(TimersPageTest, NextGoesOnWhenEveryCountIsInRange) {
   settings_.PagePosition = {10, 20};
   ScriptedHost host(
       {Type(kHandlers[0], "secTimer"), Move(33, 44), Click(kIdNext)});
-  const testing::DialogRecord& page = Run(host);
+  const DialogRecord& page = Run(host);
   EXPECT_EQ(page.result, kIdNext);
   EXPECT_TRUE(host.Messages().empty());
   EXPECT_EQ(settings_.TimerHandler[0], "secTimer");
@@ -188,7 +181,7 @@ TEST_F(TimersPageTest, NextRefusesTheFirstTimerOutOfRangeAndKeepsThePageOpen) {
                        EXPECT_EQ(settings_.PagePosition.left, 1);
                      }),
                      Click(kIdBack)});
-  const testing::DialogRecord& page = Run(host);
+  const DialogRecord& page = Run(host);
   ASSERT_EQ(host.Messages().size(), 1u);
   EXPECT_EQ(host.Messages()[0].text, RangeText("4261sec", "65msec"));
   EXPECT_EQ(host.Messages()[0].caption, "Invalid timer");
@@ -228,7 +221,7 @@ TEST_F(TimersPageTest, NextChecksEveryTimerWhetherNamedOrNot) {
     ScriptedHost host({Type(kPeriods[c.timer], c.period),
                        Click(c.seconds ? kSec[c.timer] : kMsec[c.timer]),
                        Click(kIdNext), Escape()});
-    const testing::DialogRecord& page = Run(host);
+    const DialogRecord& page = Run(host);
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_EQ(host.Messages()[0].text, c.message);
     EXPECT_EQ(page.result, kIdCancel);
@@ -249,7 +242,7 @@ TEST_F(TimersPageTest, AClockThatCannotCountGetsItsOwnMessage) {
     SCOPED_TRACE(clock);
     settings_ = ProjectSettings();
     ScriptedHost host({Type(kClock, clock), Click(kIdNext), Escape()});
-    const testing::DialogRecord& page = Run(host);
+    const DialogRecord& page = Run(host);
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_EQ(host.Messages()[0].text, kClockRangeText);
     EXPECT_EQ(host.Messages()[0].caption, "Invalid timer");
@@ -267,8 +260,8 @@ TEST_F(TimersPageTest, BackWithAZeroClockStoresIt) {
 
 TEST_F(TimersPageTest, ThePickerFillsTheHandlerOfItsTimer) {
   settings_.Tasks[0] = "blink";
-  ScriptedHost host({Click(kPickers[1]), testing::Expect(kTaskListDialog),
-                     Click(kIdOk), Click(kIdNext)});
+  ScriptedHost host({Click(kPickers[1]), Expect(kTaskListDialog), Click(kIdOk),
+                     Click(kIdNext)});
   Run(host);
   EXPECT_EQ(host.Dialogs().at(1).owner_id, kTimersDialog);
   EXPECT_EQ(settings_.TimerHandler[0], "");

@@ -19,13 +19,6 @@
 namespace brisk {
 namespace {
 
-using testing::DefaultSettingsFile;
-using testing::FailingFileOps;
-using testing::FolderEntries;
-using testing::ReadFileBytes;
-using testing::TempDir;
-using testing::WriteFileBytes;
-
 // Every field that the settings file holds, one differing from its default.
 ProjectSettings Customised() {
   ProjectSettings s;
@@ -126,7 +119,7 @@ TEST_F(SettingsFile, MissingFileGivesEveryDefault) {
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.reason, "");
   ExpectSameSavedFields(loaded, ProjectSettings());
-  EXPECT_FALSE(testing::PathExists(path_));
+  EXPECT_FALSE(PathExists(path_));
 }
 
 TEST_F(SettingsFile, SavedRecordLoadsBackUnchanged) {
@@ -424,7 +417,7 @@ TEST_F(SettingsFile, ReadOnlyFolderRefusesTheSaveAndKeepsTheFile) {
   ASSERT_EQ(chmod((path + ".lock").c_str(), 0666), 0);
   const std::string old_bytes = ReadFileBytes(path);
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-  const int status = testing::RunUnprivileged([&] {
+  const int status = RunUnprivileged([&] {
     const SettingsResult saved = SaveSettings(ProjectSettings(), path);
     const SettingsResult path_saved = WritePathKey(path, "/x/");
     const std::string expected = "Cannot open " + path + ": Permission denied";

@@ -7,7 +7,7 @@
 // Made by CMake from testing/default_settings.ini: kDefaultSettingsIni.
 #include "default_settings_ini.h"
 
-namespace brisk::testing {
+namespace brisk {
 
 const std::string& DefaultSettingsFile() {
   static const std::string file = kDefaultSettingsIni;
@@ -39,4 +39,4 @@ std::string DefaultSettingsWith(
   return file;
 }
 
-}  // namespace brisk::testing
+}  // namespace brisk

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-namespace brisk::testing {
+namespace brisk {
 
 // The settings file that a first run writes when it is left at once: every
 // key in the order the file is written, each with its default value. It is
@@ -18,6 +18,6 @@ const std::string& DefaultSettingsFile();
 std::string DefaultSettingsWith(
     const std::map<std::string, std::string>& values);
 
-}  // namespace brisk::testing
+}  // namespace brisk
 
 #endif  // BRISK_TESTING_DEFAULT_SETTINGS_H_

@@ -23,17 +23,15 @@
 #include <string>
 #include <vector>
 
-#include "resources/templates.h"
-#include "settings/project_settings.h"
-#include "ui/dialog.h"
 #include "frontends/qt/dialog_font.h"
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/qt_test_support.h"
+#include "resources/templates.h"
+#include "settings/project_settings.h"
+#include "ui/dialog.h"
 
 namespace brisk {
 namespace {
-
-using qt_testing::ScriptProc;
 
 // QLineEdit keeps this many pixels free on each side of its text.
 constexpr int kLineEditTextMargin = 2;

@@ -25,9 +25,6 @@
 namespace brisk {
 namespace {
 
-using qt_testing::Press;
-using qt_testing::ScriptProc;
-
 // One open window over its Dialog, as RunModalLoop builds it, without the
 // loop: the test drives it and looks at both sides.
 struct OpenWindow {

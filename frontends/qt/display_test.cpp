@@ -27,8 +27,6 @@ extern char** environ;
 namespace brisk {
 namespace {
 
-using brisk::testing::TempDir;
-
 // Sets or clears environment variables for one test and restores them.
 class EnvironmentTest : public ::testing::Test {
  protected:
@@ -62,7 +60,7 @@ using DisplayDetection = EnvironmentTest;
 
 TEST_F(DisplayDetection, NothingToConnectToMeansNoDisplay) {
   const TempDir dir;
-  testing::WriteFileBytes(dir.File("not-a-socket"), "");
+  WriteFileBytes(dir.File("not-a-socket"), "");
   struct Case {
     std::optional<std::string> display;
     std::optional<std::string> wayland;

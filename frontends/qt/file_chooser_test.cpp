@@ -20,9 +20,6 @@
 namespace brisk {
 namespace {
 
-using brisk::testing::TempDir;
-using brisk::testing::WriteFileBytes;
-
 TEST(QtFilePatterns, AllFilesMatchesNamesWithoutADot) {
   struct Case {
     const char* pattern;
@@ -178,7 +175,7 @@ TEST(OpenFileChooser, ChoosingAnExistingFileAsksNoOverwriteQuestion) {
   });
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(*result, dir.File("old.c"));
-  EXPECT_EQ(brisk::testing::ReadFileBytes(dir.File("old.c")), "keep");
+  EXPECT_EQ(brisk::ReadFileBytes(dir.File("old.c")), "keep");
 }
 
 TEST(OpenFileChooser, ProposesTheGivenFileInItsFolder) {

@@ -26,9 +26,6 @@
 namespace brisk {
 namespace {
 
-using qt_testing::Press;
-using qt_testing::ScriptProc;
-
 const DialogTemplate& Tmpl(int id) { return *FindTemplate(id); }
 
 // What a message box showed.
@@ -262,7 +259,7 @@ TEST_F(QtHostTest, MessageBoxesShowCaptionTextAndIconOverTheirPage) {
 }
 
 TEST_F(QtHostTest, FileChooserIsOwnedByThePageAndCancelGivesNothing) {
-  const brisk::testing::TempDir dir;
+  const brisk::TempDir dir;
   ScriptProc proc;
   std::optional<std::string> chosen = std::string("unset");
   QWidget* parent = nullptr;

@@ -18,7 +18,7 @@
 #include "ui/dialog.h"
 #include "ui/dialog_proc.h"
 
-namespace brisk::qt_testing {
+namespace brisk {
 
 class ScriptProc : public DialogProc {
  public:
@@ -52,6 +52,6 @@ inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
   QTest::keyClick(target, key, modifiers);
 }
 
-}  // namespace brisk::qt_testing
+}  // namespace brisk
 
 #endif  // BRISK_FRONTENDS_QT_QT_TEST_SUPPORT_H_

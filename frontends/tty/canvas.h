@@ -7,7 +7,7 @@
 
 #include "frontends/tty/cell_layout.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // How a cell is drawn. The terminal maps these to attributes and colours;
 // a monochrome terminal still tells every one of them apart or the views
@@ -93,6 +93,6 @@ class MemoryCanvas : public Canvas {
 // (a tab shows as a blank).
 char Printable(char ch);
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
 #endif  // BRISK_FRONTENDS_TTY_CANVAS_H_

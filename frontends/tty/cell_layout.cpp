@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 constexpr int kUnitsPerColumn = 4;
@@ -175,4 +175,4 @@ DialogLayout ComputeLayout(const DialogTemplate& tmpl) {
   return layout;
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

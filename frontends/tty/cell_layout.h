@@ -7,7 +7,7 @@
 
 #include "resources/dialog_template.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // A cell position on the terminal (or inside a window), 0-based.
 struct CellPoint {
@@ -102,6 +102,6 @@ std::string StripMnemonic(std::string_view caption, int* mnemonic = nullptr);
 // text is content (edits, lists, combo boxes).
 int CaptionCells(ControlKind kind, std::string_view text);
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
 #endif  // BRISK_FRONTENDS_TTY_CELL_LAYOUT_H_

@@ -13,7 +13,7 @@
 #include "ui/dialog.h"
 #include "ui/dialog_proc.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 class NullProc : public DialogProc {
@@ -286,4 +286,4 @@ TEST(Layout, ACaptionStopsShortOfTheNextControl) {
 }
 
 }  // namespace
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -4,7 +4,7 @@
 
 #include "frontends/tty/dialog_view.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 constexpr int kMaxRows = 22;
@@ -318,4 +318,4 @@ std::string ChooserWindow::HelpText() const {
          "Esc: Cancel";
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -9,7 +9,7 @@
 #include "frontends/tty/tty_window.h"
 #include "ui/host.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // The open-file chooser as a terminal window ("Open"), centred over its
 // owner:
@@ -76,6 +76,6 @@ class ChooserWindow : public TtyWindow {
   std::optional<std::string> result_;
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
 #endif  // BRISK_FRONTENDS_TTY_CHOOSER_WINDOW_H_

@@ -6,7 +6,7 @@
 
 #include "frontends/tty/terminal.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // The real terminal, through ncurses, on standard input and output. It
 // waits for keys with poll(2) on standard input and on the exit-signal
@@ -39,6 +39,6 @@ class CursesTerminal : public Terminal {
   Look look_;
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
 #endif  // BRISK_FRONTENDS_TTY_CURSES_TERMINAL_H_

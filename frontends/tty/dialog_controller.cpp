@@ -5,7 +5,7 @@
 
 #include "frontends/tty/text_wrap.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 bool IsSingleLineEdit(const ControlTemplate& t) {
@@ -313,4 +313,4 @@ void DialogController::ComboKey(const Key& key) {
   EditKey(key);
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -8,7 +8,7 @@
 #include "frontends/tty/line_editor.h"
 #include "ui/dialog.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // The terminal's state for one open Dialog (which control has the focus,
 // where the cursor of each edit is, how far each list is scrolled) and the
@@ -76,6 +76,6 @@ class DialogController {
   std::vector<int> shown_selection_;  // the selection Sync last scrolled to
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
 #endif  // BRISK_FRONTENDS_TTY_DIALOG_CONTROLLER_H_

@@ -11,7 +11,7 @@
 #include "resources/templates.h"
 #include "ui/dialog_proc.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 // Records the commands the dialog sends; runs optional hooks.
@@ -362,4 +362,4 @@ TEST(Keys, AltLetterFocusesChecksAndLeadsFromLabels) {
 }
 
 }  // namespace
-}  // namespace brisk::tty
+}  // namespace brisk

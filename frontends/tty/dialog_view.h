@@ -7,7 +7,7 @@
 #include "frontends/tty/canvas.h"
 #include "frontends/tty/dialog_controller.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // Draws a window frame around `frame` with `caption` in its top line, and
 // blanks the client area inside it.
@@ -39,6 +39,6 @@ void DrawButton(Canvas& canvas, int row, int col, int cols, int room,
                 std::string_view caption, bool is_default, bool focused,
                 bool enabled, const Look& look);
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
 #endif  // BRISK_FRONTENDS_TTY_DIALOG_VIEW_H_

@@ -10,7 +10,7 @@
 #include "resources/templates.h"
 #include "ui/dialog_proc.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 class InitProc : public DialogProc {
@@ -185,4 +185,4 @@ TEST(DialogView, TheSummaryBreaksItsLinesAtCrLf) {
 }
 
 }  // namespace
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -5,7 +5,7 @@
 #include "frontends/tty/tty_window.h"
 #include "ui/dialog.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // A Dialog as a terminal window. It opens at Dialog::Position() when the
 // dialog has one (the pages move themselves to the shared page position),
@@ -13,9 +13,9 @@ namespace brisk::tty {
 // desktop: the screen's top-left corner), and reports where it was drawn
 // with Dialog::UserMoved, in cells. Screen positions are cells: x the
 // column, y the row.
-class DialogWindow : public TtyWindow {
+class TtyDialogWindow : public TtyWindow {
  public:
-  explicit DialogWindow(Dialog& dialog);
+  explicit TtyDialogWindow(Dialog& dialog);
 
   CellSize OuterSize(CellSize screen) const override;
   CellPoint WantedOrigin(CellSize screen, const CellRect* owner) const override;
@@ -35,6 +35,6 @@ class DialogWindow : public TtyWindow {
   DialogController controller_;
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
 #endif  // BRISK_FRONTENDS_TTY_DIALOG_WINDOW_H_

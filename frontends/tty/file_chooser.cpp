@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 namespace fs = std::filesystem;
@@ -220,4 +220,4 @@ FileChooser::Outcome FileChooser::Accept() {
   return {Outcome::kChosen, path};
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -7,7 +7,7 @@
 
 #include "ui/host.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // ---- Paths and listings, free of any screen ----
 
@@ -100,6 +100,6 @@ class FileChooser {
   int filter_index_ = 0;
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
 #endif  // BRISK_FRONTENDS_TTY_FILE_CHOOSER_H_

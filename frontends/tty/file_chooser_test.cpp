@@ -8,11 +8,8 @@
 
 #include "testing/temp_dir.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
-
-using brisk::testing::TempDir;
-using brisk::testing::WriteFileBytes;
 
 TEST(MatchesFilter, PatternsAsTheWindowsChooserReadsThem) {
   struct Case {
@@ -210,4 +207,4 @@ TEST_F(ChooserFolder, AFolderThatCannotBeOpenedKeepsTheOneShown) {
 }
 
 }  // namespace
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-namespace brisk::tty {
+namespace brisk {
 
 // One key press as the views handle it, whatever the terminal sent.
 struct Key {
@@ -46,6 +46,6 @@ struct Key {
 // codes that mean nothing here.
 std::optional<Key> DecodeKey(int first, const std::function<int()>& next);
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
 #endif  // BRISK_FRONTENDS_TTY_KEYS_H_

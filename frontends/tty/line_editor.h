@@ -6,7 +6,7 @@
 
 #include "frontends/tty/keys.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // The terminal's side of a one-line edit field: the text being edited, the
 // cursor and how far the field is scrolled. The text itself belongs to the
@@ -44,6 +44,6 @@ class LineEditor {
   int scroll_ = 0;  // first character shown
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
 #endif  // BRISK_FRONTENDS_TTY_LINE_EDITOR_H_

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 // Keys written compactly: a character types itself; '<' Backspace,
@@ -104,4 +104,4 @@ TEST(LineEditor, ResetPutsTheCursorAtEitherEnd) {
 }
 
 }  // namespace
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -1,7 +1,7 @@
 #ifndef BRISK_FRONTENDS_TTY_STDERR_CAPTURE_H_
 #define BRISK_FRONTENDS_TTY_STDERR_CAPTURE_H_
 
-namespace brisk::tty {
+namespace brisk {
 
 // Holds back what the program writes to standard error while curses owns
 // the terminal, where it would be drawn over and lost when the screen is
@@ -27,6 +27,6 @@ class StderrCapture {
   int file_fd_ = -1;
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
 #endif  // BRISK_FRONTENDS_TTY_STDERR_CAPTURE_H_

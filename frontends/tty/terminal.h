@@ -6,7 +6,7 @@
 #include "frontends/tty/canvas.h"
 #include "frontends/tty/keys.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // The screen and keyboard that TtyHost drives: curses on a real terminal,
 // a scripted fake in the tests.
@@ -27,6 +27,6 @@ class Terminal {
   virtual void Repaint() {}
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
 #endif  // BRISK_FRONTENDS_TTY_TERMINAL_H_

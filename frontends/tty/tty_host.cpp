@@ -10,7 +10,7 @@
 #include "ui/dialog.h"
 #include "ui/exit_signal.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 std::string TooSmallMessage(CellSize screen, CellSize needed) {
   return "This terminal has " + std::to_string(screen.cols) + " x " +
@@ -23,7 +23,7 @@ TtyHost::TtyHost(Terminal& terminal, std::string working_dir)
     : terminal_(&terminal), working_dir_(std::move(working_dir)) {}
 
 void TtyHost::RunModalLoop(Dialog& dialog) {
-  DialogWindow window(dialog);
+  TtyDialogWindow window(dialog);
   Run(window);
 }
 
@@ -127,4 +127,4 @@ void TtyHost::Redraw() {
   terminal_->EndFrame(cursor);
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

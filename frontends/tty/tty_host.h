@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/host.h"
 #include "frontends/tty/terminal.h"
 #include "frontends/tty/tty_window.h"
+#include "ui/host.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // The Host of the terminal front end. Each modal dialog, message box and
 // file chooser is a window on a stack, drawn over the ones below it; the
@@ -51,6 +51,6 @@ class TtyHost : public Host {
 // The message shown on a screen of `screen` that is smaller than `needed`.
 std::string TooSmallMessage(CellSize screen, CellSize needed);
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
 #endif  // BRISK_FRONTENDS_TTY_TTY_HOST_H_

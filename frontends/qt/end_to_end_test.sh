@@ -22,8 +22,10 @@ step_timeout=${BRISK_E2E_STEP_TIMEOUT:-15}
 work=$(mktemp -d "${TMPDIR:-/tmp}/brisk-e2e.XXXXXX")
 xvfb_pid=
 brisk_pid=
+holder_pid=
 cleanup() {
   [[ -n "$brisk_pid" ]] && kill "$brisk_pid" 2>/dev/null || true
+  [[ -n "$holder_pid" ]] && kill "$holder_pid" 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -55,12 +57,26 @@ out_dir="$work/out"
 mkdir -p "$out_dir"
 output="$out_dir/typical.c"
 
+# window_id TITLE: the id of the mapped window called exactly TITLE, once
+# there is one. xdotool gives up at the first X error, as when a window goes
+# away while it looks at it (Qt makes and drops windows as it starts), so the
+# search is repeated rather than left to xdotool's own --sync.
+window_id() {
+  local id deadline=$((SECONDS + step_timeout))
+  until id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) &&
+        [[ -n "$id" ]]; do
+    ((SECONDS < deadline)) || fail "no window '$1'"
+    kill -0 "$brisk_pid" 2>/dev/null || fail "brisk ended early"
+    sleep 0.05
+  done
+  echo "$id"
+}
+
 # Waits until the window called exactly $1 is mapped and has the keyboard
 # focus, so that the keys sent next reach it.
 wait_for() {
   local name=$1
-  timeout "$step_timeout" xdotool search --sync --onlyvisible --name "^${name}\$" \
-    >/dev/null 2>&1 || fail "no window '$name'"
+  window_id "$name" >/dev/null
   local deadline=$((SECONDS + step_timeout))
   while [[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" != "$name" ]]; do
     ((SECONDS < deadline)) || fail "window '$name' did not get the focus"
@@ -75,6 +91,12 @@ type_text() { xdotool type --delay 10 "$1"; }
 brisk_pid=$!
 
 wait_for "Start Gode Generator"
+# The first run meets a server with no other client, as the wizard may at
+# its start. For the later runs a client stays connected, as on a desktop: a
+# server whose last client leaves resets, and a client that connects during
+# the reset is dropped. It connects now, while brisk keeps the server up.
+xdotool sleep 100000 &
+holder_pid=$!
 keys Tab space                       # the focus goes to "...", which opens
 wait_for "Open"                      # the file chooser, its name field focused
 type_text "$output"
@@ -172,7 +194,7 @@ done
 # window manager has framed it.
 frame_of() {
   local id extents deadline=$((SECONDS + step_timeout))
-  id=$(xdotool search --onlyvisible --name "^$1\$" | head -n1)
+  id=$(window_id "$1")
   until extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null |
                   grep -o '[0-9, ]*$') && [[ -n "${extents// /}" ]]; do
     ((SECONDS < deadline)) || fail "'$1' got no frame"
@@ -198,7 +220,7 @@ wait_frame() {
 brisk_pid=$!
 wait_for "Start Gode Generator"
 wait_frame "Start Gode Generator" "0,0"
-xdotool windowmove "$(xdotool search --onlyvisible --name '^Start Gode Generator$')" 200 150
+xdotool windowmove "$(window_id "Start Gode Generator")" 200 150
 moved=
 deadline=$((SECONDS + step_timeout))
 until moved=$(frame_of "Start Gode Generator") && [[ "$moved" != "0,0" ]]; do

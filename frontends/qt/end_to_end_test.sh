@@ -87,6 +87,19 @@ wait_for() {
 keys() { xdotool key --delay 20 "$@"; }
 type_text() { xdotool type --delay 10 "$1"; }
 
+# wait_exit WHEN: waits until brisk ends (WHEN, as "after Exit", is for the
+# messages) and checks that it ended with status 0.
+wait_exit() {
+  local deadline=$((SECONDS + step_timeout)) status=0
+  while kill -0 "$brisk_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "brisk did not end $1"
+    sleep 0.05
+  done
+  wait "$brisk_pid" || status=$?
+  brisk_pid=
+  ((status == 0)) || fail "brisk ended with status $status $1"
+}
+
 "$brisk" >"$work/brisk.log" 2>&1 &
 brisk_pid=$!
 
@@ -121,16 +134,7 @@ wait_for "Code generator message"
 keys Return
 wait_for "Finish"
 keys Escape                          # Exit
-
-deadline=$((SECONDS + step_timeout))
-while kill -0 "$brisk_pid" 2>/dev/null; do
-  ((SECONDS < deadline)) || fail "brisk did not end after Exit"
-  sleep 0.05
-done
-status=0
-wait "$brisk_pid" || status=$?
-brisk_pid=
-((status == 0)) || fail "brisk ended with status $status"
+wait_exit "after Exit"
 
 settings="$XDG_CONFIG_HOME/velmo.ini"
 [[ -f "$settings" ]] || fail "no settings file"
@@ -162,15 +166,7 @@ keys Tab Tab Tab Tab space           # "Enable PORTB pull-ups" on
 keys Tab Tab Tab Tab space           # language, Next, Exit, then About
 wait_for "About Tarn Code Generator"
 kill -TERM "$brisk_pid"
-deadline=$((SECONDS + step_timeout))
-while kill -0 "$brisk_pid" 2>/dev/null; do
-  ((SECONDS < deadline)) || fail "brisk did not end on SIGTERM"
-  sleep 0.05
-done
-status=0
-wait "$brisk_pid" || status=$?
-brisk_pid=
-((status == 0)) || fail "brisk ended with status $status on SIGTERM"
+wait_exit "on SIGTERM"
 sed -i 's/^PullUp=0$/PullUp=1/' "$expected_settings"
 diff -u "$expected_settings" <(tr -d '\r' <"$settings") ||
   fail "settings not saved as the Start page showed them"
@@ -234,10 +230,5 @@ keys alt+b
 wait_for "Start Gode Generator"
 wait_frame "Start Gode Generator" "$moved"
 keys Escape
-deadline=$((SECONDS + step_timeout))
-while kill -0 "$brisk_pid" 2>/dev/null; do
-  ((SECONDS < deadline)) || fail "brisk did not end after Exit"
-  sleep 0.05
-done
-brisk_pid=
+wait_exit "after Exit"
 echo "PASS: pages keep their place under a window manager (frame at $moved)"

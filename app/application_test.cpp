@@ -13,6 +13,7 @@
 #include "pages/page_test_support.h"
 #include "resources/templates.h"
 #include "settings/settings_store.h"
+#include "testing/default_settings.h"
 #include "testing/failing_file_ops.h"
 #include "testing/lock_holder.h"
 #include "testing/scripted_host.h"
@@ -21,55 +22,10 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::Expect;
-using testing::ScriptedHost;
-using testing::Type;
-
-// The settings file of a first run left at once with Exit, after "Path".
-std::string DefaultKeysAfterPath() {
-  return "TSK00=\n"
-         "TSK01=\n"
-         "TSK02=\n"
-         "TSK03=\n"
-         "TSK04=\n"
-         "TSK05=\n"
-         "TSK06=\n"
-         "TSK07=\n"
-         "PortA=0\n"
-         "PortB=0\n";
-}
-
+// The settings file of a first run with `path` as the folder of the last
+// generated file and `tmr00` as timer 1's handler.
 std::string SettingsFile(const std::string& path, const std::string& tmr00) {
-  return "[Brisk]\n"
-         "Path=" +
-         path + "\n" + DefaultKeysAfterPath() + "TMR00=" + tmr00 +
-         "\n"
-         "TMR00p=10000\n"
-         "TMR01=\n"
-         "TMR01p=10000\n"
-         "TMR02=\n"
-         "TMR02p=10000\n"
-         "Clock=4000\n"
-         "PSA=0\n"
-         "PS=7\n"
-         "EEIE_Handler=eeieHandler\n"
-         "T0IE_Handler=tmrHandler\n"
-         "INTE_Handler=inteHandler\n"
-         "RBIE_Handler=rbieHandler\n"
-         "GIE=1\n"
-         "EEIE=0\n"
-         "T0IE=1\n"
-         "INTE=0\n"
-         "RBIE=0\n"
-         "INTEDG=1\n"
-         "T0CS=0\n"
-         "T0SE=0\n"
-         "SaveContext=0\n"
-         "UseInterrupt=1\n"
-         "UseTask=0\n"
-         "PullUp=0\n";
+  return DefaultSettingsWith({{"Path", path}, {"TMR00", tmr00}});
 }
 
 // The C file of the typical first run: timer 1 named "secTimer" with its
@@ -148,9 +104,9 @@ const char kTypicalRunC[] =
     "}\r\n"
     "\r\n";
 
-class ApplicationTest : public testing::PageTest {
+class ApplicationTest : public PageTest {
  protected:
-  testing::TempDir dir_;
+  TempDir dir_;
   std::string settings_path_ = dir_.File("velmo.ini");
 };
 
@@ -184,26 +140,25 @@ TEST_F(ApplicationTest, TheTypicalFirstRunWritesTheFileAndTheSettings) {
   ASSERT_EQ(host.Messages().size(), 1u);
   EXPECT_EQ(host.Messages()[0].text,
             "The file " + out + " was successfully generated.");
-  EXPECT_EQ(testing::ReadFileBytes(out), kTypicalRunC);
-  EXPECT_EQ(testing::ReadFileBytes(settings_path_),
+  EXPECT_EQ(ReadFileBytes(out), kTypicalRunC);
+  EXPECT_EQ(ReadFileBytes(settings_path_),
             SettingsFile(dir_.Path() + "/", "secTimer"));
 }
 
 TEST_F(ApplicationTest, ExitAtOnceOnAFirstRunSavesEveryKeyInOrder) {
   ScriptedHost host({Click(kIdCancel)});
   EXPECT_EQ(RunApplication(host, settings_path_), 0);
-  EXPECT_EQ(testing::ReadFileBytes(settings_path_), SettingsFile("", ""));
+  EXPECT_EQ(ReadFileBytes(settings_path_), SettingsFile("", ""));
   EXPECT_TRUE(host.Messages().empty());
 }
 
 TEST_F(ApplicationTest, TheNextRunStartsFromTheSavedSettingsButNotTheFile) {
-  ScriptedHost first({Type(kIdFileName, "/x/out.asm"),
-                      testing::Select(kIdLanguage, 1), Click(kIdPullUp),
-                      Click(kIdCancel)});
+  ScriptedHost first({Type(kIdFileName, "/x/out.asm"), Select(kIdLanguage, 1),
+                      Click(kIdPullUp), Click(kIdCancel)});
   ASSERT_EQ(RunApplication(first, settings_path_), 0);
   ScriptedHost second({Escape()});
   ASSERT_EQ(RunApplication(second, settings_path_), 0);
-  const testing::DialogRecord& start = second.Dialogs().at(0);
+  const DialogRecord& start = second.Dialogs().at(0);
   EXPECT_EQ(start.Opened(kIdFileName).text, "");
   EXPECT_EQ(start.Opened(kIdLanguage).selection, 0);
   EXPECT_TRUE(start.Opened(kIdPullUp).checked);
@@ -212,12 +167,10 @@ TEST_F(ApplicationTest, TheNextRunStartsFromTheSavedSettingsButNotTheFile) {
 TEST_F(ApplicationTest, AnExitRequestDuringAPageStoresItAndSavesTheSettings) {
   ScriptedHost host({Click(kIdNext), Click(kIdNext), Click(kIdNext),
                      Click(kIdNext), Expect(kTimersDialog),
-                     Type(kIdTimerHandlers[0], "onSignal"),
-                     testing::RequestExitNow()});
+                     Type(kIdTimerHandlers[0], "onSignal"), RequestExitNow()});
   EXPECT_EQ(RunApplication(host, settings_path_), 0);
   EXPECT_EQ(host.Dialogs().back().id, kTimersDialog);
-  EXPECT_EQ(testing::ReadFileBytes(settings_path_),
-            SettingsFile("", "onSignal"));
+  EXPECT_EQ(ReadFileBytes(settings_path_), SettingsFile("", "onSignal"));
 }
 
 TEST_F(ApplicationTest, AnExitRequestBeforeTheFirstPageStillSavesTheSettings) {
@@ -226,12 +179,12 @@ TEST_F(ApplicationTest, AnExitRequestBeforeTheFirstPageStillSavesTheSettings) {
   EXPECT_EQ(RunApplication(host, settings_path_), 0);
   // The Start page closed as Exit closes it, before the host showed it.
   EXPECT_TRUE(host.Dialogs().empty());
-  EXPECT_EQ(testing::ReadFileBytes(settings_path_), SettingsFile("", ""));
+  EXPECT_EQ(ReadFileBytes(settings_path_), SettingsFile("", ""));
 }
 
 TEST_F(ApplicationTest, SettingsThatCannotBeSavedAreReportedAndGiveStatus1) {
   // The settings folder is a plain file: nobody, root included, can save.
-  testing::WriteFileBytes(dir_.File("plain"), "");
+  WriteFileBytes(dir_.File("plain"), "");
   const std::string path = dir_.File("plain") + "/velmo.ini";
   ScriptedHost host({Click(kIdCancel)});
   ::testing::internal::CaptureStderr();
@@ -239,7 +192,7 @@ TEST_F(ApplicationTest, SettingsThatCannotBeSavedAreReportedAndGiveStatus1) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
   ASSERT_FALSE(host.Messages().empty());
-  const testing::MessageRecord& m = host.Messages().back();
+  const MessageRecord& m = host.Messages().back();
   EXPECT_EQ(m.caption, "ERROR");
   EXPECT_EQ(m.icon, MessageIcon::kError);
   EXPECT_EQ(m.text.rfind("The settings could not be saved:\n", 0), 0u)
@@ -255,7 +208,7 @@ TEST_F(ApplicationTest, ASettingsFolderThatIsReadOnlyIsReported) {
   // The unprivileged child needs to reach the folder.
   ASSERT_EQ(chmod(dir_.Path().c_str(), 0755), 0);
   const std::string path = folder + "/velmo.ini";
-  const int status = testing::RunUnprivileged([&] {
+  const int status = RunUnprivileged([&] {
     ScriptedHost host({Click(kIdCancel)});
     ::testing::internal::CaptureStderr();
     const int result = RunApplication(host, path);
@@ -270,7 +223,7 @@ TEST_F(ApplicationTest, ASettingsFolderThatIsReadOnlyIsReported) {
     return result;
   });
   EXPECT_EQ(status, 1);
-  EXPECT_FALSE(testing::PathExists(path));
+  EXPECT_FALSE(PathExists(path));
 }
 
 // The lines of `text`, each without its line end.
@@ -281,7 +234,7 @@ size_t LineCount(const std::string& text) {
 TEST_F(ApplicationTest, ASaveFailureIsToldOnceThoughPathFailedFirst) {
   // The Start page's write of "Path" fails for the same reason as the save
   // at the end: the user hears of it once.
-  testing::WriteFileBytes(dir_.File("plain"), "");
+  WriteFileBytes(dir_.File("plain"), "");
   const std::string path = dir_.File("plain") + "/velmo.ini";
   ScriptedHost host({Click(kIdNext), Expect(kInterruptsDialog), Click(kIdBack),
                      Expect(kStartDialog), Click(kIdCancel)});
@@ -299,12 +252,12 @@ TEST_F(ApplicationTest, ASaveFailureIsToldOnceThoughPathFailedFirst) {
 TEST_F(ApplicationTest, APathThatCouldNotBeWrittenIsWrittenAtTheEnd) {
   const std::string folder = dir_.File("config");
   const std::string path = folder + "/velmo.ini";
-  testing::WriteFileBytes(folder, "in the way");
+  WriteFileBytes(folder, "in the way");
   const std::string out = dir_.File("fw/main.c");
   ScriptedHost host(
       {Click(kIdBrowseFile), Click(kIdNext), Expect(kInterruptsDialog),
        // The folder can be made now.
-       testing::Call([&] { std::remove(folder.c_str()); }), Click(kIdCancel)});
+       Call([&] { std::remove(folder.c_str()); }), Click(kIdCancel)});
   host.AnswerChooser(out);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunApplication(host, path), 0);
@@ -316,7 +269,7 @@ TEST_F(ApplicationTest, APathThatCouldNotBeWrittenIsWrittenAtTheEnd) {
 TEST_F(ApplicationTest, FinishRefusesToWriteOverTheSettingsFile) {
   ScriptedHost host({Click(kIdCancel)});
   ASSERT_EQ(RunApplication(host, settings_path_), 0);
-  const std::string saved = testing::ReadFileBytes(settings_path_);
+  const std::string saved = ReadFileBytes(settings_path_);
   // Interrupts off: Start, Ports, Finish.
   ScriptedHost second({Type(kIdFileName, settings_path_),
                        Click(kIdUseInterrupt), Click(kIdNext),
@@ -328,14 +281,14 @@ TEST_F(ApplicationTest, FinishRefusesToWriteOverTheSettingsFile) {
   EXPECT_NE(second.Messages()[0].text.find("is the wizard's settings file"),
             std::string::npos)
       << second.Messages()[0].text;
-  const std::string now = testing::ReadFileBytes(settings_path_);
+  const std::string now = ReadFileBytes(settings_path_);
   EXPECT_NE(now.find("[Brisk]"), std::string::npos) << now;
   EXPECT_EQ(now.find("void main"), std::string::npos) << now;
 }
 
 TEST_F(ApplicationTest, ASignalWhileTheSettingsFileIsHeldEndsTheWaitAndTells) {
   InstallExitSignalHandlers();
-  testing::LockHolder holder(LockFileFor(settings_path_));
+  LockHolder holder(LockFileFor(settings_path_));
   ASSERT_TRUE(holder.Holding());
   const pid_t parent = getpid();
   const pid_t sender = fork();
@@ -357,15 +310,15 @@ TEST_F(ApplicationTest, ASignalWhileTheSettingsFileIsHeldEndsTheWaitAndTells) {
   EXPECT_TRUE(err.starts_with("brisk: Cannot lock " + settings_path_ +
                               ".lock: another program"))
       << err;
-  EXPECT_FALSE(testing::PathExists(settings_path_));
+  EXPECT_FALSE(PathExists(settings_path_));
 }
 
 TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {
   const std::string saved = "[Brisk]\nUseTask=1\nTSK00=keep\n";
-  testing::WriteFileBytes(settings_path_, saved);
+  WriteFileBytes(settings_path_, saved);
   ASSERT_EQ(chmod(settings_path_.c_str(), 0200), 0);  // writable, unreadable
   ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
-  const int status = testing::RunUnprivileged([&] {
+  const int status = RunUnprivileged([&] {
     ScriptedHost host({Click(kIdPullUp), Click(kIdCancel)});
     ::testing::internal::CaptureStderr();
     const int result = RunApplication(host, settings_path_);
@@ -387,7 +340,7 @@ TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {
   });
   EXPECT_EQ(status, 1);
   ASSERT_EQ(chmod(settings_path_.c_str(), 0600), 0);
-  EXPECT_EQ(testing::ReadFileBytes(settings_path_), saved);
+  EXPECT_EQ(ReadFileBytes(settings_path_), saved);
 }
 
 }  // namespace

@@ -11,13 +11,6 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::Expect;
-using testing::Move;
-using testing::ScriptedHost;
-using testing::Type;
-
 // The switches that decide which pages are shown.
 struct Flags {
   bool use_task = false;
@@ -145,13 +138,13 @@ TEST(NextAndPreviousPage, LeadWhereTheNavigationTableSays) {
   }
 }
 
-class WizardTest : public testing::PageTest {
+class WizardTest : public PageTest {
  protected:
   int Run(ScriptedHost& host) {
     return RunWizard(host, settings_, settings_path_);
   }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   std::string settings_path_ = dir_.File("velmo.ini");
   ProjectSettings settings_;
 };
@@ -160,7 +153,7 @@ TEST_F(WizardTest, PagesFollowOneAnotherAsTheSettingsSay) {
   struct Case {
     const char* name;
     std::function<void(ProjectSettings&)> set;
-    std::vector<testing::Action> script;
+    std::vector<Action> script;
     std::vector<int> shown;
   };
   const Case cases[] = {
@@ -240,7 +233,7 @@ TEST_F(WizardTest, PagesFollowOneAnotherAsTheSettingsSay) {
     settings_ = ProjectSettings();
     c.set(settings_);
     ScriptedHost host;
-    for (const testing::Action& a : c.script) host.Play({a});
+    for (const Action& a : c.script) host.Play({a});
     EXPECT_EQ(Run(host), kIdCancel);
     EXPECT_EQ(host.DialogIds(), c.shown);
   }
@@ -248,7 +241,7 @@ TEST_F(WizardTest, PagesFollowOneAnotherAsTheSettingsSay) {
 
 TEST_F(WizardTest, ExitOnAnyPageEndsTheWizardKeepingWhatThePageShowed) {
   // Tasks are used so that every page is on the way.
-  const std::vector<testing::Action> to_page[] = {
+  const std::vector<Action> to_page[] = {
       {},
       {Click(kIdNext)},
       {Click(kIdNext), Click(kIdNext)},
@@ -263,7 +256,7 @@ TEST_F(WizardTest, ExitOnAnyPageEndsTheWizardKeepingWhatThePageShowed) {
   };
   struct Case {
     int dialog;
-    std::vector<testing::Action> change;
+    std::vector<Action> change;
     std::function<void(const ProjectSettings&)> check;
   };
   const Case cases[] = {
@@ -307,14 +300,14 @@ TEST_F(WizardTest, ExitOnAnyPageEndsTheWizardKeepingWhatThePageShowed) {
     settings_ = ProjectSettings();
     settings_.UseTask = 1;
     ScriptedHost host;
-    for (const testing::Action& a : to_page[i]) host.Play({a});
+    for (const Action& a : to_page[i]) host.Play({a});
     host.Play({Expect(c.dialog)});
-    for (const testing::Action& a : c.change) host.Play({a});
+    for (const Action& a : c.change) host.Play({a});
     host.Play({Click(kIdCancel)});
     EXPECT_EQ(Run(host), kIdCancel);
     // The last page shown (the Tasks page's name dialog opened after it).
     int last_page = 0;
-    for (const testing::DialogRecord& d : host.Dialogs()) {
+    for (const DialogRecord& d : host.Dialogs()) {
       if (d.owner_id == 0) last_page = d.id;
     }
     EXPECT_EQ(last_page, c.dialog);
@@ -347,7 +340,7 @@ TEST_F(WizardTest, FinishWritesTheFileEachTimeAndStaysOnTheFinishPage) {
   ASSERT_EQ(host.Messages().size(), 2u);
   EXPECT_EQ(host.Messages()[1].text,
             "The file " + out + " was successfully generated.");
-  EXPECT_FALSE(testing::ReadFileBytes(out).empty());
+  EXPECT_FALSE(ReadFileBytes(out).empty());
 }
 
 TEST_F(WizardTest, TheSummaryIsRebuiltWhenTheFinishPageOpensAgain) {
@@ -379,8 +372,7 @@ TEST_F(WizardTest, StartsWithTheSavedFolderAndNoProposedFile) {
 
 TEST_F(WizardTest, AnExitRequestClosesThePageThatIsOpenAsExitDoes) {
   ScriptedHost host({Click(kIdNext), Click(kIdNext),
-                     Type(kIdHandlerEdits[1], "typed"),
-                     testing::RequestExitNow()});
+                     Type(kIdHandlerEdits[1], "typed"), RequestExitNow()});
   EXPECT_EQ(Run(host), kIdCancel);
   EXPECT_EQ(host.Dialogs().back().id, kHandlersDialog);
   EXPECT_EQ(host.Dialogs().back().result, kIdCancel);
@@ -389,10 +381,9 @@ TEST_F(WizardTest, AnExitRequestClosesThePageThatIsOpenAsExitDoes) {
 
 TEST_F(WizardTest, AnExitRequestInAPickerClosesItAndThenItsPage) {
   settings_.Tasks[0].Assign("task");
-  ScriptedHost host({Click(kIdNext), Click(kIdNext),
-                     Type(kIdHandlerEdits[1], "typed"),
-                     Click(kIdHandlerPickers[1]), Expect(kTaskListDialog),
-                     testing::RequestExitNow()});
+  ScriptedHost host(
+      {Click(kIdNext), Click(kIdNext), Type(kIdHandlerEdits[1], "typed"),
+       Click(kIdHandlerPickers[1]), Expect(kTaskListDialog), RequestExitNow()});
   EXPECT_EQ(Run(host), kIdCancel);
   ASSERT_EQ(host.DialogIds().size(), 4u);
   EXPECT_EQ(host.Dialogs()[3].result, kIdCancel);  // the picker: Cancel

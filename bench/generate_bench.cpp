@@ -34,8 +34,8 @@ ProjectSettings Largest() {
   return s;
 }
 
-testing::TempDir& Folder() {
-  static testing::TempDir folder;
+TempDir& Folder() {
+  static TempDir folder;
   return folder;
 }
 

@@ -33,7 +33,7 @@ ProjectSettings Full() {
 }
 
 // A settings file holding every key, as the wizard leaves it.
-std::string MakeFullFile(const testing::TempDir& folder) {
+std::string MakeFullFile(const TempDir& folder) {
   const std::string path = folder.File("velmo.ini");
   if (!WritePathKey(path, "/home/user/firmware/").ok ||
       !SaveSettings(Full(), path).ok) {
@@ -44,7 +44,7 @@ std::string MakeFullFile(const testing::TempDir& folder) {
 }
 
 void BM_LoadSettings(benchmark::State& state) {
-  testing::TempDir folder;
+  TempDir folder;
   const std::string path = MakeFullFile(folder);
   ProjectSettings s;
   for (auto _ : state) {
@@ -55,7 +55,7 @@ void BM_LoadSettings(benchmark::State& state) {
 BENCHMARK(BM_LoadSettings);
 
 void BM_SaveSettings(benchmark::State& state) {
-  testing::TempDir folder;
+  TempDir folder;
   const std::string path = MakeFullFile(folder);
   const ProjectSettings s = Full();
   for (auto _ : state) {
@@ -66,7 +66,7 @@ void BM_SaveSettings(benchmark::State& state) {
 BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadThenSave(benchmark::State& state) {
-  testing::TempDir folder;
+  TempDir folder;
   const std::string path = MakeFullFile(folder);
   ProjectSettings s;
   for (auto _ : state) {
@@ -79,7 +79,7 @@ BENCHMARK(BM_LoadThenSave)->Unit(benchmark::kMicrosecond);
 
 // What the settings layer itself costs per save: no lock, read or flush.
 void BM_ProfileEditInMemory(benchmark::State& state) {
-  testing::TempDir folder;
+  TempDir folder;
   const ReadResult read = ReadWholeFile(MakeFullFile(folder));
   const ProjectSettings s = Full();
   for (auto _ : state) {

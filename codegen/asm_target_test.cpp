@@ -11,12 +11,8 @@
 namespace brisk {
 namespace {
 
-using testing::Crlf;
-using testing::OpCase;
-using testing::Plan;
-
 void RunCases(const std::vector<OpCase>& cases) {
-  testing::RunOpCases<ASM_CodeGenTarget>(cases);
+  RunOpCases<ASM_CodeGenTarget>(cases);
 }
 
 TEST(AsmTarget, SimpleOperationsWriteTheirLines) {

@@ -11,12 +11,8 @@
 namespace brisk {
 namespace {
 
-using testing::Crlf;
-using testing::OpCase;
-using testing::Plan;
-
 void RunCases(const std::vector<OpCase>& cases) {
-  testing::RunOpCases<C_CodeGenTarget>(cases);
+  RunOpCases<C_CodeGenTarget>(cases);
 }
 
 TEST(CTarget, SimpleOperationsWriteTheirLines) {

@@ -16,7 +16,7 @@
 
 #include "codegen/code_gen_target.h"
 
-namespace brisk::testing {
+namespace brisk {
 
 // Every line followed by CR LF; "" is a blank line.
 inline std::string Crlf(std::initializer_list<std::string_view> lines) {
@@ -62,6 +62,6 @@ inline SoftTimerPlan Plan(const char* handler, int16_t level0, int16_t level1,
   return {handler, {n, n + "L"}, {level0, level1}};
 }
 
-}  // namespace brisk::testing
+}  // namespace brisk
 
 #endif  // BRISK_CODEGEN_EXPECTED_LINES_H_

@@ -20,9 +20,6 @@
 namespace brisk {
 namespace {
 
-using testing::Crlf;
-using testing::FolderEntries;
-
 std::string Generate(const ProjectSettings& settings) {
   std::string out;
   const GenerateResult result = GenerateText(settings, out);
@@ -968,15 +965,15 @@ class GenerateFileTest : public ::testing::Test {
   }
 
   // An earlier file at the output path, to see whether it survives.
-  void WriteOldFile() { testing::WriteFileBytes(path_, kOld); }
+  void WriteOldFile() { WriteFileBytes(path_, kOld); }
 
   void ExpectOldFileAlone() {
-    EXPECT_EQ(testing::ReadFileBytes(path_), kOld);
+    EXPECT_EQ(ReadFileBytes(path_), kOld);
     EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"out.asm"});
   }
 
   static constexpr const char* kOld = "old contents\r\n";
-  testing::TempDir dir_;
+  TempDir dir_;
   ProjectSettings settings_;
   std::string path_;
 };
@@ -985,11 +982,11 @@ TEST_F(GenerateFileTest, WritesExactlyTheGeneratedText) {
   std::string expected;
   ASSERT_EQ(GenerateText(settings_, expected).status, GenerateStatus::kWritten);
   // An older, longer file is replaced as a whole.
-  testing::WriteFileBytes(path_, std::string(20000, 'x'));
+  WriteFileBytes(path_, std::string(20000, 'x'));
   const GenerateResult result = GenerateFile(settings_);
   EXPECT_EQ(result.status, GenerateStatus::kWritten);
   EXPECT_EQ(result.reason, "");
-  EXPECT_EQ(testing::ReadFileBytes(path_), expected);
+  EXPECT_EQ(ReadFileBytes(path_), expected);
   EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"out.asm"});
 }
 
@@ -1018,7 +1015,7 @@ TEST_F(GenerateFileTest, FolderOrMissingFolderCannotBeOpened) {
 
 TEST_F(GenerateFileTest, FailedWriteKeepsTheOldFileWhole) {
   WriteOldFile();
-  testing::FailingFileOps ops;
+  FailingFileOps ops;
   ops.FailWritesAfter(100, ENOSPC);
   const GenerateResult result = GenerateFile(settings_, ops);
   EXPECT_EQ(result.status, GenerateStatus::kWriteFailed);
@@ -1029,7 +1026,7 @@ TEST_F(GenerateFileTest, FailedWriteKeepsTheOldFileWhole) {
 
 TEST_F(GenerateFileTest, FailedRenameKeepsTheOldFileWhole) {
   WriteOldFile();
-  testing::FailingFileOps ops;
+  FailingFileOps ops;
   ops.FailRename(EIO);
   EXPECT_EQ(GenerateFile(settings_, ops).status, GenerateStatus::kWriteFailed);
   ExpectOldFileAlone();
@@ -1041,7 +1038,7 @@ TEST_F(GenerateFileTest, RefusedSettingsWriteNothing) {
     WriteOldFile();
     ProjectSettings s = settings_;
     r.set(s);
-    testing::FailingFileOps ops;
+    FailingFileOps ops;
     const GenerateResult result = GenerateFile(s, ops);
     EXPECT_EQ(result.status, GenerateStatus::kInvalidSettings);
     EXPECT_EQ(result.reason, r.reason);
@@ -1070,7 +1067,7 @@ TEST_F(GenerateFileTest, HundredsOfKilledGenerationsLeaveTheFileWhole) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    const std::string now = testing::ReadFileBytes(path_);
+    const std::string now = ReadFileBytes(path_);
     ASSERT_TRUE(now == expected[0] || now == expected[1])
         << "after kill " << kill_number;
   }
@@ -1086,7 +1083,7 @@ TEST_F(GenerateFileTest, HundredsOfKilledGenerationsLeaveTheFileWhole) {
     }
   }
   ASSERT_EQ(GenerateFile(settings[0]).status, GenerateStatus::kWritten);
-  EXPECT_EQ(testing::ReadFileBytes(path_), expected[0]);
+  EXPECT_EQ(ReadFileBytes(path_), expected[0]);
   EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"out.asm"});
 }
 

@@ -114,7 +114,7 @@ const Configuration kConfigurations[] = {
 };
 
 TEST(Gpasm, GeneratedAssemblerAssemblesWithoutErrors) {
-  testing::TempDir dir;
+  TempDir dir;
   for (const Configuration& c : kConfigurations) {
     SCOPED_TRACE(c.name);
     ProjectSettings s = Bare();
@@ -127,13 +127,13 @@ TEST(Gpasm, GeneratedAssemblerAssemblesWithoutErrors) {
     ASSERT_NE(at, std::string::npos) << "no include line to enable";
     text.replace(at, kIncludeComment.size(), kInclude);
     const std::string path = dir.File(std::string(c.name) + ".asm");
-    testing::WriteFileBytes(path, text);
+    WriteFileBytes(path, text);
 
     const Assembled assembled = Assemble(path);
     EXPECT_EQ(assembled.exit_status, 0) << assembled.output;
     EXPECT_EQ(assembled.output.find("Error"), std::string::npos)
         << assembled.output;
-    EXPECT_TRUE(testing::PathExists(dir.File(std::string(c.name) + ".hex")))
+    EXPECT_TRUE(PathExists(dir.File(std::string(c.name) + ".hex")))
         << assembled.output;
   }
 }
@@ -141,13 +141,13 @@ TEST(Gpasm, GeneratedAssemblerAssemblesWithoutErrors) {
 // Without the include file the register names are unknown: proves that
 // the check above sees gpasm's errors at all.
 TEST(Gpasm, ErrorsAreSeenWhenTheIncludeStaysCommented) {
-  testing::TempDir dir;
+  TempDir dir;
   ProjectSettings s = Bare();
   AllSources(s, true);
   std::string text;
   ASSERT_EQ(GenerateText(s, text).status, GenerateStatus::kWritten);
   const std::string path = dir.File("no_include.asm");
-  testing::WriteFileBytes(path, text);
+  WriteFileBytes(path, text);
   const Assembled assembled = Assemble(path);
   EXPECT_NE(assembled.exit_status, 0);
   EXPECT_NE(assembled.output.find("Error"), std::string::npos)

@@ -14,8 +14,6 @@
 namespace brisk {
 namespace {
 
-using testing::Crlf;
-
 // Settings with no interrupt source, no timer and no task.
 ProjectSettings Quiet() {
   ProjectSettings s;

@@ -16,7 +16,7 @@ cmake -S "$source_dir" -B "$build_dir" \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" \
-  -DBRISK_FUZZ=ON -DBRISK_WITH_QT=OFF -DBRISK_WITH_TTY=OFF \
+  -DBRISK_FUZZ=ON -DBUILD_TESTING=OFF -DBRISK_WITH_QT=OFF -DBRISK_WITH_TTY=OFF \
   -DBRISK_WITH_BENCH=OFF >/dev/null
 cmake --build "$build_dir" --target settings_fuzzer -j8
 

@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "testing/failing_file_ops.h"
@@ -15,10 +18,6 @@
 
 namespace brisk {
 namespace {
-
-using testing::ReadFileBytes;
-using testing::TempDir;
-using testing::WriteFileBytes;
 
 TEST(ReadWholeFile, ReadsEveryByteIncludingNulAndLongLines) {
   TempDir dir;
@@ -55,7 +54,7 @@ TEST(ReadWholeFile, UnreadableFileIsAFailure) {
   ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
   WriteFileBytes(dir.File("secret"), "x");
   ASSERT_EQ(chmod(dir.File("secret").c_str(), 0200), 0);
-  const int status = testing::RunUnprivileged([&] {
+  const int status = RunUnprivileged([&] {
     return static_cast<int>(ReadWholeFile(dir.File("secret")).status);
   });
   EXPECT_EQ(status, static_cast<int>(ReadStatus::kFailed));

@@ -11,9 +11,6 @@
 namespace brisk {
 namespace {
 
-using testing::TempDir;
-using testing::WriteFileBytes;
-
 TEST(IsSameFile, FollowsLinksAndComparesWhatIsThere) {
   TempDir dir;
   ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0700), 0);

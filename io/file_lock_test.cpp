@@ -18,10 +18,6 @@
 namespace brisk {
 namespace {
 
-using testing::LockHolder;
-using testing::TempDir;
-using testing::WriteFileBytes;
-
 // Gives up after `tries` calls, recording the times it was given.
 class CountingWaiter : public LockWaiter {
  public:
@@ -36,11 +32,30 @@ class CountingWaiter : public LockWaiter {
   int tries_;
 };
 
+// Writes one byte to `fd` the first time the lock is found taken, and waits
+// on as long as it takes.
+class TellingWaiter : public LockWaiter {
+ public:
+  explicit TellingWaiter(int fd) : fd_(fd) {}
+  bool KeepWaiting(std::chrono::milliseconds /*waited*/) override {
+    if (fd_ >= 0 && write(fd_, "w", 1) == 1) {
+      close(fd_);
+      fd_ = -1;
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
 TEST(FileLock, SecondProcessWaitsUntilTheFirstReleases) {
   TempDir dir;
   const std::string lock_path = dir.File("x.lock");
   int go[2];
   ASSERT_EQ(pipe(go), 0);
+  int waiting[2];
+  ASSERT_EQ(pipe(waiting), 0);
   // Forked before the lock is taken: a child that inherited the locked
   // descriptor would share the lock instead of waiting for it.
   const pid_t child = fork();
@@ -49,17 +64,24 @@ TEST(FileLock, SecondProcessWaitsUntilTheFirstReleases) {
     close(go[1]);
     char byte;
     if (read(go[0], &byte, 1) != 1) _exit(2);
+    close(waiting[0]);
     FileLock other;
-    _exit(other.Acquire(lock_path).empty() ? 0 : 1);
+    TellingWaiter tell(waiting[1]);
+    _exit(other.Acquire(lock_path, tell).empty() ? 0 : 1);
   }
   close(go[0]);
+  close(waiting[1]);
   FileLock lock;
   ASSERT_EQ(lock.Acquire(lock_path), "");
   ASSERT_TRUE(lock.Held());
   ASSERT_EQ(write(go[1], "g", 1), 1);
   close(go[1]);
-  // Were the lock not honoured the child would be done well within this.
-  usleep(200 * 1000);
+  // The child says so once it has found the lock taken; had it got the lock
+  // instead, it would end without a word and the read would see the end.
+  char byte = 0;
+  EXPECT_EQ(read(waiting[0], &byte, 1), 1)
+      << "the second process took a lock that was held";
+  close(waiting[0]);
   int status = 0;
   EXPECT_EQ(waitpid(child, &status, WNOHANG), 0);
   lock.Release();
@@ -176,7 +198,7 @@ TEST(FileLock, ALockFileThatCannotBeWrittenStillLocks) {
   const std::string lock_path = dir.File("velmo.ini.lock");
   WriteFileBytes(lock_path, "");
   ASSERT_EQ(chmod(lock_path.c_str(), 0444), 0);
-  const int status = testing::RunUnprivileged([&] {
+  const int status = RunUnprivileged([&] {
     FileLock lock;
     return lock.Acquire(lock_path).empty() && lock.Held() ? 0 : 1;
   });
@@ -207,7 +229,7 @@ TEST(FileLock, ALockFileThatIsNotARegularFileIsRefusedAtOnce) {
     EXPECT_EQ(lock.Acquire(lock_path),
               "Cannot lock " + lock_path + ": " + c.cause);
     EXPECT_FALSE(lock.Held());
-    EXPECT_FALSE(testing::PathExists(dir.File("elsewhere")));
+    EXPECT_FALSE(PathExists(dir.File("elsewhere")));
   }
 }
 

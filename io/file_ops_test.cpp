@@ -15,13 +15,6 @@
 namespace brisk {
 namespace {
 
-using testing::FailingFileOps;
-using testing::FolderEntries;
-using testing::PathExists;
-using testing::ReadFileBytes;
-using testing::TempDir;
-using testing::WriteFileBytes;
-
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
@@ -408,7 +401,7 @@ TEST(ReplaceFile, FailureLeavesTheOldFileWholeAndNoTemporaryFile) {
 }
 
 TEST(ReplaceFile, ANewFileThatRootWritesIntoAUsersFolderIsTheirs) {
-  if (!testing::RunningAsRoot()) {
+  if (!RunningAsRoot()) {
     GTEST_SKIP() << "needs root: it checks what a run under sudo creates in "
                     "another user's folder";
   }
@@ -425,7 +418,7 @@ TEST(ReplaceFile, ANewFileThatRootWritesIntoAUsersFolderIsTheirs) {
   EXPECT_EQ(st.st_uid, kNobody);
   EXPECT_EQ(st.st_gid, kNobody);
   // The user can replace it again, as with any file of theirs.
-  const int status = testing::RunUnprivileged([&] {
+  const int status = RunUnprivileged([&] {
     return ReplaceFile(path, "second").status == ReplaceStatus::kOk ? 0 : 1;
   });
   EXPECT_EQ(status, 0);
@@ -443,7 +436,7 @@ TEST(ReplaceFile, RefusesAFileWithoutWritePermission) {
   const std::string path = dir.File("readonly.c");
   WriteFileBytes(path, "protected");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  const int status = testing::RunUnprivileged(
+  const int status = RunUnprivileged(
       [&] { return static_cast<int>(ReplaceFile(path, "changed").status); });
   EXPECT_EQ(status, static_cast<int>(ReplaceStatus::kCannotOpen));
   EXPECT_EQ(ReadFileBytes(path), "protected");
@@ -460,7 +453,7 @@ TEST(ReplaceFile, RefusesAFolderWithoutWritePermission) {
   WriteFileBytes(folder + "/out.c", "old");
   ASSERT_EQ(chmod((folder + "/out.c").c_str(), 0666), 0);
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-  const int status = testing::RunUnprivileged([&] {
+  const int status = RunUnprivileged([&] {
     const bool existing_refused =
         ReplaceFile(folder + "/out.c", "new").status ==
         ReplaceStatus::kCannotOpen;

@@ -16,10 +16,6 @@
 namespace brisk {
 namespace {
 
-using testing::FolderEntries;
-using testing::TempDir;
-using testing::WriteFileBytes;
-
 // Dates the file `path` back by `age` (without following a link).
 void MakeOld(const std::string& path, std::chrono::seconds age) {
   struct timespec times[2];
@@ -131,7 +127,7 @@ TEST(RemoveStaleTempFiles, RemovesOnlyOurOldFiles) {
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(RemoveStaleTempFiles(dir.Path(), kStaleTempAge), 2u);
   EXPECT_EQ(FolderEntries(dir.Path()), kept);
-  EXPECT_TRUE(testing::PathExists(dir.File("target")));
+  EXPECT_TRUE(PathExists(dir.File("target")));
 }
 
 TEST(RemoveStaleTempFiles, ForOneTargetAnyAgeCanBeGiven) {
@@ -139,7 +135,7 @@ TEST(RemoveStaleTempFiles, ForOneTargetAnyAgeCanBeGiven) {
   WriteFileBytes(dir.File(".velmo.ini.AAAAAA.brisk-tmp"), "");
   WriteFileBytes(dir.File(".velmo.ini.BBBBBB.brisk-tmp"), "");
   WriteFileBytes(dir.File(".out.c.CCCCCC.brisk-tmp"), "");
-  testing::FailingFileOps ops;
+  FailingFileOps ops;
   EXPECT_EQ(RemoveStaleTempFiles(dir.Path(), std::chrono::seconds(0),
                                  "velmo.ini", ops),
             2u);

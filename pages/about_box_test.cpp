@@ -5,10 +5,6 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::ScriptedHost;
-
 TEST(AboutBox, FormatVersionAppendsMajorDotMinor) {
   std::string buffer = "v";
   FormatVersion(buffer);
@@ -18,7 +14,7 @@ TEST(AboutBox, FormatVersionAppendsMajorDotMinor) {
 TEST(AboutBox, ShowsTheVersionLineAndKeepsItsOwnCaptions) {
   AboutBox about;
   ScriptedHost host({Click(kIdOk)});
-  testing::RunPage(host, kAboutDialog, about);
+  RunPage(host, kAboutDialog, about);
   ASSERT_EQ(host.Dialogs().size(), 1u);
   EXPECT_EQ(host.Dialogs()[0].Opened(kIdVersionText).text,
             "Brisk Code Generator version 1.1");
@@ -29,19 +25,19 @@ TEST(AboutBox, ShowsTheVersionLineAndKeepsItsOwnCaptions) {
 TEST(AboutBox, EndsWithOneOnOkAndZeroOnEscape) {
   struct Case {
     const char* name;
-    testing::Action action;
+    Action action;
     int result;
   };
   const Case cases[] = {
       {"OK", Click(kIdOk), 1},
-      {"Enter", testing::Enter(), 1},
+      {"Enter", Enter(), 1},
       {"Escape", Escape(), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AboutBox about;
     ScriptedHost host({c.action});
-    EXPECT_EQ(testing::RunPage(host, kAboutDialog, about), c.result);
+    EXPECT_EQ(RunPage(host, kAboutDialog, about), c.result);
   }
 }
 

@@ -13,9 +13,6 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::ScriptedHost;
 const std::string kIndent(17, ' ');
 
 // The five lines that every summary starts with.
@@ -172,16 +169,15 @@ TEST(FinishSummary, ShowsEachBlockOnlyWhenItsSettingsSaySo) {
   }
 }
 
-class FinishPageTest : public testing::PageTest {
+class FinishPageTest : public PageTest {
  protected:
-  const testing::DialogRecord& Run(ScriptedHost& host,
-                                   FileOps& ops = RealFileOps()) {
+  const DialogRecord& Run(ScriptedHost& host, FileOps& ops = RealFileOps()) {
     FinishPage page(settings_, host, ops, settings_path_);
-    testing::RunPage(host, kFinishDialog, page);
+    RunPage(host, kFinishDialog, page);
     return host.Dialogs().at(0);
   }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   ProjectSettings settings_;
   std::string settings_path_ = dir_.File("velmo.ini");
 };
@@ -190,7 +186,7 @@ TEST_F(FinishPageTest, OpensWithTheSummaryOfTheSettings) {
   settings_.UseTask = 1;
   settings_.Tasks[0] = "main";
   ScriptedHost host({Escape()});
-  const testing::DialogRecord& page = Run(host);
+  const DialogRecord& page = Run(host);
   EXPECT_EQ(page.Opened(kIdSummary).text, FinishSummary(settings_));
   EXPECT_EQ(page.Opened(kIdOk).text, "&Finish");
 }
@@ -198,14 +194,13 @@ TEST_F(FinishPageTest, OpensWithTheSummaryOfTheSettings) {
 TEST_F(FinishPageTest, FinishGeneratesTheFileEachTimeAndStaysOpen) {
   const std::string out = dir_.File("main.c");
   settings_.OutputFile.Assign(out);
-  ScriptedHost host({Click(kIdOk), testing::Call([&] {
-                       testing::WriteFileBytes(out, "overwritten");
-                     }),
-                     testing::Enter(), Click(kIdBack)});
-  const testing::DialogRecord& page = Run(host);
+  ScriptedHost host({Click(kIdOk),
+                     Call([&] { WriteFileBytes(out, "overwritten"); }), Enter(),
+                     Click(kIdBack)});
+  const DialogRecord& page = Run(host);
   EXPECT_EQ(page.result, kIdBack);
   ASSERT_EQ(host.Messages().size(), 2u);
-  for (const testing::MessageRecord& m : host.Messages()) {
+  for (const MessageRecord& m : host.Messages()) {
     EXPECT_EQ(m.text, "The file " + out + " was successfully generated.");
     EXPECT_EQ(m.caption, "Code generator message");
     EXPECT_EQ(m.icon, MessageIcon::kNone);
@@ -214,7 +209,7 @@ TEST_F(FinishPageTest, FinishGeneratesTheFileEachTimeAndStaysOpen) {
   std::string expected;
   ASSERT_EQ(GenerateText(settings_, expected).status, GenerateStatus::kWritten);
   // Enter pressed Finish again and wrote the file anew.
-  EXPECT_EQ(testing::ReadFileBytes(out), expected);
+  EXPECT_EQ(ReadFileBytes(out), expected);
 }
 
 TEST_F(FinishPageTest, AFileThatCannotBeOpenedIsReported) {
@@ -229,14 +224,14 @@ TEST_F(FinishPageTest, AFileThatCannotBeOpenedIsReported) {
     EXPECT_EQ(host.Messages()[0].caption, "ERROR");
     EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
   }
-  EXPECT_FALSE(testing::PathExists(dir_.File("missing")));
+  EXPECT_FALSE(PathExists(dir_.File("missing")));
 }
 
 TEST_F(FinishPageTest, AFailedWriteIsReportedWithItsReasonAndKeepsTheOldFile) {
   const std::string out = dir_.File("main.c");
-  testing::WriteFileBytes(out, "old contents");
+  WriteFileBytes(out, "old contents");
   settings_.OutputFile.Assign(out);
-  testing::FailingFileOps ops;
+  FailingFileOps ops;
   ops.FailWritesAfter(10);
   ScriptedHost host({Click(kIdOk), Escape()});
   Run(host, ops);
@@ -247,7 +242,7 @@ TEST_F(FinishPageTest, AFailedWriteIsReportedWithItsReasonAndKeepsTheOldFile) {
   EXPECT_GT(text.size(), prefix.size());
   EXPECT_EQ(host.Messages()[0].caption, "ERROR");
   EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
-  EXPECT_EQ(testing::ReadFileBytes(out), "old contents");
+  EXPECT_EQ(ReadFileBytes(out), "old contents");
 }
 
 TEST_F(FinishPageTest, SettingsThatCannotBeGeneratedAreReportedWithTheReason) {
@@ -267,11 +262,11 @@ TEST_F(FinishPageTest, SettingsThatCannotBeGeneratedAreReportedWithTheReason) {
             "The file was not generated:\n" + expected.reason);
   EXPECT_EQ(host.Messages()[0].caption, "ERROR");
   EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
-  EXPECT_FALSE(testing::PathExists(out));
+  EXPECT_FALSE(PathExists(out));
 }
 
 TEST_F(FinishPageTest, AnOutputFileThatIsTheSettingsFileIsRefused) {
-  testing::WriteFileBytes(settings_path_, "[Brisk]\nUseTask=1\n");
+  WriteFileBytes(settings_path_, "[Brisk]\nUseTask=1\n");
   ASSERT_EQ(symlink("velmo.ini", dir_.File("link.c").c_str()), 0);
   ASSERT_EQ(mkdir(dir_.File("new").c_str(), 0700), 0);
   for (const std::string& out :
@@ -288,19 +283,19 @@ TEST_F(FinishPageTest, AnOutputFileThatIsTheSettingsFileIsRefused) {
                   "page and choose another file.");
     EXPECT_EQ(host.Messages()[0].caption, "ERROR");
     EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
-    EXPECT_EQ(testing::ReadFileBytes(settings_path_), "[Brisk]\nUseTask=1\n");
+    EXPECT_EQ(ReadFileBytes(settings_path_), "[Brisk]\nUseTask=1\n");
   }
 }
 
 TEST_F(FinishPageTest, LeavingStoresOnlyThePosition) {
   settings_.OutputFile.Assign(dir_.File("never.c"));
-  ScriptedHost host({testing::Move(70, 80), Click(kIdCancel)});
-  const testing::DialogRecord& page = Run(host);
+  ScriptedHost host({Move(70, 80), Click(kIdCancel)});
+  const DialogRecord& page = Run(host);
   EXPECT_EQ(page.result, kIdCancel);
   EXPECT_EQ(settings_.PagePosition.left, 70);
   EXPECT_EQ(settings_.PagePosition.top, 80);
   EXPECT_TRUE(host.Messages().empty());
-  EXPECT_FALSE(testing::PathExists(dir_.File("never.c")));
+  EXPECT_FALSE(PathExists(dir_.File("never.c")));
 }
 
 }  // namespace

@@ -6,20 +6,13 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::Expect;
-using testing::ScriptedHost;
-using testing::Select;
-using testing::Type;
-
 using Names = std::vector<std::string>;
 
-class HandlersPageTest : public testing::PageTest {
+class HandlersPageTest : public PageTest {
  protected:
-  const testing::DialogRecord& Run(ScriptedHost& host) {
+  const DialogRecord& Run(ScriptedHost& host) {
     HandlersPage page(settings_, host);
-    testing::RunPage(host, kHandlersDialog, page);
+    RunPage(host, kHandlersDialog, page);
     return host.Dialogs().at(0);
   }
   void SetTasks(const Names& names) {
@@ -40,7 +33,7 @@ TEST_F(HandlersPageTest, EachSourceIsEditableOnlyWhileItIsEnabled) {
     settings_.T0IE = 0;
     settings_.*enables[k] = 1;
     ScriptedHost host({Escape()});
-    const testing::DialogRecord& page = Run(host);
+    const DialogRecord& page = Run(host);
     for (int j = 0; j < 4; ++j) {
       EXPECT_EQ(page.Opened(kIdHandlerEdits[j]).enabled, j == k);
       EXPECT_EQ(page.Opened(kIdHandlerPickers[j]).enabled, j == k);
@@ -76,10 +69,10 @@ TEST_F(HandlersPageTest, ThePickerOffersTheTaskListSortedWithTheEditSelected) {
   settings_.UseTask = 0;  // the picker offers the tasks all the same
   ScriptedHost host({Click(kIdHandlerPickers[1]), Expect(kTaskListDialog),
                      Click(kIdOk), Escape()});
-  const testing::DialogRecord& page = Run(host);
+  const DialogRecord& page = Run(host);
   ASSERT_EQ(host.DialogIds(),
             (std::vector<int>{kHandlersDialog, kTaskListDialog}));
-  const testing::DialogRecord& picker = host.Dialogs()[1];
+  const DialogRecord& picker = host.Dialogs()[1];
   EXPECT_EQ(picker.Opened(kIdPickerListBox).entries, (Names{"A", "B"}));
   EXPECT_EQ(picker.Opened(kIdPickerListBox).selection, 1);
   EXPECT_EQ(picker.owner_id, kHandlersDialog);
@@ -94,7 +87,7 @@ TEST_F(HandlersPageTest, PickerChoicesReachTheEditOnlyThroughOk) {
     const char* name;
     Names tasks;
     std::string edit;
-    std::vector<testing::Action> in_picker;
+    std::vector<Action> in_picker;
     int selection;  // when the picker opened
     int result;     // of the picker
     std::string after;
@@ -144,7 +137,7 @@ TEST_F(HandlersPageTest, PickerChoicesReachTheEditOnlyThroughOk) {
     SetTasks(c.tasks);
     settings_.T0IE_Handler = c.edit;
     ScriptedHost host({Click(kIdHandlerPickers[1])});
-    for (const testing::Action& a : c.in_picker) host.Play({a});
+    for (const Action& a : c.in_picker) host.Play({a});
     host.Play({Click(kIdNext)});
     Run(host);
     ASSERT_EQ(host.Dialogs().size(), 2u);

@@ -7,32 +7,27 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::ScriptedHost;
-
 struct Shown {
   int id;
   bool checked;
   bool enabled;
 };
 
-void ExpectShown(const testing::DialogRecord& page,
-                 const std::vector<Shown>& expected, bool at_close) {
+void ExpectShown(const DialogRecord& page, const std::vector<Shown>& expected,
+                 bool at_close) {
   for (const Shown& e : expected) {
     SCOPED_TRACE(e.id);
-    const testing::ControlSnapshot& c =
-        at_close ? page.Closed(e.id) : page.Opened(e.id);
+    const ControlSnapshot& c = at_close ? page.Closed(e.id) : page.Opened(e.id);
     EXPECT_EQ(c.checked, e.checked);
     EXPECT_EQ(c.enabled, e.enabled);
   }
 }
 
-class InterruptsPageTest : public testing::PageTest {
+class InterruptsPageTest : public PageTest {
  protected:
-  const testing::DialogRecord& Run(ScriptedHost& host) {
+  const DialogRecord& Run(ScriptedHost& host) {
     InterruptsPage page(settings_);
-    testing::RunPage(host, kInterruptsDialog, page);
+    RunPage(host, kInterruptsDialog, page);
     return host.Dialogs().at(0);
   }
   ProjectSettings settings_;

@@ -18,11 +18,6 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::Move;
-using testing::ScriptedHost;
-
 struct PageCase {
   const char* name;
   int dialog;
@@ -70,9 +65,9 @@ std::vector<PageCase> AllPages() {
   };
 }
 
-class PageContract : public testing::PageTest {
+class PageContract : public PageTest {
  protected:
-  testing::TempDir dir_;
+  TempDir dir_;
   std::string settings_path_ = dir_.File("velmo.ini");
 };
 
@@ -84,9 +79,9 @@ TEST_F(PageContract, EveryPageOpensWithExitAtThePagePosition) {
     ScriptedHost host({Escape()});
     std::unique_ptr<DialogProc> proc =
         page.make(settings, host, settings_path_);
-    EXPECT_EQ(testing::RunPage(host, page.dialog, *proc), kIdCancel);
+    EXPECT_EQ(RunPage(host, page.dialog, *proc), kIdCancel);
     ASSERT_EQ(host.Dialogs().size(), 1u);
-    const testing::DialogRecord& shown = host.Dialogs()[0];
+    const DialogRecord& shown = host.Dialogs()[0];
     EXPECT_EQ(shown.Opened(kIdCancel).text, "Exit");
     EXPECT_TRUE(shown.moved);
     EXPECT_EQ(shown.position, (ScreenPoint{40, 30}));
@@ -100,7 +95,7 @@ TEST_F(PageContract, OnlyTheStartPageStaysWhereItIsWhileThePositionIsUnknown) {
     ScriptedHost host({Escape()});
     std::unique_ptr<DialogProc> proc =
         page.make(settings, host, settings_path_);
-    testing::RunPage(host, page.dialog, *proc);
+    RunPage(host, page.dialog, *proc);
     ASSERT_EQ(host.Dialogs().size(), 1u);
     const bool is_start = page.dialog == kStartDialog;
     EXPECT_EQ(host.Dialogs()[0].moved, !is_start);
@@ -126,7 +121,7 @@ TEST_F(PageContract, EveryLeavingButtonStoresThePositionAndEndsWithItsNumber) {
       ScriptedHost host({Move(120, 75), Click(button)});
       std::unique_ptr<DialogProc> proc =
           page.make(settings, host, settings_path_);
-      EXPECT_EQ(testing::RunPage(host, page.dialog, *proc), button);
+      EXPECT_EQ(RunPage(host, page.dialog, *proc), button);
       EXPECT_EQ(settings.PagePosition.left, 120);
       EXPECT_EQ(settings.PagePosition.top, 75);
       EXPECT_TRUE(host.Messages().empty());

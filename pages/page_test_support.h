@@ -9,7 +9,7 @@
 #include "ui/exit_signal.h"
 #include "ui/host.h"
 
-namespace brisk::testing {
+namespace brisk {
 
 // Runs the dialog procedure `proc` from template `id` over the desktop and
 // returns its result.
@@ -29,6 +29,6 @@ class PageTest : public ::testing::Test {
   void TearDown() override { ResetExitRequestForTesting(); }
 };
 
-}  // namespace brisk::testing
+}  // namespace brisk
 
 #endif  // BRISK_PAGES_PAGE_TEST_SUPPORT_H_

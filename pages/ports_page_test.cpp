@@ -5,15 +5,11 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::ScriptedHost;
-
-class PortsPageTest : public testing::PageTest {
+class PortsPageTest : public PageTest {
  protected:
-  const testing::DialogRecord& Run(ScriptedHost& host) {
+  const DialogRecord& Run(ScriptedHost& host) {
     PortsPage page(settings_);
-    testing::RunPage(host, kPortsDialog, page);
+    RunPage(host, kPortsDialog, page);
     return host.Dialogs().at(0);
   }
   ProjectSettings settings_;
@@ -23,7 +19,7 @@ TEST_F(PortsPageTest, EveryBoxShowsItsPinsDirection) {
   settings_.PortA = 0x1F;
   settings_.PortB = 0x01;
   ScriptedHost host({Escape()});
-  const testing::DialogRecord& page = Run(host);
+  const DialogRecord& page = Run(host);
   const char* a[] = {"A0 pin (input)", "A1 pin (input)", "A2 pin (input)",
                      "A3 pin (input)", "A4 pin (input)"};
   for (int i = 0; i < 5; ++i) {
@@ -60,7 +56,7 @@ TEST_F(PortsPageTest, AClickFlipsThePinAtOnce) {
     ScriptedHost host;
     for (int id : c.clicks) host.Play({Click(id)});
     host.Play({Escape()});
-    const testing::DialogRecord& shown = Run(host);
+    const DialogRecord& shown = Run(host);
     EXPECT_EQ(settings_.PortA, c.port_a);
     EXPECT_EQ(settings_.PortB, c.port_b);
     EXPECT_EQ(shown.Closed(kIdPortAPins[2]).checked, (c.port_a & 0x04) != 0);
@@ -71,9 +67,8 @@ TEST_F(PortsPageTest, AClickFlipsThePinAtOnce) {
 
 TEST_F(PortsPageTest, TheSettingChangesWithTheClickBeforeLeaving) {
   settings_.PortA = static_cast<int16_t>(0x0100);  // a bit above RA4
-  ScriptedHost host({Click(kIdPortAPins[1]), testing::Call([this] {
-                       EXPECT_EQ(settings_.PortA, 0x0102);
-                     }),
+  ScriptedHost host({Click(kIdPortAPins[1]),
+                     Call([this] { EXPECT_EQ(settings_.PortA, 0x0102); }),
                      Click(kIdNext)});
   Run(host);
   EXPECT_EQ(settings_.PortA, 0x02);

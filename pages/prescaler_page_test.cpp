@@ -7,17 +7,13 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::ScriptedHost;
-
 using Column = std::array<int, 8>;  // rate buttons by index
 
-class PrescalerPageTest : public testing::PageTest {
+class PrescalerPageTest : public PageTest {
  protected:
-  const testing::DialogRecord& Run(ScriptedHost& host) {
+  const DialogRecord& Run(ScriptedHost& host) {
     PrescalerPage page(settings_);
-    testing::RunPage(host, kPrescalerDialog, page);
+    RunPage(host, kPrescalerDialog, page);
     return host.Dialogs().at(0);
   }
   ProjectSettings settings_;
@@ -25,11 +21,10 @@ class PrescalerPageTest : public testing::PageTest {
 
 // The checked button of `column`, as an index; -1 when none or more than
 // one is checked.
-int CheckedRate(const testing::DialogRecord& page, const Column& column,
-                bool at_close) {
+int CheckedRate(const DialogRecord& page, const Column& column, bool at_close) {
   int found = -1;
   for (int i = 0; i < 8; ++i) {
-    const testing::ControlSnapshot& c =
+    const ControlSnapshot& c =
         at_close ? page.Closed(column[i]) : page.Opened(column[i]);
     if (!c.checked) continue;
     if (found >= 0) return -1;
@@ -38,11 +33,10 @@ int CheckedRate(const testing::DialogRecord& page, const Column& column,
   return found;
 }
 
-bool ColumnEnabled(const testing::DialogRecord& page, const Column& column,
-                   bool enabled, bool at_close) {
+bool ColumnEnabled(const DialogRecord& page, const Column& column, bool enabled,
+                   bool at_close) {
   for (int id : column) {
-    const testing::ControlSnapshot& c =
-        at_close ? page.Closed(id) : page.Opened(id);
+    const ControlSnapshot& c = at_close ? page.Closed(id) : page.Opened(id);
     if (c.enabled != enabled) return false;
   }
   return true;
@@ -65,7 +59,7 @@ TEST_F(PrescalerPageTest, OpensOnTheColumnOfTheAssignment) {
     settings_.PSA = c.psa;
     settings_.PS = static_cast<int16_t>(c.ps);
     ScriptedHost host({Escape()});
-    const testing::DialogRecord& page = Run(host);
+    const DialogRecord& page = Run(host);
     const bool watchdog = c.psa != 0;
     EXPECT_EQ(page.Opened(kIdToWatchdog).checked, watchdog);
     EXPECT_EQ(page.Opened(kIdToTmr0).checked, !watchdog);
@@ -97,7 +91,7 @@ TEST_F(PrescalerPageTest, SwitchingTheAssignmentKeepsTheRateIndex) {
     settings_.PSA = c.psa;
     settings_.PS = static_cast<int16_t>(c.ps);
     ScriptedHost host({Click(c.click), Click(kIdNext)});
-    const testing::DialogRecord& page = Run(host);
+    const DialogRecord& page = Run(host);
     const Column& other =
         &c.after == &kIdTmr0Rates ? kIdWatchdogRates : kIdTmr0Rates;
     EXPECT_EQ(CheckedRate(page, c.after, true), c.ps);
@@ -117,7 +111,7 @@ TEST_F(PrescalerPageTest, ClickingTheSelectedAssignmentChangesNothing) {
     settings_.PS = 5;
     ScriptedHost host(
         {Click(psa != 0 ? kIdToWatchdog : kIdToTmr0), Click(kIdNext)});
-    const testing::DialogRecord& page = Run(host);
+    const DialogRecord& page = Run(host);
     EXPECT_EQ(
         CheckedRate(page, psa != 0 ? kIdWatchdogRates : kIdTmr0Rates, true), 5);
     EXPECT_EQ(settings_.PS, 5);
@@ -148,7 +142,7 @@ TEST_F(PrescalerPageTest, ARateIndexOutsideZeroToSevenIsShownAndStoredInRange) {
     settings_ = ProjectSettings();
     settings_.PS = static_cast<int16_t>(c.ps);
     ScriptedHost host({Escape()});
-    const testing::DialogRecord& page = Run(host);
+    const DialogRecord& page = Run(host);
     EXPECT_EQ(CheckedRate(page, kIdTmr0Rates, false), c.shown);
     EXPECT_EQ(settings_.PS, c.shown);
   }

@@ -11,16 +11,13 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::ScriptedHost;
-
 TEST(ScriptedHost, ADialogLeftOpenWhenTheScriptRunsOutFailsAndIsEscaped) {
   static int result = -1;
   EXPECT_NONFATAL_FAILURE(
       {
         ScriptedHost host;
         AboutBox about;
-        result = testing::RunPage(host, kAboutDialog, about);
+        result = RunPage(host, kAboutDialog, about);
       },
       "the script ran out while dialog " + std::to_string(kAboutDialog) +
           " was open");
@@ -31,9 +28,9 @@ TEST(ScriptedHost, AnotherDialogThanExpectedFailsAndDropsTheScript) {
   static int result = -1;
   EXPECT_NONFATAL_FAILURE(
       {
-        ScriptedHost host({testing::Expect(kStartDialog), Click(kIdOk)});
+        ScriptedHost host({Expect(kStartDialog), Click(kIdOk)});
         AboutBox about;
-        result = testing::RunPage(host, kAboutDialog, about);
+        result = RunPage(host, kAboutDialog, about);
       },
       "expected dialog " + std::to_string(kStartDialog) + ", but dialog " +
           std::to_string(kAboutDialog) + " is open");
@@ -45,7 +42,7 @@ TEST(ScriptedHost, AControlThatTheDialogLacksFails) {
       {
         ScriptedHost host({Click(kIdNext)});
         AboutBox about;
-        testing::RunPage(host, kAboutDialog, about);
+        RunPage(host, kAboutDialog, about);
       },
       "dialog " + std::to_string(kAboutDialog) + " has no control " +
           std::to_string(kIdNext));
@@ -56,7 +53,7 @@ TEST(ScriptedHost, ActionsNeverPlayedFailWhenTheHostGoes) {
       {
         ScriptedHost host({Click(kIdOk), Click(kIdOk)});
         AboutBox about;
-        testing::RunPage(host, kAboutDialog, about);
+        RunPage(host, kAboutDialog, about);
       },
       "1 scripted actions were never played");
 }

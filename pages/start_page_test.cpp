@@ -7,21 +7,15 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::ScriptedHost;
-using testing::Select;
-using testing::Type;
-
-class StartPageTest : public testing::PageTest {
+class StartPageTest : public PageTest {
  protected:
   // Runs the Start page over `settings_` with `host`.
   int Run(ScriptedHost& host) {
     StartPage page(settings_, host, settings_path_);
-    return testing::RunPage(host, kStartDialog, page);
+    return RunPage(host, kStartDialog, page);
   }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   std::string settings_path_ = dir_.File("velmo.ini");
   ProjectSettings settings_;
 };
@@ -29,7 +23,7 @@ class StartPageTest : public testing::PageTest {
 TEST_F(StartPageTest, FirstOpeningShowsAnEmptyNameAndTheLanguageC) {
   ScriptedHost host({Escape()});
   Run(host);
-  const testing::DialogRecord& page = host.Dialogs().at(0);
+  const DialogRecord& page = host.Dialogs().at(0);
   EXPECT_EQ(page.Opened(kIdFileName).text, "");
   EXPECT_TRUE(page.Opened(kIdUseInterrupt).checked);
   EXPECT_FALSE(page.Opened(kIdUseTask).checked);
@@ -49,7 +43,7 @@ TEST_F(StartPageTest, OpensWithTheStoredValues) {
   settings_.Language = OutputLanguage::kAsm;
   ScriptedHost host({Escape()});
   Run(host);
-  const testing::DialogRecord& page = host.Dialogs().at(0);
+  const DialogRecord& page = host.Dialogs().at(0);
   EXPECT_EQ(page.Opened(kIdFileName).text, "/work/fw/main.asm");
   EXPECT_FALSE(page.Opened(kIdUseInterrupt).checked);
   EXPECT_TRUE(page.Opened(kIdUseTask).checked);
@@ -184,12 +178,12 @@ TEST_F(StartPageTest, WithoutASelectedLanguageBrowseDoesNothing) {
 TEST_F(StartPageTest, AboutOpensOverThePageAndChangesNothing) {
   settings_.PagePosition = {200, 100};
   ScriptedHost host({Type(kIdFileName, "x.c"), Click(kIdAbout),
-                     testing::Expect(kAboutDialog), Escape(), Click(kIdAbout),
+                     Expect(kAboutDialog), Escape(), Click(kIdAbout),
                      Click(kIdOk), Escape()});
   Run(host);
   ASSERT_EQ(host.DialogIds(),
             (std::vector<int>{kStartDialog, kAboutDialog, kAboutDialog}));
-  for (const testing::DialogRecord* about : host.DialogsWithId(kAboutDialog)) {
+  for (const DialogRecord* about : host.DialogsWithId(kAboutDialog)) {
     EXPECT_EQ(about->owner_id, kStartDialog);
     EXPECT_FALSE(about->moved);
     // Its template position, 94,52, from the Start page.
@@ -197,7 +191,7 @@ TEST_F(StartPageTest, AboutOpensOverThePageAndChangesNothing) {
   }
   EXPECT_EQ(host.Dialogs()[1].result, 0);
   EXPECT_EQ(host.Dialogs()[2].result, kIdOk);
-  const testing::DialogRecord& page = host.Dialogs()[0];
+  const DialogRecord& page = host.Dialogs()[0];
   EXPECT_EQ(page.Closed(kIdFileName).text, "x.c");
   EXPECT_EQ(page.Closed(kIdCancel).text, "Exit");
   EXPECT_EQ(page.result, kIdCancel);
@@ -208,7 +202,7 @@ TEST_F(StartPageTest, AboutOpensOverThePageAndChangesNothing) {
 TEST_F(StartPageTest, AFailedPathWriteIsLeftForTheEndOfTheRunToReport) {
   // A settings file whose folder is a plain file cannot be written by
   // anyone, root included.
-  testing::WriteFileBytes(dir_.File("plain"), "not a folder");
+  WriteFileBytes(dir_.File("plain"), "not a folder");
   const std::string good_path = settings_path_;
   settings_path_ = dir_.File("plain") + "/velmo.ini";
   settings_.Path = "/chosen/";

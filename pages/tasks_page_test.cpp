@@ -5,16 +5,9 @@
 namespace brisk {
 namespace {
 
-using testing::Click;
-using testing::Escape;
-using testing::Expect;
-using testing::ScriptedHost;
-using testing::Select;
-using testing::Type;
-
 using Names = std::vector<std::string>;
 
-class TasksPageTest : public testing::PageTest {
+class TasksPageTest : public PageTest {
  protected:
   void SetTasks(const Names& names) {
     for (size_t i = 0; i < names.size(); ++i)
@@ -30,7 +23,7 @@ class TasksPageTest : public testing::PageTest {
   }
   int Run(ScriptedHost& host) {
     TasksPage page(settings_, host);
-    return testing::RunPage(host, kTasksDialog, page);
+    return RunPage(host, kTasksDialog, page);
   }
 
   ProjectSettings settings_;
@@ -107,7 +100,7 @@ TEST_F(TasksPageTest, AddStartsFromTheSelectedNameAndAppendsTheNewOne) {
   Run(host);
   ASSERT_EQ(host.DialogIds(),
             (std::vector<int>{kTasksDialog, kTaskNameDialog}));
-  const testing::DialogRecord& name_dialog = host.Dialogs()[1];
+  const DialogRecord& name_dialog = host.Dialogs()[1];
   EXPECT_EQ(name_dialog.Opened(kIdTaskName).text, "B");
   EXPECT_EQ(name_dialog.owner_id, kTasksDialog);
   EXPECT_FALSE(name_dialog.moved);

@@ -5,24 +5,17 @@
 namespace brisk {
 namespace {
 
-using testing::Call;
-using testing::Click;
-using testing::Escape;
-using testing::Move;
-using testing::ScriptedHost;
-using testing::Type;
-
 std::string RangeText(const std::string& longest, const std::string& shortest) {
   return "With the current clock and prescaler rates a timer timeout\n"
          "can be between " +
          longest + " and " + shortest;
 }
 
-class TimersPageTest : public testing::PageTest {
+class TimersPageTest : public PageTest {
  protected:
-  const testing::DialogRecord& Run(ScriptedHost& host) {
+  const DialogRecord& Run(ScriptedHost& host) {
     TimersPage page(settings_, host);
-    testing::RunPage(host, kTimersDialog, page);
+    RunPage(host, kTimersDialog, page);
     return host.Dialogs().at(0);
   }
   ProjectSettings settings_;
@@ -92,7 +85,7 @@ TEST_F(TimersPageTest, APeriodOpensInSecondsOnlyWhenItIsWholeSeconds) {
     settings_ = ProjectSettings();
     settings_.TimerPeriod[1] = c.period;
     ScriptedHost host({Escape()});
-    const testing::DialogRecord& page = Run(host);
+    const DialogRecord& page = Run(host);
     EXPECT_EQ(page.Opened(kIdTimerPeriods[1]).text, c.shown);
     EXPECT_EQ(page.Opened(kIdTimerSec[1]).checked, c.seconds);
     EXPECT_EQ(page.Opened(kIdTimerMsec[1]).checked, !c.seconds);
@@ -103,7 +96,7 @@ TEST_F(TimersPageTest, OpensWithTheHandlersAndTheClock) {
   settings_.TimerHandler = {"secTimer", "", "third"};
   settings_.Clock = 20000;
   ScriptedHost host({Escape()});
-  const testing::DialogRecord& page = Run(host);
+  const DialogRecord& page = Run(host);
   EXPECT_EQ(page.Opened(kIdTimerHandlers[0]).text, "secTimer");
   EXPECT_EQ(page.Opened(kIdTimerHandlers[1]).text, "");
   EXPECT_EQ(page.Opened(kIdTimerHandlers[2]).text, "third");
@@ -150,7 +143,7 @@ TEST_F(TimersPageTest, AMillisecondPeriodComesBackAsTyped) {
   Run(host);
   EXPECT_EQ(settings_.TimerPeriod[0], 15000);
   ScriptedHost again({Escape()});
-  const testing::DialogRecord& page = Run(again);
+  const DialogRecord& page = Run(again);
   EXPECT_EQ(page.Opened(kIdTimerPeriods[0]).text, "1500");
   EXPECT_TRUE(page.Opened(kIdTimerMsec[0]).checked);
 }
@@ -159,7 +152,7 @@ TEST_F(TimersPageTest, NextGoesOnWhenEveryCountIsInRange) {
   settings_.PagePosition = {10, 20};
   ScriptedHost host(
       {Type(kIdTimerHandlers[0], "secTimer"), Move(33, 44), Click(kIdNext)});
-  const testing::DialogRecord& page = Run(host);
+  const DialogRecord& page = Run(host);
   EXPECT_EQ(page.result, kIdNext);
   EXPECT_TRUE(host.Messages().empty());
   EXPECT_EQ(settings_.TimerHandler[0], "secTimer");
@@ -182,7 +175,7 @@ TEST_F(TimersPageTest, NextRefusesTheFirstTimerOutOfRangeAndKeepsThePageOpen) {
                        EXPECT_EQ(settings_.PagePosition.left, 1);
                      }),
                      Click(kIdBack)});
-  const testing::DialogRecord& page = Run(host);
+  const DialogRecord& page = Run(host);
   ASSERT_EQ(host.Messages().size(), 1u);
   EXPECT_EQ(host.Messages()[0].text, RangeText("4261sec", "65msec"));
   EXPECT_EQ(host.Messages()[0].caption, "Invalid timer");
@@ -223,7 +216,7 @@ TEST_F(TimersPageTest, NextChecksEveryTimerWhetherNamedOrNot) {
         {Type(kIdTimerPeriods[c.timer], c.period),
          Click(c.seconds ? kIdTimerSec[c.timer] : kIdTimerMsec[c.timer]),
          Click(kIdNext), Escape()});
-    const testing::DialogRecord& page = Run(host);
+    const DialogRecord& page = Run(host);
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_EQ(host.Messages()[0].text, c.message);
     EXPECT_EQ(page.result, kIdCancel);
@@ -244,7 +237,7 @@ TEST_F(TimersPageTest, AClockThatCannotCountGetsItsOwnMessage) {
     SCOPED_TRACE(clock);
     settings_ = ProjectSettings();
     ScriptedHost host({Type(kIdClock, clock), Click(kIdNext), Escape()});
-    const testing::DialogRecord& page = Run(host);
+    const DialogRecord& page = Run(host);
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_EQ(host.Messages()[0].text, kClockRangeText);
     EXPECT_EQ(host.Messages()[0].caption, "Invalid timer");
@@ -262,9 +255,8 @@ TEST_F(TimersPageTest, BackWithAZeroClockStoresIt) {
 
 TEST_F(TimersPageTest, ThePickerFillsTheHandlerOfItsTimer) {
   settings_.Tasks[0] = "blink";
-  ScriptedHost host({Click(kIdTimerPickers[1]),
-                     testing::Expect(kTaskListDialog), Click(kIdOk),
-                     Click(kIdNext)});
+  ScriptedHost host({Click(kIdTimerPickers[1]), Expect(kTaskListDialog),
+                     Click(kIdOk), Click(kIdNext)});
   Run(host);
   EXPECT_EQ(host.Dialogs().at(1).owner_id, kTimersDialog);
   EXPECT_EQ(settings_.TimerHandler[0], "");

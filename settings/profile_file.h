@@ -63,8 +63,6 @@ class ProfileFile {
 
   // The whole file, every line followed by its line end.
   std::string Serialize() const;
-  // The line end that new lines get: "\n", "\r\n" or "\r".
-  std::string_view NewLineEnd() const { return new_line_end_; }
 
  private:
   enum class Kind { kOther, kSection, kKey };

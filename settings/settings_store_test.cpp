@@ -13,58 +13,13 @@
 #include <vector>
 
 #include "settings/profile_file.h"
+#include "testing/default_settings.h"
 #include "testing/failing_file_ops.h"
 #include "testing/lock_holder.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {
 namespace {
-
-using testing::FailingFileOps;
-using testing::FolderEntries;
-using testing::ReadFileBytes;
-using testing::TempDir;
-using testing::WriteFileBytes;
-
-// What the first run writes when it is left at once on the Start page.
-constexpr const char* kFirstRunFile =
-    "[Brisk]\n"
-    "Path=\n"
-    "TSK00=\n"
-    "TSK01=\n"
-    "TSK02=\n"
-    "TSK03=\n"
-    "TSK04=\n"
-    "TSK05=\n"
-    "TSK06=\n"
-    "TSK07=\n"
-    "PortA=0\n"
-    "PortB=0\n"
-    "TMR00=\n"
-    "TMR00p=10000\n"
-    "TMR01=\n"
-    "TMR01p=10000\n"
-    "TMR02=\n"
-    "TMR02p=10000\n"
-    "Clock=4000\n"
-    "PSA=0\n"
-    "PS=7\n"
-    "EEIE_Handler=eeieHandler\n"
-    "T0IE_Handler=tmrHandler\n"
-    "INTE_Handler=inteHandler\n"
-    "RBIE_Handler=rbieHandler\n"
-    "GIE=1\n"
-    "EEIE=0\n"
-    "T0IE=1\n"
-    "INTE=0\n"
-    "RBIE=0\n"
-    "INTEDG=1\n"
-    "T0CS=0\n"
-    "T0SE=0\n"
-    "SaveContext=0\n"
-    "UseInterrupt=1\n"
-    "UseTask=0\n"
-    "PullUp=0\n";
 
 // Every field that the settings file holds, one differing from its default.
 ProjectSettings Customised() {
@@ -168,10 +123,10 @@ class SettingsFile : public ::testing::Test {
 TEST_F(SettingsFile, FirstRunWritesPathThenEveryKeyInSaveOrder) {
   ASSERT_TRUE(WritePathKey(path_, "").ok);
   Save(ProjectSettings());
-  EXPECT_EQ(ReadFileBytes(path_), kFirstRunFile);
+  EXPECT_EQ(ReadFileBytes(path_), DefaultSettingsFile());
   // Saving again with nothing changed changes no byte.
   Save(Load());
-  EXPECT_EQ(ReadFileBytes(path_), kFirstRunFile);
+  EXPECT_EQ(ReadFileBytes(path_), DefaultSettingsFile());
 }
 
 TEST_F(SettingsFile, MissingFileGivesEveryDefault) {
@@ -180,7 +135,7 @@ TEST_F(SettingsFile, MissingFileGivesEveryDefault) {
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.reason, "");
   ExpectSameSavedFields(loaded, ProjectSettings());
-  EXPECT_FALSE(testing::PathExists(path_));
+  EXPECT_FALSE(PathExists(path_));
 }
 
 TEST_F(SettingsFile, SavedRecordLoadsBackUnchanged) {
@@ -337,7 +292,7 @@ TEST_F(SettingsFile, LineEndStyleOfTheFileIsKept) {
     SCOPED_TRACE(end == "\n" ? "LF" : end == "\r" ? "CR" : "CR LF");
     WriteFileBytes(path_, "[Brisk]" + end + "GIE=0" + end);
     Save(ProjectSettings());
-    std::string expected = kFirstRunFile;
+    std::string expected = DefaultSettingsFile();
     expected.erase(expected.find("Path=\n"), 6);
     // GIE stays where it stood, the other keys follow it.
     expected.erase(expected.find("GIE=1\n"), 6);
@@ -478,7 +433,7 @@ TEST_F(SettingsFile, ReadOnlyFolderRefusesTheSaveAndKeepsTheFile) {
   ASSERT_EQ(chmod((path + ".lock").c_str(), 0666), 0);
   const std::string old_bytes = ReadFileBytes(path);
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-  const int status = testing::RunUnprivileged([&] {
+  const int status = RunUnprivileged([&] {
     const SettingsResult saved = SaveSettings(ProjectSettings(), path);
     const SettingsResult path_saved = WritePathKey(path, "/x/");
     const std::string expected = "Cannot open " + path + ": Permission denied";
@@ -688,7 +643,7 @@ TEST_F(SettingsFile, TwoLinksToOneFileShareOneLock) {
   // While one program holds the lock through the file's own name, a save
   // through either link must wait for it.
   {
-    testing::LockHolder holder(LockFileFor(real));
+    LockHolder holder(LockFileFor(real));
     ASSERT_TRUE(holder.Holding());
     for (const std::string& link : {link_a, link_b}) {
       SCOPED_TRACE(link);
@@ -727,14 +682,14 @@ TEST_F(SettingsFile, TwoLinksToOneFileShareOneLock) {
   EXPECT_EQ(ReadPathKey(real), "/p/" + std::to_string(kRounds) + "/");
   ASSERT_TRUE(LoadSettings(loaded, real).ok);
   EXPECT_EQ(loaded.Clock, kRounds);
-  EXPECT_FALSE(testing::PathExists(dir_.File("a.ini.lock")));
-  EXPECT_FALSE(testing::PathExists(dir_.File("b.ini.lock")));
+  EXPECT_FALSE(PathExists(dir_.File("a.ini.lock")));
+  EXPECT_FALSE(PathExists(dir_.File("b.ini.lock")));
 }
 
 TEST_F(SettingsFile, ASaveThatGivesUpWaitingForTheLockChangesNothing) {
   Save(Customised());
   const std::string old_bytes = ReadFileBytes(path_);
-  testing::LockHolder holder(LockFileFor(path_));
+  LockHolder holder(LockFileFor(path_));
   ASSERT_TRUE(holder.Holding());
   GiveUpAfter waiter(2);
   const SettingsResult saved =
@@ -801,7 +756,7 @@ TEST_F(SettingsFile, HundredsOfKilledSavesLeaveTheFileWholeAndNothingBehind) {
 }
 
 TEST(SettingsOwnership, WhatRootCreatesInAUsersFolderBelongsToThatUser) {
-  if (!testing::RunningAsRoot()) {
+  if (!RunningAsRoot()) {
     GTEST_SKIP() << "needs root: it checks what a save under sudo creates in "
                     "another user's folder";
   }
@@ -831,7 +786,7 @@ TEST(SettingsOwnership, WhatRootCreatesInAUsersFolderBelongsToThatUser) {
   // Root's lock file given back or not, the owner saves as before: lock it
   // as root again so that the file's owner differs from the user.
   ASSERT_EQ(chown((path + ".lock").c_str(), 0, 0), 0);
-  const int status = testing::RunUnprivileged([&] {
+  const int status = RunUnprivileged([&] {
     ProjectSettings s;
     s.Clock = 1234;
     return SaveSettings(s, path).ok && WritePathKey(path, "/mine/").ok ? 0 : 1;

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace brisk::testing {
+namespace brisk {
 
 void FailingFileOps::FailWritesAfter(size_t limit, int error) {
   write_limit_ = limit;
@@ -117,4 +117,4 @@ int RunUnprivileged(const std::function<int()>& body) {
   return WEXITSTATUS(status);
 }
 
-}  // namespace brisk::testing
+}  // namespace brisk

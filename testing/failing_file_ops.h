@@ -12,7 +12,7 @@
 
 #include "io/file_ops.h"
 
-namespace brisk::testing {
+namespace brisk {
 
 // FileOps that forward to the system until told to fail: a disk that fills
 // up after so many bytes, writes that return short or are interrupted, a
@@ -90,6 +90,6 @@ int RunUnprivileged(const std::function<int()>& body);
 // Whether RunUnprivileged drops privileges (the tests run as root).
 bool RunningAsRoot();
 
-}  // namespace brisk::testing
+}  // namespace brisk
 
 #endif  // BRISK_TESTING_FAILING_FILE_OPS_H_

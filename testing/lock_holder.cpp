@@ -7,7 +7,7 @@
 
 #include "io/file_lock.h"
 
-namespace brisk::testing {
+namespace brisk {
 
 LockHolder::LockHolder(const std::string& lock_path) {
   int ready[2], release[2];
@@ -54,4 +54,4 @@ void LockHolder::Release() {
   holding_ = false;
 }
 
-}  // namespace brisk::testing
+}  // namespace brisk

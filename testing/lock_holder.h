@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace brisk::testing {
+namespace brisk {
 
 // Another program that holds a lock: a child process that takes the
 // FileLock on `lock_path` and keeps it until Release() (or the object goes),
@@ -28,6 +28,6 @@ class LockHolder {
   bool holding_ = false;
 };
 
-}  // namespace brisk::testing
+}  // namespace brisk
 
 #endif  // BRISK_TESTING_LOCK_HOLDER_H_

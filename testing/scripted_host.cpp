@@ -6,7 +6,7 @@
 
 #include "ui/exit_signal.h"
 
-namespace brisk::testing {
+namespace brisk {
 namespace {
 
 int IdOf(const Dialog* dialog) {
@@ -256,4 +256,4 @@ std::optional<std::string> ScriptedHost::ChooseOpenFile(
   return answer;
 }
 
-}  // namespace brisk::testing
+}  // namespace brisk

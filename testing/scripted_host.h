@@ -11,7 +11,7 @@
 #include "ui/dialog.h"
 #include "ui/host.h"
 
-namespace brisk::testing {
+namespace brisk {
 
 // One thing the scripted user does to the dialog that is open.
 struct Action {
@@ -144,6 +144,6 @@ class ScriptedHost : public Host {
   bool abandoned_ = false;
 };
 
-}  // namespace brisk::testing
+}  // namespace brisk
 
 #endif  // BRISK_TESTING_SCRIPTED_HOST_H_

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace brisk::testing {
+namespace brisk {
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
@@ -78,4 +78,4 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
   return names;
 }
 
-}  // namespace brisk::testing
+}  // namespace brisk

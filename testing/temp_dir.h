@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace brisk::testing {
+namespace brisk {
 
 // A fresh folder under $TMPDIR (or /tmp), removed with everything in it when
 // the object goes. Path() has no trailing '/'.
@@ -32,6 +32,6 @@ bool PathExists(const std::string& path);
 // read.
 std::vector<std::string> FolderEntries(const std::string& folder);
 
-}  // namespace brisk::testing
+}  // namespace brisk
 
 #endif  // BRISK_TESTING_TEMP_DIR_H_

@@ -11,7 +11,7 @@
 #include "ui/dialog.h"
 #include "ui/dialog_proc.h"
 
-namespace brisk::testing {
+namespace brisk {
 
 // A dialog procedure that records every command it receives and runs the
 // hooks a test gives it, so that the test can act as a page's procedure.
@@ -62,6 +62,6 @@ struct TestDialog {
   Dialog dialog;
 };
 
-}  // namespace brisk::testing
+}  // namespace brisk
 
 #endif  // BRISK_TESTING_TEST_DIALOG_H_

@@ -23,10 +23,6 @@
 namespace brisk {
 namespace {
 
-using testing::PathExists;
-using testing::ReadFileBytes;
-using testing::WriteFileBytes;
-
 struct Outcome {
   int status;
   std::string out;
@@ -82,8 +78,8 @@ class BriskGen : public ::testing::Test {
     return s;
   }
 
-  testing::TempDir config_;
-  testing::TempDir work_;
+  TempDir config_;
+  TempDir work_;
   std::string out_file_;
 
  private:
@@ -214,7 +210,7 @@ TEST_F(BriskGen, UnreadableSettingsFileIsStatusTwo) {
   ASSERT_EQ(chmod(ini.c_str(), 0), 0);
   // The child runs as an ordinary user, for whom the mode is enforced.
   ASSERT_EQ(chmod(work_.Path().c_str(), 0755), 0);
-  const int status = testing::RunUnprivileged([&] {
+  const int status = RunUnprivileged([&] {
     std::ostringstream out, err;
     const int result = BriskGenMain(
         {"--settings", ini, "--language", "c", "--output", "-"}, out, err);
@@ -436,7 +432,7 @@ TEST_F(BriskGen, OutputThatCannotBeWrittenIsStatusFour) {
 
 TEST_F(BriskGen, FailedWriteIsStatusFourAndKeepsTheOldFile) {
   WriteFileBytes(out_file_, "old\n");
-  testing::FailingFileOps ops;
+  FailingFileOps ops;
   ops.FailWritesAfter(10, ENOSPC);
   const Outcome run = Gen({"--language", "c", "--output", out_file_}, ops);
   EXPECT_EQ(run.status, kExitOutputFailed);

@@ -16,8 +16,6 @@
 namespace brisk {
 namespace {
 
-using testing::TestDialog;
-
 // A TestDialog that walks its focus with a key.
 struct Open : TestDialog {
   using TestDialog::TestDialog;

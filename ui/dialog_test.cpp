@@ -15,7 +15,6 @@ namespace brisk {
 namespace {
 
 using K = ControlKind;
-using testing::RecordingProc;
 
 // No default button; a radio group that begins after a control of another
 // kind without being marked; mnemonics with "&&".

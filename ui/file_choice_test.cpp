@@ -10,12 +10,10 @@
 namespace brisk {
 namespace {
 
-using testing::TempDir;
-
 TEST(ChosenFileProblem, AFileMayBeNewButItsFolderMustExist) {
   const TempDir dir;
   std::filesystem::create_directory(dir.File("src"));
-  testing::WriteFileBytes(dir.File("src/main.c"), "");
+  WriteFileBytes(dir.File("src/main.c"), "");
   for (const std::string& taken :
        {dir.File("src/main.c"), dir.File("src/new.c"), dir.File("new.c"),
         dir.File("src/"), dir.File("src/../out.c"), std::string("/out.c")}) {

@@ -59,10 +59,10 @@ class HostLockWaiterTest : public ::testing::Test {
   }
   void TearDown() override { ResetExitRequestForTesting(); }
 
-  testing::TempDir dir_;
+  TempDir dir_;
   std::string file_ = dir_.File("velmo.ini");
   std::string lock_path_ = file_ + ".lock";
-  testing::LockHolder holder_{lock_path_};
+  LockHolder holder_{lock_path_};
   RecordingHost host_;
 };
 

@@ -33,8 +33,6 @@
 namespace brisk {
 namespace {
 
-using qt_testing::ScriptProc;
-
 // QLineEdit keeps this many pixels free on each side of its text.
 constexpr int kLineEditTextMargin = 2;
 

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_QT_DIALOG_FONT_H_
-#define BRISK_UI_QT_DIALOG_FONT_H_
+#ifndef BRISK_FRONTENDS_QT_DIALOG_FONT_H_
+#define BRISK_FRONTENDS_QT_DIALOG_FONT_H_
 
 #include <QFont>
 #include <QString>
@@ -27,4 +27,4 @@ QFont DialogFont();
 
 }  // namespace brisk
 
-#endif  // BRISK_UI_QT_DIALOG_FONT_H_
+#endif  // BRISK_FRONTENDS_QT_DIALOG_FONT_H_

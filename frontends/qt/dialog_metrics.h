@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_QT_DIALOG_METRICS_H_
-#define BRISK_UI_QT_DIALOG_METRICS_H_
+#ifndef BRISK_FRONTENDS_QT_DIALOG_METRICS_H_
+#define BRISK_FRONTENDS_QT_DIALOG_METRICS_H_
 
 #include <QPoint>
 #include <QRect>
@@ -36,7 +36,6 @@ class DialogMetrics {
     return DialogMetrics(FontBaseUnits(font));
   }
 
-  BaseUnits Base() const { return base_; }
   int ToPixelsX(int du) const { return MulDiv(du, base_.x, 4); }
   int ToPixelsY(int du) const { return MulDiv(du, base_.y, 8); }
   QPoint ToPixels(int x, int y) const { return {ToPixelsX(x), ToPixelsY(y)}; }
@@ -53,4 +52,4 @@ class DialogMetrics {
 
 }  // namespace brisk
 
-#endif  // BRISK_UI_QT_DIALOG_METRICS_H_
+#endif  // BRISK_FRONTENDS_QT_DIALOG_METRICS_H_

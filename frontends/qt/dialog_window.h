@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_QT_DIALOG_WINDOW_H_
-#define BRISK_UI_QT_DIALOG_WINDOW_H_
+#ifndef BRISK_FRONTENDS_QT_DIALOG_WINDOW_H_
+#define BRISK_FRONTENDS_QT_DIALOG_WINDOW_H_
 
 #include <QDialog>
 #include <QPoint>
@@ -34,7 +34,7 @@ class DialogWindow : public QDialog {
   DialogWindow(Dialog& dialog, const QFont& font, QWidget* owner_window);
   ~DialogWindow() override;
 
-  Dialog& GetDialog() const { return dialog_; }
+  Dialog& ShownDialog() const { return dialog_; }
   const DialogMetrics& Metrics() const { return metrics_; }
   // The widget that shows control `index` of the template.
   QWidget* ControlWidget(int index) const { return widgets_[index]; }
@@ -105,4 +105,4 @@ class DialogWindow : public QDialog {
 
 }  // namespace brisk
 
-#endif  // BRISK_UI_QT_DIALOG_WINDOW_H_
+#endif  // BRISK_FRONTENDS_QT_DIALOG_WINDOW_H_

@@ -25,15 +25,12 @@
 namespace brisk {
 namespace {
 
-using qt_testing::Press;
-using qt_testing::ScriptProc;
-
 // One open window over its Dialog, as the host opens it, without the
 // loop: the test drives it and looks at both sides.
 struct OpenWindow {
   OpenWindow(const DialogTemplate& tmpl, ScriptProc& proc,
              DialogWindow* owner = nullptr)
-      : dialog(tmpl, proc, owner == nullptr ? nullptr : &owner->GetDialog()) {
+      : dialog(tmpl, proc, owner == nullptr ? nullptr : &owner->ShownDialog()) {
     dialog.Init();
     window = std::make_unique<DialogWindow>(dialog, DialogFont(), owner);
     window->Open();

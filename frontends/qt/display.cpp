@@ -25,14 +25,14 @@ xcb_connection_t* g_held_connection = nullptr;
 bool g_probed = false;
 DisplayKind g_probed_kind = DisplayKind::kNone;
 
-// `keep` leaves a working connection open in g_held_connection.
-bool X11Available(bool keep) {
+// Leaves a working connection open in g_held_connection.
+bool X11Available() {
 #if BRISK_HAVE_XCB
   if (!NonEmpty(std::getenv("DISPLAY"))) return false;
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   // xcb_connect never returns null; a failed connection must be freed too.
   const bool ok = xcb_connection_has_error(connection) == 0;
-  if (ok && keep) {
+  if (ok) {
     ReleaseDisplayProbe();
     g_held_connection = connection;
   } else {
@@ -40,7 +40,6 @@ bool X11Available(bool keep) {
   }
   return ok;
 #else
-  (void)keep;
   return false;
 #endif
 }
@@ -65,19 +64,17 @@ bool WaylandAvailable() {
               .isEmpty();
 }
 
-DisplayKind Probe(bool keep) {
-  if (X11Available(keep)) return DisplayKind::kX11;
+DisplayKind Probe() {
+  if (X11Available()) return DisplayKind::kX11;
   if (WaylandAvailable()) return DisplayKind::kWayland;
   return DisplayKind::kNone;
 }
 
 }  // namespace
 
-DisplayKind DetectDisplay() { return Probe(false); }
-
 DisplayKind ProbedDisplay() {
   if (!g_probed) {
-    g_probed_kind = Probe(true);
+    g_probed_kind = Probe();
     g_probed = true;
   }
   return g_probed_kind;

@@ -19,15 +19,13 @@
 #include <optional>
 #include <string>
 
-#include "testing/temp_dir.h"
 #include "frontends/qt/qt_front_end.h"
+#include "testing/temp_dir.h"
 
 extern char** environ;
 
 namespace brisk {
 namespace {
-
-using brisk::testing::TempDir;
 
 // Sets or clears environment variables for one test and restores them.
 class EnvironmentTest : public ::testing::Test {
@@ -62,7 +60,7 @@ using DisplayDetection = EnvironmentTest;
 
 TEST_F(DisplayDetection, NothingToConnectToMeansNoDisplay) {
   const TempDir dir;
-  testing::WriteFileBytes(dir.File("not-a-socket"), "");
+  WriteFileBytes(dir.File("not-a-socket"), "");
   struct Case {
     std::optional<std::string> display;
     std::optional<std::string> wayland;
@@ -82,7 +80,6 @@ TEST_F(DisplayDetection, NothingToConnectToMeansNoDisplay) {
                  << " WAYLAND_DISPLAY=" << c.wayland.value_or("-"));
     Set("DISPLAY", c.display);
     Set("WAYLAND_DISPLAY", c.wayland);
-    EXPECT_EQ(DetectDisplay(), DisplayKind::kNone);
     EXPECT_FALSE(QtDisplayAvailable());
     EXPECT_EQ(ProbedDisplay(), DisplayKind::kNone);
   }
@@ -113,13 +110,17 @@ TEST_F(DisplayDetection, AWaylandSocketCountsOnlyWhereQtCanUseIt) {
     Set("XDG_RUNTIME_DIR", runtime);
     Set("WAYLAND_DISPLAY", name);
     // Without Qt's Wayland plugin QApplication would abort.
-    EXPECT_EQ(DetectDisplay() == DisplayKind::kWayland,
+    EXPECT_EQ(QtDisplayAvailable(), WaylandPluginInstalled());
+    EXPECT_EQ(ProbedDisplay() == DisplayKind::kWayland,
               WaylandPluginInstalled());
   }
   close(fd);
 }
 
-// An X server of our own: Xvfb on a free display, gone with the object.
+// An X server of our own: Xvfb on a free display, gone with the object. It
+// does not reset when its last client leaves: a server that resets drops a
+// client that connects during the reset, so a test that connects again
+// after a disconnect would fail now and then on a busy machine.
 class OwnXServer {
  public:
   OwnXServer() {
@@ -131,7 +132,7 @@ class OwnXServer {
     const std::string fd_arg = std::to_string(fds[1]);
     const char* argv[] = {
         program.c_str(), "-displayfd", fd_arg.c_str(), "-nolisten", "tcp",
-        "-screen",       "0",          "640x480x24",   nullptr};
+        "-screen",       "0",          "640x480x24",   "-noreset",  nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -174,8 +175,8 @@ TEST_F(DisplayDetection, AnXServerIsFoundAndPreferredToWayland) {
   if (server.Display().empty()) GTEST_SKIP() << "Xvfb is not installed";
   Set("DISPLAY", server.Display());
   Set("WAYLAND_DISPLAY", "wayland-0");
-  EXPECT_EQ(DetectDisplay(), DisplayKind::kX11);
   EXPECT_TRUE(QtDisplayAvailable());
+  EXPECT_EQ(ProbedDisplay(), DisplayKind::kX11);
   // The front end takes the answer of that check without probing again.
   Set("DISPLAY", std::nullopt);
   EXPECT_EQ(ProbedDisplay(), DisplayKind::kX11);

@@ -16,13 +16,16 @@ set -euo pipefail
 
 brisk=$1
 brisk_gen=$2
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/default_settings.sh"
 step_timeout=${BRISK_E2E_STEP_TIMEOUT:-15}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/brisk-e2e.XXXXXX")
 xvfb_pid=
 brisk_pid=
+holder_pid=
 cleanup() {
   [[ -n "$brisk_pid" ]] && kill "$brisk_pid" 2>/dev/null || true
+  [[ -n "$holder_pid" ]] && kill "$holder_pid" 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -54,12 +57,26 @@ out_dir="$work/out"
 mkdir -p "$out_dir"
 output="$out_dir/typical.c"
 
+# window_id TITLE: the id of the mapped window called exactly TITLE, once
+# there is one. xdotool gives up at the first X error, as when a window goes
+# away while it looks at it (Qt makes and drops windows as it starts), so the
+# search is repeated rather than left to xdotool's own --sync.
+window_id() {
+  local id deadline=$((SECONDS + step_timeout))
+  until id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) &&
+        [[ -n "$id" ]]; do
+    ((SECONDS < deadline)) || fail "no window '$1'"
+    kill -0 "$brisk_pid" 2>/dev/null || fail "brisk ended early"
+    sleep 0.05
+  done
+  echo "$id"
+}
+
 # Waits until the window called exactly $1 is mapped and has the keyboard
 # focus, so that the keys sent next reach it.
 wait_for() {
   local name=$1
-  timeout "$step_timeout" xdotool search --sync --onlyvisible --name "^${name}\$" \
-    >/dev/null 2>&1 || fail "no window '$name'"
+  window_id "$name" >/dev/null
   local deadline=$((SECONDS + step_timeout))
   while [[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" != "$name" ]]; do
     ((SECONDS < deadline)) || fail "window '$name' did not get the focus"
@@ -70,10 +87,29 @@ wait_for() {
 keys() { xdotool key --delay 20 "$@"; }
 type_text() { xdotool type --delay 10 "$1"; }
 
+# wait_exit WHEN: waits until brisk ends (WHEN, as "after Exit", is for the
+# messages) and checks that it ended with status 0.
+wait_exit() {
+  local deadline=$((SECONDS + step_timeout)) status=0
+  while kill -0 "$brisk_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "brisk did not end $1"
+    sleep 0.05
+  done
+  wait "$brisk_pid" || status=$?
+  brisk_pid=
+  ((status == 0)) || fail "brisk ended with status $status $1"
+}
+
 "$brisk" >"$work/brisk.log" 2>&1 &
 brisk_pid=$!
 
 wait_for "Start Gode Generator"
+# The first run meets a server with no other client, as the wizard may at
+# its start. For the later runs a client stays connected, as on a desktop: a
+# server whose last client leaves resets, and a client that connects during
+# the reset is dropped. It connects now, while brisk keeps the server up.
+xdotool sleep 100000 &
+holder_pid=$!
 keys Tab space                       # the focus goes to "...", which opens
 wait_for "Open"                      # the file chooser, its name field focused
 type_text "$output"
@@ -98,16 +134,7 @@ wait_for "Code generator message"
 keys Return
 wait_for "Finish"
 keys Escape                          # Exit
-
-deadline=$((SECONDS + step_timeout))
-while kill -0 "$brisk_pid" 2>/dev/null; do
-  ((SECONDS < deadline)) || fail "brisk did not end after Exit"
-  sleep 0.05
-done
-status=0
-wait "$brisk_pid" || status=$?
-brisk_pid=
-((status == 0)) || fail "brisk ended with status $status"
+wait_exit "after Exit"
 
 settings="$XDG_CONFIG_HOME/velmo.ini"
 [[ -f "$settings" ]] || fail "no settings file"
@@ -124,45 +151,7 @@ grep -q $'void secondTick( void )\r$' "$output" || fail "no timer 1 handler rout
 # Every key, in the order the settings are written, with the values of this
 # run: the chooser's folder, timer 1's handler, everything else by default.
 expected_settings="$work/expected.ini"
-cat >"$expected_settings" <<INI
-[Brisk]
-Path=$out_dir/
-TSK00=
-TSK01=
-TSK02=
-TSK03=
-TSK04=
-TSK05=
-TSK06=
-TSK07=
-PortA=0
-PortB=0
-TMR00=secondTick
-TMR00p=10000
-TMR01=
-TMR01p=10000
-TMR02=
-TMR02p=10000
-Clock=4000
-PSA=0
-PS=7
-EEIE_Handler=eeieHandler
-T0IE_Handler=tmrHandler
-INTE_Handler=inteHandler
-RBIE_Handler=rbieHandler
-GIE=1
-EEIE=0
-T0IE=1
-INTE=0
-RBIE=0
-INTEDG=1
-T0CS=0
-T0SE=0
-SaveContext=0
-UseInterrupt=1
-UseTask=0
-PullUp=0
-INI
+default_settings_with "Path=$out_dir/" "TMR00=secondTick" >"$expected_settings"
 if ! diff -u "$expected_settings" <(tr -d '\r' <"$settings"); then
   fail "settings file differs"
 fi
@@ -177,15 +166,7 @@ keys Tab Tab Tab Tab space           # "Enable PORTB pull-ups" on
 keys Tab Tab Tab Tab space           # language, Next, Exit, then About
 wait_for "About Tarn Code Generator"
 kill -TERM "$brisk_pid"
-deadline=$((SECONDS + step_timeout))
-while kill -0 "$brisk_pid" 2>/dev/null; do
-  ((SECONDS < deadline)) || fail "brisk did not end on SIGTERM"
-  sleep 0.05
-done
-status=0
-wait "$brisk_pid" || status=$?
-brisk_pid=
-((status == 0)) || fail "brisk ended with status $status on SIGTERM"
+wait_exit "on SIGTERM"
 sed -i 's/^PullUp=0$/PullUp=1/' "$expected_settings"
 diff -u "$expected_settings" <(tr -d '\r' <"$settings") ||
   fail "settings not saved as the Start page showed them"
@@ -209,7 +190,7 @@ done
 # window manager has framed it.
 frame_of() {
   local id extents deadline=$((SECONDS + step_timeout))
-  id=$(xdotool search --onlyvisible --name "^$1\$" | head -n1)
+  id=$(window_id "$1")
   until extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null |
                   grep -o '[0-9, ]*$') && [[ -n "${extents// /}" ]]; do
     ((SECONDS < deadline)) || fail "'$1' got no frame"
@@ -235,7 +216,7 @@ wait_frame() {
 brisk_pid=$!
 wait_for "Start Gode Generator"
 wait_frame "Start Gode Generator" "0,0"
-xdotool windowmove "$(xdotool search --onlyvisible --name '^Start Gode Generator$')" 200 150
+xdotool windowmove "$(window_id "Start Gode Generator")" 200 150
 moved=
 deadline=$((SECONDS + step_timeout))
 until moved=$(frame_of "Start Gode Generator") && [[ "$moved" != "0,0" ]]; do
@@ -249,10 +230,5 @@ keys alt+b
 wait_for "Start Gode Generator"
 wait_frame "Start Gode Generator" "$moved"
 keys Escape
-deadline=$((SECONDS + step_timeout))
-while kill -0 "$brisk_pid" 2>/dev/null; do
-  ((SECONDS < deadline)) || fail "brisk did not end after Exit"
-  sleep 0.05
-done
-brisk_pid=
+wait_exit "after Exit"
 echo "PASS: pages keep their place under a window manager (frame at $moved)"

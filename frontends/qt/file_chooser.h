@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_QT_FILE_CHOOSER_H_
-#define BRISK_UI_QT_FILE_CHOOSER_H_
+#ifndef BRISK_FRONTENDS_QT_FILE_CHOOSER_H_
+#define BRISK_FRONTENDS_QT_FILE_CHOOSER_H_
 
 #include <QFileDialog>
 #include <QPointer>
@@ -53,4 +53,4 @@ std::optional<std::string> RunOpenFileChooser(
 
 }  // namespace brisk
 
-#endif  // BRISK_UI_QT_FILE_CHOOSER_H_
+#endif  // BRISK_FRONTENDS_QT_FILE_CHOOSER_H_

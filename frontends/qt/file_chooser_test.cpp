@@ -21,9 +21,6 @@
 namespace brisk {
 namespace {
 
-using brisk::testing::TempDir;
-using brisk::testing::WriteFileBytes;
-
 TEST(QtFilePatterns, AllFilesMatchesNamesWithoutADot) {
   struct Case {
     const char* pattern;
@@ -82,8 +79,11 @@ void TypeNameAndAccept(OpenFileChooser& chooser, const QString& name) {
   QMetaObject::invokeMethod(&chooser, "accept");
 }
 
-std::set<std::string> ListedNames(OpenFileChooser& chooser,
-                                  const QString& folder) {
+// What the chooser lists in `folder` once that is `expected`, or after five
+// seconds: the file model fills in from a thread of its own.
+std::set<std::string> ListingOnceItIs(OpenFileChooser& chooser,
+                                      const QString& folder,
+                                      const std::set<std::string>& expected) {
   auto* model = chooser.findChild<QFileSystemModel*>(
       QStringLiteral("qt_filesystem_model"));
   std::set<std::string> names;
@@ -92,11 +92,17 @@ std::set<std::string> ListedNames(OpenFileChooser& chooser,
     return names;
   }
   const QModelIndex root = model->index(folder);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) > 0; }, 5000));
-  QTest::qWait(50);  // the model fills in batches
-  for (int row = 0; row < model->rowCount(root); ++row) {
-    names.insert(ToStdString(model->index(row, 0, root).data().toString()));
-  }
+  // On a time-out the caller's comparison shows what was listed.
+  static_cast<void>(QTest::qWaitFor(
+      [&] {
+        names.clear();
+        for (int row = 0; row < model->rowCount(root); ++row) {
+          names.insert(
+              ToStdString(model->index(row, 0, root).data().toString()));
+        }
+        return names == expected;
+      },
+      5000));
   return names;
 }
 
@@ -128,11 +134,12 @@ TEST(OpenFileChooser, FiltersListTheirFilesAndAllFilesListsEveryFile) {
   ASSERT_TRUE(QDir().mkdir(ToQString(dir.File("sub"))));
   const auto result = RunChooser({kCFilters, dir.Path(), ""}, [&](auto& c) {
     const QString folder = ToQString(dir.Path());
-    EXPECT_EQ(ListedNames(c, folder), (std::set<std::string>{"main.c", "sub"}));
+    const std::set<std::string> c_files = {"main.c", "sub"};
+    EXPECT_EQ(ListingOnceItIs(c, folder, c_files), c_files);
     c.selectNameFilter(QtNameFilters(kCFilters)[1]);
-    EXPECT_EQ(
-        ListedNames(c, folder),
-        (std::set<std::string>{"main.c", "notes.txt", "Makefile", "sub"}));
+    const std::set<std::string> all_files = {"main.c", "notes.txt", "Makefile",
+                                             "sub"};
+    EXPECT_EQ(ListingOnceItIs(c, folder, all_files), all_files);
     c.reject();
   });
   EXPECT_FALSE(result.has_value());
@@ -169,7 +176,7 @@ TEST(OpenFileChooser, ChoosingAnExistingFileAsksNoOverwriteQuestion) {
   });
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(*result, dir.File("old.c"));
-  EXPECT_EQ(brisk::testing::ReadFileBytes(dir.File("old.c")), "keep");
+  EXPECT_EQ(brisk::ReadFileBytes(dir.File("old.c")), "keep");
 }
 
 TEST(OpenFileChooser, ProposesTheGivenFileInItsFolder) {

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_QT_QT_FRONT_END_H_
-#define BRISK_UI_QT_QT_FRONT_END_H_
+#ifndef BRISK_FRONTENDS_QT_QT_FRONT_END_H_
+#define BRISK_FRONTENDS_QT_QT_FRONT_END_H_
 
 #include <string>
 
@@ -16,4 +16,4 @@ int RunQtFrontEnd(int argc, char** argv, const std::string& settings_path);
 
 }  // namespace brisk
 
-#endif  // BRISK_UI_QT_QT_FRONT_END_H_
+#endif  // BRISK_FRONTENDS_QT_QT_FRONT_END_H_

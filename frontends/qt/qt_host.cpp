@@ -48,7 +48,7 @@ DialogWindow* QtHost::TopWindow() const {
 QWidget* QtHost::WindowOf(const Dialog* dialog) const {
   if (dialog == nullptr) return nullptr;
   for (const std::unique_ptr<DialogWindow>& window : windows_) {
-    if (&window->GetDialog() == dialog) return window.get();
+    if (&window->ShownDialog() == dialog) return window.get();
   }
   return nullptr;
 }

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_QT_QT_HOST_H_
-#define BRISK_UI_QT_QT_HOST_H_
+#ifndef BRISK_FRONTENDS_QT_QT_HOST_H_
+#define BRISK_FRONTENDS_QT_QT_HOST_H_
 
 #include <QDialog>
 #include <QFont>
@@ -45,7 +45,6 @@ class QtHost : public Host {
   std::optional<std::string> ChooseOpenFile(
       const Dialog* owner, const OpenFileRequest& request) override;
 
-  const QFont& Font() const { return font_; }
   // The window of the innermost open dialog; nullptr when none is open.
   DialogWindow* TopWindow() const;
   // The message box or file chooser that is open now, if any.
@@ -65,4 +64,4 @@ class QtHost : public Host {
 
 }  // namespace brisk
 
-#endif  // BRISK_UI_QT_QT_HOST_H_
+#endif  // BRISK_FRONTENDS_QT_QT_HOST_H_

@@ -26,9 +26,6 @@
 namespace brisk {
 namespace {
 
-using qt_testing::Press;
-using qt_testing::ScriptProc;
-
 const DialogTemplate& Tmpl(int id) { return *FindTemplate(id); }
 
 // What a message box showed.
@@ -52,7 +49,7 @@ class QtHostTest : public ::testing::Test {
       ADD_FAILURE() << "a window was still open";
       if (QDialog* box = host_->OpenBox()) box->reject();
       if (DialogWindow* top = host_->TopWindow()) {
-        top->GetDialog().End(-1);
+        top->ShownDialog().End(-1);
         emit top->DialogEnded();
       }
     });
@@ -114,7 +111,7 @@ TEST_F(QtHostTest, EnterAndClicksReachThePage) {
   proc.end_on[kIdNext] = kIdNext;
   Then([&] {
     DialogWindow& w = Top();
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(kIdUseInterrupt)),
+    QTest::mouseClick(w.ControlWidget(w.ShownDialog().IndexOf(kIdUseInterrupt)),
                       Qt::LeftButton);
     Press(Qt::Key_Return);  // focus on the file name edit
   });
@@ -140,8 +137,8 @@ TEST_F(QtHostTest, APageOpensAtTheTopLeftOfTheScreenOrWhereItWasMoved) {
     Then([&] {
       DialogWindow& w = Top();
       frame = w.frameGeometry().topLeft();
-      reported = w.GetDialog().Position();
-      EXPECT_TRUE(w.GetDialog().HasPosition());
+      reported = w.ShownDialog().Position();
+      EXPECT_TRUE(w.ShownDialog().HasPosition());
       Press(Qt::Key_Escape);
     });
     RunModal(*host_, Tmpl(kPortsDialog), proc, nullptr);
@@ -162,9 +159,9 @@ TEST_F(QtHostTest, MovesAreReportedAndThePageCanMoveItsWindow) {
     DialogWindow& w = Top();
     w.move(300, 200);  // as the window manager does when the user drags
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return w.GetDialog().Position().x == 300; }, 2000));
-    after_user_move = w.GetDialog().Position();
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(kIdAddTask)),
+        [&] { return w.ShownDialog().Position().x == 300; }, 2000));
+    after_user_move = w.ShownDialog().Position();
+    QTest::mouseClick(w.ControlWidget(w.ShownDialog().IndexOf(kIdAddTask)),
                       Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return w.frameGeometry().topLeft().x() == 40; }, 2000));
@@ -202,9 +199,9 @@ TEST_F(QtHostTest, AboutBoxOpensAtItsTemplatePositionOverTheStartPage) {
     start_window = &w;
     // 94,52 dialog units from the owner's client area.
     expected = w.mapToGlobal(QPoint(0, 0)) + w.Metrics().ToPixels(94, 52);
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(kIdAbout)),
+    QTest::mouseClick(w.ControlWidget(w.ShownDialog().IndexOf(kIdAbout)),
                       Qt::LeftButton);
-    EXPECT_EQ(w.GetDialog().Position(), (ScreenPoint{200, 150}));
+    EXPECT_EQ(w.ShownDialog().Position(), (ScreenPoint{200, 150}));
     // The Start page has the focus again once the box is gone.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return QApplication::activeWindow() == &w; }, 5000));
@@ -262,7 +259,7 @@ TEST_F(QtHostTest, MessageBoxesShowCaptionTextAndIconOverTheirPage) {
 }
 
 TEST_F(QtHostTest, FileChooserIsOwnedByThePageAndCancelGivesNothing) {
-  const brisk::testing::TempDir dir;
+  const brisk::TempDir dir;
   ScriptProc proc;
   std::optional<std::string> chosen = std::string("unset");
   QWidget* parent = nullptr;
@@ -282,7 +279,7 @@ TEST_F(QtHostTest, FileChooserIsOwnedByThePageAndCancelGivesNothing) {
   Then([&] {
     DialogWindow& w = Top();
     page = &w;
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(kIdBrowseFile)),
+    QTest::mouseClick(w.ControlWidget(w.ShownDialog().IndexOf(kIdBrowseFile)),
                       Qt::LeftButton);
   });
   RunModal(*host_, Tmpl(kStartDialog), proc, nullptr);
@@ -346,7 +343,7 @@ TEST_F(QtHostTest, ExitRequestEndsANestedDialogAndItsOwner) {
   };
   Then([&] {
     DialogWindow& w = Top();
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(kIdAddTask)),
+    QTest::mouseClick(w.ControlWidget(w.ShownDialog().IndexOf(kIdAddTask)),
                       Qt::LeftButton);
   });
   EXPECT_EQ(RunModal(*host_, Tmpl(kTasksDialog), outer, nullptr), kIdCancel);
@@ -369,7 +366,7 @@ TEST_F(QtHostTest, ExitRequestClosesTheFileChooser) {
   };
   Then([&] {
     DialogWindow& w = Top();
-    QTest::mouseClick(w.ControlWidget(w.GetDialog().IndexOf(kIdBrowseFile)),
+    QTest::mouseClick(w.ControlWidget(w.ShownDialog().IndexOf(kIdBrowseFile)),
                       Qt::LeftButton);
   });
   EXPECT_EQ(RunModal(*host_, Tmpl(kStartDialog), proc, nullptr), kIdCancel);

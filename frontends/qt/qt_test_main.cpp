@@ -7,14 +7,14 @@
 #include <QApplication>
 #include <QStyleFactory>
 
-#include "testing/temp_dir.h"
 #include "frontends/qt/dialog_font.h"
+#include "testing/temp_dir.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const brisk::testing::TempDir config;
+  const brisk::TempDir config;
   setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-  const brisk::testing::TempDir runtime;
+  const brisk::TempDir runtime;
   setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 0);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_QT_QT_TEST_SUPPORT_H_
-#define BRISK_UI_QT_QT_TEST_SUPPORT_H_
+#ifndef BRISK_FRONTENDS_QT_QT_TEST_SUPPORT_H_
+#define BRISK_FRONTENDS_QT_QT_TEST_SUPPORT_H_
 
 // Helpers shared by the Qt front end's tests: a dialog procedure that does
 // what each test tells it and records the commands it receives, and key
@@ -18,7 +18,7 @@
 #include "ui/dialog.h"
 #include "ui/dialog_proc.h"
 
-namespace brisk::qt_testing {
+namespace brisk {
 
 class ScriptProc : public DialogProc {
  public:
@@ -52,6 +52,6 @@ inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
   QTest::keyClick(target, key, modifiers);
 }
 
-}  // namespace brisk::qt_testing
+}  // namespace brisk
 
-#endif  // BRISK_UI_QT_QT_TEST_SUPPORT_H_
+#endif  // BRISK_FRONTENDS_QT_QT_TEST_SUPPORT_H_

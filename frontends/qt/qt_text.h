@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_QT_QT_TEXT_H_
-#define BRISK_UI_QT_QT_TEXT_H_
+#ifndef BRISK_FRONTENDS_QT_QT_TEXT_H_
+#define BRISK_FRONTENDS_QT_QT_TEXT_H_
 
 #include <QString>
 #include <string>
@@ -20,4 +20,4 @@ inline std::string ToStdString(const QString& text) {
 
 }  // namespace brisk
 
-#endif  // BRISK_UI_QT_QT_TEXT_H_
+#endif  // BRISK_FRONTENDS_QT_QT_TEXT_H_

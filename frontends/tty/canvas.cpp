@@ -1,6 +1,6 @@
 #include "frontends/tty/canvas.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 char Printable(char ch) {
   if (ch == '\t') return ' ';
@@ -100,4 +100,4 @@ std::string MemoryCanvas::Dump() const {
   return out;
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_CANVAS_H_
-#define BRISK_UI_TTY_CANVAS_H_
+#ifndef BRISK_FRONTENDS_TTY_CANVAS_H_
+#define BRISK_FRONTENDS_TTY_CANVAS_H_
 
 #include <string>
 #include <string_view>
@@ -7,7 +7,7 @@
 
 #include "frontends/tty/cell_layout.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // How a cell is drawn. The terminal maps these to attributes and colours;
 // a monochrome terminal still tells every one of them apart or the views
@@ -93,6 +93,6 @@ class MemoryCanvas : public Canvas {
 // (a tab shows as a blank).
 char Printable(char ch);
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_CANVAS_H_
+#endif  // BRISK_FRONTENDS_TTY_CANVAS_H_

@@ -4,7 +4,7 @@
 
 #include "ui/caption.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 constexpr int kUnitsPerColumn = 4;
@@ -161,4 +161,4 @@ DialogLayout ComputeLayout(const DialogTemplate& tmpl) {
   return layout;
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

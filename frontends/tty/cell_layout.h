@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_CELL_LAYOUT_H_
-#define BRISK_UI_TTY_CELL_LAYOUT_H_
+#ifndef BRISK_FRONTENDS_TTY_CELL_LAYOUT_H_
+#define BRISK_FRONTENDS_TTY_CELL_LAYOUT_H_
 
 #include <string>
 #include <string_view>
@@ -7,7 +7,7 @@
 
 #include "resources/dialog_template.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // A cell position on the terminal (or inside a window), 0-based.
 struct CellPoint {
@@ -98,6 +98,6 @@ bool HasFrame(const ControlTemplate& control);
 // text is content (edits, lists, combo boxes).
 int CaptionCells(ControlKind kind, std::string_view text);
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_CELL_LAYOUT_H_
+#endif  // BRISK_FRONTENDS_TTY_CELL_LAYOUT_H_

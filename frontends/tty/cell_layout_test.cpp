@@ -14,7 +14,7 @@
 #include "ui/dialog.h"
 #include "ui/dialog_proc.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 class NullProc : public DialogProc {
@@ -201,7 +201,7 @@ TEST(Layout, EveryCaptionShowsWholeWhenDrawn) {
         }
         SCOPED_TRACE(caption);
         const CellRect span =
-            CaptionSpan(control, controller.layout().controls[i].body, caption);
+            CaptionSpan(control, controller.Layout().controls[i].body, caption);
         const std::string row = canvas.Row(span.row + 1);
         const std::string shown = row.substr(span.col + 1, span.cols);
         EXPECT_NE(shown.find(ParseCaption(caption).text), std::string::npos)
@@ -224,8 +224,8 @@ TEST(Layout, ALongCaptionCrossesItsGroupBoxFrame) {
              false);
   const int radio = dialog.IndexOf(kIdFallingEdge);
   const int group = dialog.ControlCount() - 1;
-  const CellRect frame = controller.layout().controls[group].body;
-  const CellRect body = controller.layout().controls[radio].body;
+  const CellRect frame = controller.Layout().controls[group].body;
+  const CellRect body = controller.Layout().controls[radio].body;
   const std::string row = canvas.Row(body.row + 1);
   EXPECT_EQ(row.substr(body.col + 1, 44),
             "( ) Interrupt on falling edge of RB0/INT pin");
@@ -270,4 +270,4 @@ TEST(Layout, ACaptionStopsShortOfTheNextControl) {
 }
 
 }  // namespace
-}  // namespace brisk::tty
+}  // namespace brisk

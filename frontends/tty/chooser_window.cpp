@@ -4,7 +4,7 @@
 
 #include "frontends/tty/dialog_view.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 constexpr int kMaxRows = 22;
@@ -49,8 +49,8 @@ ChooserWindow::ChooserWindow(Host& host, const Dialog* owner,
                              const OpenFileRequest& request,
                              const std::string& working_dir)
     : host_(&host), owner_(owner), chooser_(request, working_dir) {
-  name_.Reset(chooser_.name(), true, FieldCols());
-  shown_folder_ = chooser_.folder();
+  name_.Reset(chooser_.Name(), true, FieldCols());
+  shown_folder_ = chooser_.Folder();
 }
 
 void ChooserWindow::Placed(const CellRect& frame) {
@@ -89,13 +89,13 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
   const int w = frame.cols - 2;
 
   DrawCaption(canvas, top, left, kLabelCols, "Look &in: ", kStyleWindow);
-  canvas.Text(top, left + 9, Tail(chooser_.folder(), w - 9), kStyleWindow);
+  canvas.Text(top, left + 9, Tail(chooser_.Folder(), w - 9), kStyleWindow);
 
   // The listing.
   const CellRect list{top + g.list.row, left + g.list.col, g.list.rows,
                       g.list.cols};
   const bool list_focused = active && focus_ == Part::kList;
-  const auto& entries = chooser_.entries();
+  const auto& entries = chooser_.Entries();
   const int rows = list.rows - 2;
   const int count = static_cast<int>(entries.size());
   canvas.Box(list, list_focused ? kStyleFocus : kStyleWindow);
@@ -108,7 +108,7 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
     std::string line;
     unsigned style = kStyleField;
     if (i < count) {
-      const bool selected = i == chooser_.selection();
+      const bool selected = i == chooser_.Selection();
       line = (selected ? ">" : " ") + EntryText(entries[i]);
       if (selected)
         style |= kStyleSelected | (list_focused ? kStyleFocus : kStyleWindow);
@@ -139,11 +139,11 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
   if (active && focus_ == Part::kName) {
     cursor =
         CellPoint{top + g.name_field.row, left + g.name_field.col + 1 +
-                                              name_.cursor() - name_.scroll()};
+                                              name_.Cursor() - name_.Scroll()};
   }
   DrawCaption(canvas, top + g.type_field.row, left, kLabelCols,
               "Files of &type:", kStyleWindow);
-  field(g.type_field, chooser_.filters()[chooser_.filter_index()].description,
+  field(g.type_field, chooser_.Filters()[chooser_.FilterIndex()].description,
         active && focus_ == Part::kType, true);
 
   DrawButton(canvas, top + g.name_field.row, left + g.button_col, kButtonCols,
@@ -156,8 +156,8 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
 }
 
 void ChooserWindow::SyncName() {
-  if (name_.text() != chooser_.name()) {
-    name_.Reset(chooser_.name(), true, FieldCols());
+  if (name_.Text() != chooser_.Name()) {
+    name_.Reset(chooser_.Name(), true, FieldCols());
   }
 }
 
@@ -179,8 +179,8 @@ void ChooserWindow::ApplyOutcome(const FileChooser::Outcome& outcome) {
 void ChooserWindow::HandleKey(const Key& key) {
   HandleKeyInParts(key);
   // Another folder is shown from its top.
-  if (chooser_.folder() != shown_folder_) {
-    shown_folder_ = chooser_.folder();
+  if (chooser_.Folder() != shown_folder_) {
+    shown_folder_ = chooser_.Folder();
     scroll_ = 0;
   }
 }
@@ -249,8 +249,8 @@ void ChooserWindow::HandleKeyInParts(const Key& key) {
 }
 
 void ChooserWindow::ListKey(const Key& key) {
-  const int count = static_cast<int>(chooser_.entries().size());
-  const int selection = chooser_.selection();
+  const int count = static_cast<int>(chooser_.Entries().size());
+  const int selection = chooser_.Selection();
   const int rows = ListRows();
   int row = selection;
   switch (key.code) {
@@ -285,24 +285,24 @@ void ChooserWindow::ListKey(const Key& key) {
   if (count == 0) return;
   chooser_.Select(row);
   SyncName();
-  const int selected = chooser_.selection();
+  const int selected = chooser_.Selection();
   if (selected < scroll_) scroll_ = selected;
   if (selected >= scroll_ + rows) scroll_ = selected - rows + 1;
 }
 
 void ChooserWindow::NameKey(const Key& key) {
   if (name_.Apply(key, FieldCols()) == LineEditor::Result::kChanged) {
-    chooser_.SetName(name_.text());
+    chooser_.SetName(name_.Text());
   }
 }
 
 void ChooserWindow::TypeKey(const Key& key) {
-  const int count = static_cast<int>(chooser_.filters().size());
+  const int count = static_cast<int>(chooser_.Filters().size());
   int delta = 0;
   if (key.code == Key::kUp || key.code == Key::kLeft) delta = -1;
   if (key.code == Key::kDown || key.code == Key::kRight) delta = 1;
   if (delta == 0 || count < 2) return;
-  chooser_.SetFilter((chooser_.filter_index() + delta + count) % count);
+  chooser_.SetFilter((chooser_.FilterIndex() + delta + count) % count);
   scroll_ = 0;
 }
 
@@ -311,4 +311,4 @@ std::string ChooserWindow::HelpText() const {
          "Esc: Cancel";
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -1,15 +1,15 @@
-#ifndef BRISK_UI_TTY_CHOOSER_WINDOW_H_
-#define BRISK_UI_TTY_CHOOSER_WINDOW_H_
+#ifndef BRISK_FRONTENDS_TTY_CHOOSER_WINDOW_H_
+#define BRISK_FRONTENDS_TTY_CHOOSER_WINDOW_H_
 
 #include <optional>
 #include <string>
 
-#include "ui/host.h"
 #include "frontends/tty/file_chooser.h"
 #include "frontends/tty/line_editor.h"
 #include "frontends/tty/tty_window.h"
+#include "ui/host.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // The open-file chooser as a terminal window ("Open"), centred over its
 // owner:
@@ -49,10 +49,7 @@ class ChooserWindow : public TtyWindow {
   std::string HelpText() const override;
 
   // The chosen full path once Done(); nullopt when cancelled.
-  const std::optional<std::string>& result() const { return result_; }
-  const FileChooser& chooser() const { return chooser_; }
-  Part focus() const { return focus_; }
-  int list_scroll() const { return scroll_; }
+  const std::optional<std::string>& Result() const { return result_; }
 
   // The smallest screen the chooser works on.
   static constexpr CellSize kMinSize{12, 50};
@@ -79,6 +76,6 @@ class ChooserWindow : public TtyWindow {
   std::optional<std::string> result_;
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_CHOOSER_WINDOW_H_
+#endif  // BRISK_FRONTENDS_TTY_CHOOSER_WINDOW_H_

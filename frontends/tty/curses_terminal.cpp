@@ -8,7 +8,7 @@
 
 #include "ui/exit_signal.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;
@@ -214,4 +214,4 @@ std::optional<Key> CursesTerminal::WaitKey() {
   });
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

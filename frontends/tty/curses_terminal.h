@@ -1,12 +1,12 @@
-#ifndef BRISK_UI_TTY_CURSES_TERMINAL_H_
-#define BRISK_UI_TTY_CURSES_TERMINAL_H_
+#ifndef BRISK_FRONTENDS_TTY_CURSES_TERMINAL_H_
+#define BRISK_FRONTENDS_TTY_CURSES_TERMINAL_H_
 
 #include <memory>
 #include <optional>
 
 #include "frontends/tty/terminal.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // The real terminal, through ncurses, on standard input and output. It
 // waits for keys with poll(2) on standard input and on the exit-signal
@@ -21,12 +21,12 @@ class CursesTerminal : public Terminal {
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
   // False when curses could not start on this terminal.
-  bool ok() const { return ok_; }
+  bool Ok() const { return ok_; }
   // Puts the terminal back as it was (endwin); later calls do nothing.
   void End();
 
   CellSize Size() const override;
-  Look GetLook() const override { return look_; }
+  Look ScreenLook() const override { return look_; }
   Canvas& BeginFrame() override;
   void EndFrame(std::optional<CellPoint> cursor) override;
   std::optional<Key> WaitKey() override;
@@ -39,6 +39,6 @@ class CursesTerminal : public Terminal {
   Look look_;
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_CURSES_TERMINAL_H_
+#endif  // BRISK_FRONTENDS_TTY_CURSES_TERMINAL_H_

@@ -6,7 +6,7 @@
 
 #include "frontends/tty/text_wrap.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 bool IsSingleLineEdit(const ControlTemplate& t) {
@@ -86,7 +86,7 @@ void DialogController::Sync() {
   for (int i = 0; i < dialog_->ControlCount(); ++i) {
     const ControlState& c = dialog_->Control(i);
     if (HasEditor(*c.tmpl)) {
-      if (editors_[i].text() != c.text) {
+      if (editors_[i].Text() != c.text) {
         editors_[i].Reset(c.text, i == focus, ContentWidth(i));
       }
     } else if (c.tmpl->kind == ControlKind::kListBox) {
@@ -158,7 +158,7 @@ void DialogController::EditKey(const Key& key) {
   const int focus = dialog_->Focus();
   LineEditor& editor = editors_[focus];
   if (editor.Apply(key, ContentWidth(focus)) == LineEditor::Result::kChanged) {
-    dialog_->UserEdit(focus, editor.text());
+    dialog_->UserEdit(focus, editor.Text());
   }
 }
 
@@ -253,4 +253,4 @@ void DialogController::ComboKey(const Key& key) {
   EditKey(key);
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_DIALOG_CONTROLLER_H_
-#define BRISK_UI_TTY_DIALOG_CONTROLLER_H_
+#ifndef BRISK_FRONTENDS_TTY_DIALOG_CONTROLLER_H_
+#define BRISK_FRONTENDS_TTY_DIALOG_CONTROLLER_H_
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +9,7 @@
 #include "frontends/tty/line_editor.h"
 #include "ui/dialog.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // The terminal's side of one open Dialog (where the cursor of each edit is,
 // how far each list is scrolled) and its keyboard. The keys of the dialog's
@@ -27,8 +27,8 @@ class DialogController {
  public:
   explicit DialogController(Dialog& dialog);
 
-  Dialog& dialog() const { return *dialog_; }
-  const DialogLayout& layout() const { return layout_; }
+  Dialog& ShownDialog() const { return *dialog_; }
+  const DialogLayout& Layout() const { return layout_; }
 
   // Brings this state in line with the dialog after it changed: an edit
   // whose text was set shows the new text, an edit that the dialog moved the
@@ -67,6 +67,6 @@ class DialogController {
   std::vector<int> shown_selection_;  // the selection Sync last scrolled to
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_DIALOG_CONTROLLER_H_
+#endif  // BRISK_FRONTENDS_TTY_DIALOG_CONTROLLER_H_

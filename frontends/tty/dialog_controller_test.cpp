@@ -11,11 +11,11 @@
 #include "resources/templates.h"
 #include "testing/test_dialog.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 // A dialog with the controller on it.
-struct Fixture : testing::TestDialog {
+struct Fixture : TestDialog {
   explicit Fixture(int template_id, std::function<void(Dialog&)> init = nullptr)
       : TestDialog(template_id, std::move(init)),
         controller(std::make_unique<DialogController>(dialog)) {}
@@ -88,13 +88,13 @@ TEST(Keys, AnEditTheDialogMovesTheFocusIntoHasItsCursorAtTheEnd) {
   });
   // Opening puts the focus in the first period edit.
   EXPECT_EQ(f.FocusId(), kIdTimerPeriods[0]);
-  EXPECT_EQ(f.controller->Editor(f.dialog.IndexOf(kIdTimerPeriods[0])).cursor(),
+  EXPECT_EQ(f.controller->Editor(f.dialog.IndexOf(kIdTimerPeriods[0])).Cursor(),
             2);
   const int tick = f.dialog.IndexOf(kIdTimerHandlers[0]);
   f.Press(Key::Of(Key::kTab));
   f.Press(Key::Of(Key::kTab));
   EXPECT_EQ(f.FocusId(), kIdTimerHandlers[0]);
-  EXPECT_EQ(f.controller->Editor(tick).cursor(), 4);
+  EXPECT_EQ(f.controller->Editor(tick).Cursor(), 4);
   f.Press(Key::Of(Key::kHome));
   f.Type("a");
   EXPECT_EQ(f.dialog.GetItemText(kIdTimerHandlers[0]), "atick");
@@ -177,9 +177,9 @@ TEST(Keys, EditsTakeTypingAndHandTheTextToTheDialog) {
   EXPECT_EQ(f.dialog.GetItemText(kIdFileName), "/tmp/dain.cx" + long_name);
   const LineEditor& editor = f.controller->Editor(0);
   const int width = ContentCells(*f.dialog.Control(0).tmpl,
-                                 f.controller->layout().controls[0].body)
+                                 f.controller->Layout().controls[0].body)
                         .cols;
-  EXPECT_EQ(editor.cursor() - editor.scroll(), width - 1);
+  EXPECT_EQ(editor.Cursor() - editor.Scroll(), width - 1);
   EXPECT_TRUE(f.proc.commands.empty());
 }
 
@@ -190,11 +190,11 @@ TEST(Keys, AnEditSetByTheProcedureShowsTheNewText) {
   f.proc.on_command = [](Dialog& d, int id) {
     if (id == kIdHandlerPickers[0]) d.SetItemText(kIdHandlerEdits[0], "picked");
   };
-  EXPECT_EQ(f.controller->Editor(0).text(), "eeieHandler");
+  EXPECT_EQ(f.controller->Editor(0).Text(), "eeieHandler");
   f.Focus(kIdHandlerPickers[0]);
   f.Press(Key::Char(' '));
   f.controller->Sync();
-  EXPECT_EQ(f.controller->Editor(0).text(), "picked");
+  EXPECT_EQ(f.controller->Editor(0).Text(), "picked");
   f.Press(Key::Of(Key::kBackTab));
   f.Type("2");
   EXPECT_EQ(f.dialog.GetItemText(kIdHandlerEdits[0]), "picked2");
@@ -213,7 +213,7 @@ TEST(Keys, TheSummaryScrollsByLinesAndPages) {
   EXPECT_EQ(lines[0], "line 0");
   EXPECT_EQ(lines[39], "line 39");
   const int rows = ContentCells(*f.dialog.Control(0).tmpl,
-                                f.controller->layout().controls[0].body)
+                                f.controller->Layout().controls[0].body)
                        .rows;
   struct Step {
     Key::Code key;
@@ -239,4 +239,4 @@ TEST(Keys, TheSummaryScrollsByLinesAndPages) {
 }
 
 }  // namespace
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -5,10 +5,10 @@
 
 #include "ui/caption.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
-unsigned ControlStyle(bool focused, bool enabled) {
+unsigned ControlCellStyle(bool focused, bool enabled) {
   unsigned style = kStyleWindow;
   if (focused) style |= kStyleFocus;
   if (!enabled) style |= kStyleDisabled;
@@ -30,7 +30,7 @@ void DrawCheck(Canvas& canvas, const ControlState& c, const CellRect& body,
       Brackets(radio ? '(' : '[', radio ? ')' : ']', c.enabled, look);
   const char mark = c.checked ? (radio ? '*' : 'x') : ' ';
   const std::string box{open, mark, close, ' '};
-  const unsigned style = ControlStyle(focused, c.enabled);
+  const unsigned style = ControlCellStyle(focused, c.enabled);
   canvas.Text(body.row, body.col, box.substr(0, std::max(0, room)), style);
   DrawCaption(canvas, body.row, body.col + 4, room - 4, c.text, style);
 }
@@ -41,18 +41,18 @@ std::optional<CellPoint> DrawLineField(Canvas& canvas, const CellRect& body,
                                        bool focused, bool enabled,
                                        const Look& look) {
   const auto [open, close] = Brackets('[', ']', enabled, look);
-  const unsigned frame_style = ControlStyle(false, enabled);
+  const unsigned frame_style = ControlCellStyle(false, enabled);
   canvas.Text(body.row, body.col, std::string(1, open), frame_style);
   std::string text(editor.Visible(content.cols));
   text.resize(content.cols, ' ');
   canvas.Text(content.row, content.col, text,
-              ControlStyle(focused, enabled) | kStyleField);
+              ControlCellStyle(focused, enabled) | kStyleField);
   if (combo)
     canvas.Draw(body.row, content.Right(), Glyph::kArrowDown, frame_style);
   canvas.Text(body.row, body.Right() - 1, std::string(1, close), frame_style);
   if (!focused) return std::nullopt;
   return CellPoint{content.row,
-                   content.col + std::clamp(editor.cursor() - editor.scroll(),
+                   content.col + std::clamp(editor.Cursor() - editor.Scroll(),
                                             0, std::max(0, content.cols - 1))};
 }
 
@@ -78,7 +78,7 @@ void DrawList(Canvas& canvas, const ControlState& c, const CellRect& body,
   for (int r = 0; r < content.rows; ++r) {
     const int row = scroll + r;
     std::string line;
-    unsigned style = ControlStyle(false, c.enabled) | kStyleField;
+    unsigned style = ControlCellStyle(false, c.enabled) | kStyleField;
     if (row < count) {
       const bool selected = row == c.selection;
       // The marker shows the selection where the terminal shows no
@@ -98,7 +98,7 @@ std::optional<CellPoint> DrawSummary(Canvas& canvas,
                                      const DialogController& controller,
                                      int index, const CellRect& body,
                                      const CellRect& content, bool focused) {
-  const ControlState& c = controller.dialog().Control(index);
+  const ControlState& c = controller.ShownDialog().Control(index);
   const std::vector<std::string> lines = controller.Lines(index);
   const int count = static_cast<int>(lines.size());
   const int scroll = controller.Scroll(index);
@@ -108,7 +108,7 @@ std::optional<CellPoint> DrawSummary(Canvas& canvas,
     std::string line = scroll + r < count ? lines[scroll + r] : std::string();
     line.resize(std::max(0, content.cols), ' ');
     canvas.Text(content.row + r, content.col, line,
-                ControlStyle(false, c.enabled) | kStyleField);
+                ControlCellStyle(false, c.enabled) | kStyleField);
   }
   if (!focused) return std::nullopt;
   return CellPoint{content.row, content.col};
@@ -166,7 +166,7 @@ void DrawButton(Canvas& canvas, int row, int col, int cols, int room,
     text = std::string(1, open) + shown + close;
     if (static_cast<int>(text.size()) > room) text.resize(std::max(0, room));
   }
-  unsigned style = ControlStyle(focused, enabled);
+  unsigned style = ControlCellStyle(focused, enabled);
   if (is_default) style |= kStyleDefault;
   canvas.Text(row, col, text, style);
   if (mnemonic >= 0 && at + mnemonic < static_cast<int>(text.size())) {
@@ -179,8 +179,8 @@ std::optional<CellPoint> DrawDialog(Canvas& canvas,
                                     const DialogController& controller,
                                     const CellRect& frame, const Look& look,
                                     bool active) {
-  const Dialog& dialog = controller.dialog();
-  const DialogLayout& layout = controller.layout();
+  const Dialog& dialog = controller.ShownDialog();
+  const DialogLayout& layout = controller.Layout();
   DrawWindowFrame(canvas, frame, dialog.Template().caption, active);
   const CellPoint origin{frame.row + 1, frame.col + 1};
 
@@ -190,7 +190,7 @@ std::optional<CellPoint> DrawDialog(Canvas& canvas,
     const ControlState& c = dialog.Control(i);
     if (c.tmpl->kind != ControlKind::kGroupBox) continue;
     const CellRect body = Offset(layout.controls[i].body, origin);
-    const unsigned style = ControlStyle(false, c.enabled);
+    const unsigned style = ControlCellStyle(false, c.enabled);
     canvas.Box(body, style);
     DrawCaption(canvas, body.row, body.col + 1, layout.controls[i].room, c.text,
                 style);
@@ -206,7 +206,7 @@ std::optional<CellPoint> DrawDialog(Canvas& canvas,
     switch (c.tmpl->kind) {
       case ControlKind::kLText:
         DrawCaption(canvas, body.row, body.col, room, c.text,
-                    ControlStyle(false, c.enabled));
+                    ControlCellStyle(false, c.enabled));
         break;
       case ControlKind::kCheckBox:
       case ControlKind::kAutoCheckBox:
@@ -247,4 +247,4 @@ std::optional<CellPoint> DrawDialog(Canvas& canvas,
   return cursor;
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_DIALOG_VIEW_H_
-#define BRISK_UI_TTY_DIALOG_VIEW_H_
+#ifndef BRISK_FRONTENDS_TTY_DIALOG_VIEW_H_
+#define BRISK_FRONTENDS_TTY_DIALOG_VIEW_H_
 
 #include <optional>
 #include <string_view>
@@ -7,7 +7,7 @@
 #include "frontends/tty/canvas.h"
 #include "frontends/tty/dialog_controller.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // Writes `caption` as shown (ParseCaption, ui/caption.h) at (row, col), at
 // most `room` cells, with its mnemonic letter underlined.
@@ -44,6 +44,6 @@ void DrawButton(Canvas& canvas, int row, int col, int cols, int room,
                 std::string_view caption, bool is_default, bool focused,
                 bool enabled, const Look& look);
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_DIALOG_VIEW_H_
+#endif  // BRISK_FRONTENDS_TTY_DIALOG_VIEW_H_

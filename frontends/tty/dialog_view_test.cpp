@@ -10,7 +10,7 @@
 #include "resources/templates.h"
 #include "ui/dialog_proc.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 class InitProc : public DialogProc {
@@ -44,7 +44,7 @@ struct Drawn {
   // Where control `id` starts on the canvas.
   CellPoint At(int id) const {
     const CellRect& body =
-        controller->layout().controls[dialog.IndexOf(id)].body;
+        controller->Layout().controls[dialog.IndexOf(id)].body;
     return CellPoint{body.row + 1, body.col + 1};
   }
   std::string TextAt(int id, int cols) const {
@@ -124,7 +124,7 @@ TEST(DialogView, AnEditShowsItsScrolledTextAndTheCursor) {
   const std::optional<CellPoint> cursor = d.Draw();
   const CellPoint edit = d.At(kIdTaskName);
   const CellRect body =
-      d.controller->layout().controls[d.dialog.IndexOf(kIdTaskName)].body;
+      d.controller->Layout().controls[d.dialog.IndexOf(kIdTaskName)].body;
   const std::string shown = d.TextAt(kIdTaskName, body.cols);
   EXPECT_EQ(shown.front(), '[');
   EXPECT_EQ(shown.back(), ']');
@@ -151,7 +151,7 @@ TEST(DialogView, ListsMarkTheSelectionAndShowHiddenRows) {
   EXPECT_EQ(d.canvas.Row(list.row + 1).substr(list.col + 1, 6), " task0");
   EXPECT_EQ(d.canvas.Row(list.row + 2).substr(list.col + 1, 6), ">task1");
   const CellRect body =
-      d.controller->layout().controls[d.dialog.IndexOf(kIdTaskListBox)].body;
+      d.controller->Layout().controls[d.dialog.IndexOf(kIdTaskListBox)].body;
   const int right = list.col + body.cols - 1;
   EXPECT_EQ(d.canvas.At(list.row, right), '+');  // nothing hidden above
   EXPECT_EQ(d.canvas.At(list.row + body.rows - 1, right), 'v');
@@ -186,4 +186,4 @@ TEST(DialogView, TheSummaryBreaksItsLinesAtCrLf) {
 }
 
 }  // namespace
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -1,18 +1,18 @@
 #include "frontends/tty/dialog_window.h"
 
-#include "resources/templates.h"
 #include "frontends/tty/dialog_view.h"
+#include "resources/templates.h"
 
-namespace brisk::tty {
+namespace brisk {
 
-DialogWindow::DialogWindow(Dialog& dialog)
+TtyDialogWindow::TtyDialogWindow(Dialog& dialog)
     : dialog_(&dialog), controller_(dialog) {}
 
-CellSize DialogWindow::OuterSize(CellSize) const {
+CellSize TtyDialogWindow::OuterSize(CellSize) const {
   return WindowCells(dialog_->Template().rect);
 }
 
-CellPoint DialogWindow::WantedOrigin(CellSize, const CellRect* owner) const {
+CellPoint TtyDialogWindow::WantedOrigin(CellSize, const CellRect* owner) const {
   if (dialog_->HasPosition()) {
     const ScreenPoint p = dialog_->Position();
     return CellPoint{p.y, p.x};
@@ -27,21 +27,21 @@ CellPoint DialogWindow::WantedOrigin(CellSize, const CellRect* owner) const {
   return at;
 }
 
-void DialogWindow::Placed(const CellRect& frame) {
+void TtyDialogWindow::Placed(const CellRect& frame) {
   const ScreenPoint where{frame.col, frame.row};
   if (!dialog_->HasPosition() || dialog_->Position() != where) {
     dialog_->UserMoved(where);
   }
 }
 
-std::optional<CellPoint> DialogWindow::Draw(Canvas& canvas,
-                                            const CellRect& frame,
-                                            const Look& look,
-                                            bool active) const {
+std::optional<CellPoint> TtyDialogWindow::Draw(Canvas& canvas,
+                                               const CellRect& frame,
+                                               const Look& look,
+                                               bool active) const {
   return DrawDialog(canvas, controller_, frame, look, active);
 }
 
-std::string DialogWindow::HelpText() const {
+std::string TtyDialogWindow::HelpText() const {
   const bool page = dialog_->GetItemText(kIdCancel) == "Exit";
   return std::string(
              "Tab: move  Space: press  Arrows: choose  "
@@ -49,4 +49,4 @@ std::string DialogWindow::HelpText() const {
          (page ? "Exit" : "Cancel") + "  Alt+letter";
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -1,11 +1,11 @@
-#ifndef BRISK_UI_TTY_DIALOG_WINDOW_H_
-#define BRISK_UI_TTY_DIALOG_WINDOW_H_
+#ifndef BRISK_FRONTENDS_TTY_DIALOG_WINDOW_H_
+#define BRISK_FRONTENDS_TTY_DIALOG_WINDOW_H_
 
 #include "frontends/tty/dialog_controller.h"
 #include "frontends/tty/tty_window.h"
 #include "ui/dialog.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // A Dialog as a terminal window. It opens at Dialog::Position() when the
 // dialog has one (the pages move themselves to the shared page position),
@@ -13,9 +13,9 @@ namespace brisk::tty {
 // desktop: the screen's top-left corner), and reports where it was drawn
 // with Dialog::UserMoved, in cells. Screen positions are cells: x the
 // column, y the row.
-class DialogWindow : public TtyWindow {
+class TtyDialogWindow : public TtyWindow {
  public:
-  explicit DialogWindow(Dialog& dialog);
+  explicit TtyDialogWindow(Dialog& dialog);
 
   CellSize OuterSize(CellSize screen) const override;
   CellPoint WantedOrigin(CellSize screen, const CellRect* owner) const override;
@@ -29,13 +29,11 @@ class DialogWindow : public TtyWindow {
   bool Done() const override { return dialog_->Ended(); }
   std::string HelpText() const override;
 
-  const DialogController& controller() const { return controller_; }
-
  private:
   Dialog* dialog_;
   DialogController controller_;
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_DIALOG_WINDOW_H_
+#endif  // BRISK_FRONTENDS_TTY_DIALOG_WINDOW_H_

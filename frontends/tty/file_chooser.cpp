@@ -8,7 +8,7 @@
 
 #include "ui/file_choice.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 namespace fs = std::filesystem;
@@ -209,4 +209,4 @@ FileChooser::Outcome FileChooser::Accept() {
   return {Outcome::kChosen, path};
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

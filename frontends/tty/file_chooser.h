@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_FILE_CHOOSER_H_
-#define BRISK_UI_TTY_FILE_CHOOSER_H_
+#ifndef BRISK_FRONTENDS_TTY_FILE_CHOOSER_H_
+#define BRISK_FRONTENDS_TTY_FILE_CHOOSER_H_
 
 #include <string>
 #include <string_view>
@@ -7,7 +7,7 @@
 
 #include "ui/host.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // ---- Paths and listings, free of any screen ----
 
@@ -53,12 +53,12 @@ class FileChooser {
  public:
   FileChooser(const OpenFileRequest& request, const std::string& working_dir);
 
-  const std::string& folder() const { return folder_; }
-  const std::vector<FolderEntry>& entries() const { return entries_; }
-  int selection() const { return selection_; }  // -1: none
-  const std::string& name() const { return name_; }
-  const std::vector<FileFilter>& filters() const { return filters_; }
-  int filter_index() const { return filter_index_; }
+  const std::string& Folder() const { return folder_; }
+  const std::vector<FolderEntry>& Entries() const { return entries_; }
+  int Selection() const { return selection_; }  // -1: none
+  const std::string& Name() const { return name_; }
+  const std::vector<FileFilter>& Filters() const { return filters_; }
+  int FilterIndex() const { return filter_index_; }
 
   // Selects row `row` of the listing (clamped); a file's name goes into
   // the name field, as on Windows.
@@ -98,6 +98,6 @@ class FileChooser {
   int filter_index_ = 0;
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_FILE_CHOOSER_H_
+#endif  // BRISK_FRONTENDS_TTY_FILE_CHOOSER_H_

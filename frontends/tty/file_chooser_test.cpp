@@ -9,11 +9,8 @@
 #include "testing/temp_dir.h"
 #include "ui/file_choice.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
-
-using brisk::testing::TempDir;
-using brisk::testing::WriteFileBytes;
 
 TEST(MatchesFilter, PatternsAsTheWindowsChooserReadsThem) {
   struct Case {
@@ -128,22 +125,22 @@ TEST_F(ChooserFolder, OpensInTheRequestedFolderWithTheProposedName) {
       dir_.Path() + "/",
       "/somewhere/else/last.c"};
   FileChooser chooser(request, "/");
-  EXPECT_EQ(chooser.folder(), dir_.Path());
-  EXPECT_EQ(chooser.name(), "last.c");
-  EXPECT_EQ(chooser.filter_index(), 0);
-  EXPECT_EQ(Names(chooser.entries()),
+  EXPECT_EQ(chooser.Folder(), dir_.Path());
+  EXPECT_EQ(chooser.Name(), "last.c");
+  EXPECT_EQ(chooser.FilterIndex(), 0);
+  EXPECT_EQ(Names(chooser.Entries()),
             (std::vector<std::string>{"../", "Build/", "src/", "alpha.c",
                                       "Beta.C", "main.c"}));
   chooser.SetFilter(1);
-  EXPECT_EQ(chooser.entries().size(), 8u);
+  EXPECT_EQ(chooser.Entries().size(), 8u);
 
   // No folder asked for (or one that is gone): the working folder.
   FileChooser here(OpenFileRequest{{}, "", ""}, dir_.File("src"));
-  EXPECT_EQ(here.folder(), dir_.File("src"));
-  EXPECT_EQ(here.name(), "");
-  EXPECT_EQ(here.filters()[0].pattern, "*.*");
+  EXPECT_EQ(here.Folder(), dir_.File("src"));
+  EXPECT_EQ(here.Name(), "");
+  EXPECT_EQ(here.Filters()[0].pattern, "*.*");
   FileChooser gone(OpenFileRequest{{}, dir_.File("gone"), ""}, dir_.Path());
-  EXPECT_EQ(gone.folder(), dir_.Path());
+  EXPECT_EQ(gone.Folder(), dir_.Path());
 }
 
 TEST_F(ChooserFolder, MovesBetweenFoldersAndChoosesFullPaths) {
@@ -151,18 +148,18 @@ TEST_F(ChooserFolder, MovesBetweenFoldersAndChoosesFullPaths) {
       OpenFileRequest{{{"C Files(*.c)", "*.c"}}, dir_.Path(), ""}, "/");
   // Enter on "src/" opens it; on ".." goes back up.
   chooser.Select(2);
-  EXPECT_EQ(chooser.name(), "");  // folders leave the name alone
+  EXPECT_EQ(chooser.Name(), "");  // folders leave the name alone
   EXPECT_EQ(chooser.ActivateSelection().kind, FileChooser::Outcome::kStay);
-  EXPECT_EQ(chooser.folder(), dir_.File("src"));
-  EXPECT_EQ(Names(chooser.entries()),
+  EXPECT_EQ(chooser.Folder(), dir_.File("src"));
+  EXPECT_EQ(Names(chooser.Entries()),
             (std::vector<std::string>{"../", "inner.c"}));
   chooser.Select(0);
   chooser.ActivateSelection();
-  EXPECT_EQ(chooser.folder(), dir_.Path());
+  EXPECT_EQ(chooser.Folder(), dir_.Path());
 
   // Selecting a file puts its name into the field; Enter chooses it.
   chooser.Select(5);
-  EXPECT_EQ(chooser.name(), "main.c");
+  EXPECT_EQ(chooser.Name(), "main.c");
   const FileChooser::Outcome picked = chooser.ActivateSelection();
   EXPECT_EQ(picked.kind, FileChooser::Outcome::kChosen);
   EXPECT_EQ(picked.text, dir_.File("main.c"));
@@ -180,8 +177,8 @@ TEST_F(ChooserFolder, MovesBetweenFoldersAndChoosesFullPaths) {
   // A typed folder opens it and empties the field.
   chooser.SetName("Build");
   EXPECT_EQ(chooser.Accept().kind, FileChooser::Outcome::kStay);
-  EXPECT_EQ(chooser.folder(), dir_.File("Build"));
-  EXPECT_EQ(chooser.name(), "");
+  EXPECT_EQ(chooser.Folder(), dir_.File("Build"));
+  EXPECT_EQ(chooser.Name(), "");
 
   // The chosen file's folder must exist; the message is the dialog layer's.
   chooser.SetName("nowhere/x.c");
@@ -189,19 +186,19 @@ TEST_F(ChooserFolder, MovesBetweenFoldersAndChoosesFullPaths) {
   EXPECT_EQ(refused.kind, FileChooser::Outcome::kError);
   EXPECT_EQ(refused.text, ChosenFileProblem(dir_.File("Build/nowhere/x.c")));
   EXPECT_NE(refused.text.find(dir_.File("Build/nowhere")), std::string::npos);
-  EXPECT_EQ(chooser.folder(), dir_.File("Build"));
+  EXPECT_EQ(chooser.Folder(), dir_.File("Build"));
   // So is a folder named with its '/' that does not exist.
   chooser.SetName("nowhere/");
   const FileChooser::Outcome no_folder = chooser.Accept();
   EXPECT_EQ(no_folder.kind, FileChooser::Outcome::kError);
   EXPECT_EQ(no_folder.text, ChosenFileProblem(dir_.File("Build/nowhere/")));
-  EXPECT_EQ(chooser.folder(), dir_.File("Build"));
+  EXPECT_EQ(chooser.Folder(), dir_.File("Build"));
 
   // An empty name with a folder selected opens the folder.
   chooser.SetName("");
   chooser.Select(0);
   EXPECT_EQ(chooser.Accept().kind, FileChooser::Outcome::kStay);
-  EXPECT_EQ(chooser.folder(), dir_.Path());
+  EXPECT_EQ(chooser.Folder(), dir_.Path());
 }
 
 TEST_F(ChooserFolder, AFolderThatCannotBeOpenedKeepsTheOneShown) {
@@ -210,9 +207,9 @@ TEST_F(ChooserFolder, AFolderThatCannotBeOpenedKeepsTheOneShown) {
   EXPECT_FALSE(chooser.Open("main.c", &error));
   EXPECT_NE(error.find(dir_.File("main.c")), std::string::npos);
   EXPECT_FALSE(chooser.Open("missing", &error));
-  EXPECT_EQ(chooser.folder(), dir_.Path());
-  EXPECT_EQ(chooser.entries().size(), 8u);
+  EXPECT_EQ(chooser.Folder(), dir_.Path());
+  EXPECT_EQ(chooser.Entries().size(), 8u);
 }
 
 }  // namespace
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -2,7 +2,7 @@
 
 #include <curses.h>
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 constexpr int kEsc = 27;
@@ -105,4 +105,4 @@ std::optional<Key> DecodeKey(int first, const std::function<int()>& next) {
   return DecodePlain(first);
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

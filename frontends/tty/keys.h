@@ -1,10 +1,10 @@
-#ifndef BRISK_UI_TTY_KEYS_H_
-#define BRISK_UI_TTY_KEYS_H_
+#ifndef BRISK_FRONTENDS_TTY_KEYS_H_
+#define BRISK_FRONTENDS_TTY_KEYS_H_
 
 #include <functional>
 #include <optional>
 
-namespace brisk::tty {
+namespace brisk {
 
 // One key press as the views handle it, whatever the terminal sent.
 struct Key {
@@ -46,6 +46,6 @@ struct Key {
 // codes that mean nothing here.
 std::optional<Key> DecodeKey(int first, const std::function<int()>& next);
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_KEYS_H_
+#endif  // BRISK_FRONTENDS_TTY_KEYS_H_

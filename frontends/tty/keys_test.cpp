@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 // Decodes `codes` as getch would hand them over: the first, then the rest
@@ -78,4 +78,4 @@ TEST(DecodeKey, MapsCursesCodesToKeys) {
 }
 
 }  // namespace
-}  // namespace brisk::tty
+}  // namespace brisk

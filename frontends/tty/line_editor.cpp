@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace brisk::tty {
+namespace brisk {
 
 void LineEditor::Reset(std::string text, bool cursor_at_end, int width) {
   text_ = std::move(text);
@@ -74,4 +74,4 @@ std::string_view LineEditor::Visible(int width) const {
   return all.substr(scroll_, std::max(0, width));
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

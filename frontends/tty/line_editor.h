@@ -1,12 +1,12 @@
-#ifndef BRISK_UI_TTY_LINE_EDITOR_H_
-#define BRISK_UI_TTY_LINE_EDITOR_H_
+#ifndef BRISK_FRONTENDS_TTY_LINE_EDITOR_H_
+#define BRISK_FRONTENDS_TTY_LINE_EDITOR_H_
 
 #include <string>
 #include <string_view>
 
 #include "frontends/tty/keys.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // The terminal's side of a one-line edit field: the text being edited, the
 // cursor and how far the field is scrolled. The text itself belongs to the
@@ -29,9 +29,9 @@ class LineEditor {
   // Moves the cursor to the end (the field gets the focus).
   void ToEnd(int width);
 
-  const std::string& text() const { return text_; }
-  int cursor() const { return cursor_; }
-  int scroll() const { return scroll_; }
+  const std::string& Text() const { return text_; }
+  int Cursor() const { return cursor_; }
+  int Scroll() const { return scroll_; }
   // The part of the text that a field `width` cells wide shows.
   std::string_view Visible(int width) const;
   // Scrolls so that the cursor shows in a field `width` cells wide, with
@@ -44,6 +44,6 @@ class LineEditor {
   int scroll_ = 0;  // first character shown
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_LINE_EDITOR_H_
+#endif  // BRISK_FRONTENDS_TTY_LINE_EDITOR_H_

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 // Keys written compactly: a character types itself; '<' Backspace,
@@ -72,9 +72,9 @@ TEST(LineEditor, EditsAndScrollsAFieldOfFixedWidth) {
     LineEditor editor;
     editor.Reset(c.start, true, c.width);
     for (const Key& key : Keys(c.keys)) editor.Apply(key, c.width);
-    EXPECT_EQ(editor.text(), c.text);
-    EXPECT_EQ(editor.cursor(), c.cursor);
-    EXPECT_EQ(editor.scroll(), c.scroll);
+    EXPECT_EQ(editor.Text(), c.text);
+    EXPECT_EQ(editor.Cursor(), c.cursor);
+    EXPECT_EQ(editor.Scroll(), c.scroll);
     EXPECT_EQ(editor.Visible(c.width), c.visible);
   }
 }
@@ -90,18 +90,18 @@ TEST(LineEditor, TellsWhetherAKeyChangedTheText) {
             LineEditor::Result::kChanged);
   EXPECT_EQ(editor.Apply(Key::Of(Key::kDelete), 8),
             LineEditor::Result::kIgnored);
-  EXPECT_EQ(editor.text(), "ab");
+  EXPECT_EQ(editor.Text(), "ab");
 }
 
 TEST(LineEditor, ResetPutsTheCursorAtEitherEnd) {
   LineEditor editor;
   editor.Reset("abcdefgh", false, 4);
-  EXPECT_EQ(editor.cursor(), 0);
+  EXPECT_EQ(editor.Cursor(), 0);
   EXPECT_EQ(editor.Visible(4), "abcd");
   editor.ToEnd(4);
-  EXPECT_EQ(editor.cursor(), 8);
+  EXPECT_EQ(editor.Cursor(), 8);
   EXPECT_EQ(editor.Visible(4), "fgh");
 }
 
 }  // namespace
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -5,7 +5,7 @@
 #include "frontends/tty/dialog_view.h"
 #include "frontends/tty/text_wrap.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 constexpr int kMargin = 2;       // blank cells left and right of the text
@@ -114,4 +114,4 @@ std::string MessageWindow::HelpText() const {
   return "Enter, Space or Esc: close the message";
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

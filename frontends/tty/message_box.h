@@ -1,14 +1,14 @@
-#ifndef BRISK_UI_TTY_MESSAGE_BOX_H_
-#define BRISK_UI_TTY_MESSAGE_BOX_H_
+#ifndef BRISK_FRONTENDS_TTY_MESSAGE_BOX_H_
+#define BRISK_FRONTENDS_TTY_MESSAGE_BOX_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "ui/host.h"
 #include "frontends/tty/tty_window.h"
+#include "ui/host.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // The word that stands for a message box's icon: "Error", "Warning",
 // "Information"; "" for none.
@@ -54,6 +54,6 @@ class MessageWindow : public TtyWindow {
   bool done_ = false;
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_MESSAGE_BOX_H_
+#endif  // BRISK_FRONTENDS_TTY_MESSAGE_BOX_H_

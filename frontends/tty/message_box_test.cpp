@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 TEST(MessageBox, IconsAreWords) {
@@ -67,4 +67,4 @@ TEST(MessageBox, EnterSpaceEscapeAndAltOCloseIt) {
 }
 
 }  // namespace
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 // An unnamed temporary file, open for reading and writing.
@@ -69,4 +69,4 @@ void StderrCapture::Release() {
   file_fd_ = -1;
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

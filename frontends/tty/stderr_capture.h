@@ -1,7 +1,7 @@
-#ifndef BRISK_UI_TTY_STDERR_CAPTURE_H_
-#define BRISK_UI_TTY_STDERR_CAPTURE_H_
+#ifndef BRISK_FRONTENDS_TTY_STDERR_CAPTURE_H_
+#define BRISK_FRONTENDS_TTY_STDERR_CAPTURE_H_
 
-namespace brisk::tty {
+namespace brisk {
 
 // Holds back what the program writes to standard error while curses owns
 // the terminal, where it would be drawn over and lost when the screen is
@@ -20,13 +20,13 @@ class StderrCapture {
   // Restores standard error and writes what was held back; later calls do
   // nothing.
   void Release();
-  bool active() const { return saved_fd_ >= 0; }
+  bool Active() const { return saved_fd_ >= 0; }
 
  private:
   int saved_fd_ = -1;
   int file_fd_ = -1;
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_STDERR_CAPTURE_H_
+#endif  // BRISK_FRONTENDS_TTY_STDERR_CAPTURE_H_

@@ -9,7 +9,7 @@
 
 #include "testing/temp_dir.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 // Points standard error at a file for the test's length.
@@ -33,27 +33,27 @@ class StderrToFile {
 };
 
 TEST(StderrCapture, HoldsBackWhatIsWrittenUntilReleased) {
-  brisk::testing::TempDir dir;
+  brisk::TempDir dir;
   const std::string out = dir.File("stderr.txt");
   {
     StderrToFile redirect(out);
     std::fputs("before\n", stderr);
     StderrCapture capture;
-    ASSERT_TRUE(capture.active());
+    ASSERT_TRUE(capture.Active());
     std::fputs("brisk: the settings could not be saved\n", stderr);
     const char raw[] = "written to the descriptor\n";
     ASSERT_EQ(write(STDERR_FILENO, raw, sizeof raw - 1),
               static_cast<ssize_t>(sizeof raw - 1));
     std::fflush(stderr);
     // Nothing reaches the real standard error while curses would own it.
-    EXPECT_EQ(brisk::testing::ReadFileBytes(out), "before\n");
+    EXPECT_EQ(brisk::ReadFileBytes(out), "before\n");
     capture.Release();
-    EXPECT_FALSE(capture.active());
+    EXPECT_FALSE(capture.Active());
     std::fputs("after\n", stderr);
     std::fflush(stderr);
     capture.Release();  // a second release changes nothing
   }
-  EXPECT_EQ(brisk::testing::ReadFileBytes(out),
+  EXPECT_EQ(brisk::ReadFileBytes(out),
             "before\n"
             "brisk: the settings could not be saved\n"
             "written to the descriptor\n"
@@ -61,7 +61,7 @@ TEST(StderrCapture, HoldsBackWhatIsWrittenUntilReleased) {
 }
 
 TEST(StderrCapture, ReleasesWhenItGoes) {
-  brisk::testing::TempDir dir;
+  brisk::TempDir dir;
   const std::string out = dir.File("stderr.txt");
   {
     StderrToFile redirect(out);
@@ -71,8 +71,8 @@ TEST(StderrCapture, ReleasesWhenItGoes) {
     }
     std::fputs("then\n", stderr);
   }
-  EXPECT_EQ(brisk::testing::ReadFileBytes(out), "held\nthen\n");
+  EXPECT_EQ(brisk::ReadFileBytes(out), "held\nthen\n");
 }
 
 }  // namespace
-}  // namespace brisk::tty
+}  // namespace brisk

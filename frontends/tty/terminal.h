@@ -1,12 +1,12 @@
-#ifndef BRISK_UI_TTY_TERMINAL_H_
-#define BRISK_UI_TTY_TERMINAL_H_
+#ifndef BRISK_FRONTENDS_TTY_TERMINAL_H_
+#define BRISK_FRONTENDS_TTY_TERMINAL_H_
 
 #include <optional>
 
 #include "frontends/tty/canvas.h"
 #include "frontends/tty/keys.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // The screen and keyboard that TtyHost drives: curses on a real terminal,
 // a scripted fake in the tests.
@@ -14,7 +14,7 @@ class Terminal {
  public:
   virtual ~Terminal() = default;
   virtual CellSize Size() const = 0;
-  virtual Look GetLook() const = 0;
+  virtual Look ScreenLook() const = 0;
   // The screen to draw the next picture on, blanked in the desktop style.
   virtual Canvas& BeginFrame() = 0;
   // Shows the picture drawn since BeginFrame, with the cursor at `cursor`
@@ -27,6 +27,6 @@ class Terminal {
   virtual void Repaint() {}
 };
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_TERMINAL_H_
+#endif  // BRISK_FRONTENDS_TTY_TERMINAL_H_

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 void WrapLine(std::string_view line, size_t width,
@@ -41,4 +41,4 @@ std::vector<std::string> WrapText(std::string_view text, int width) {
   return lines;
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

@@ -1,11 +1,11 @@
-#ifndef BRISK_UI_TTY_TEXT_WRAP_H_
-#define BRISK_UI_TTY_TEXT_WRAP_H_
+#ifndef BRISK_FRONTENDS_TTY_TEXT_WRAP_H_
+#define BRISK_FRONTENDS_TTY_TEXT_WRAP_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace brisk::tty {
+namespace brisk {
 
 // Splits `text` into the lines a box `width` cells wide shows. CR LF, a
 // lone LF and a lone CR each end a line; a break at the very end starts no
@@ -13,6 +13,6 @@ namespace brisk::tty {
 // that fits (the blank is dropped), or cut at `width` when it has none.
 std::vector<std::string> WrapText(std::string_view text, int width);
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_TEXT_WRAP_H_
+#endif  // BRISK_FRONTENDS_TTY_TEXT_WRAP_H_

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 TEST(WrapText, BreaksAtLineEndsAndWrapsLongLines) {
@@ -37,4 +37,4 @@ TEST(WrapText, BreaksAtLineEndsAndWrapsLongLines) {
 }
 
 }  // namespace
-}  // namespace brisk::tty
+}  // namespace brisk

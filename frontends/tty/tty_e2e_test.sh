@@ -21,6 +21,7 @@ set -euo pipefail
 [[ -x ${1:-} ]] || { echo "FAIL: ${1:-brisk} is not built" >&2; exit 1; }
 brisk=$(realpath "$1")
 brisk_gen=${2:+$(realpath "$2")}
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/default_settings.sh"
 
 work=$(mktemp -d)
 # The tmux sockets live in the temporary folder and go with it.
@@ -123,56 +124,6 @@ expect_settings() {
   if ! diff -u - "$1" >&2; then fail "the settings file $1 differs"; fi
 }
 
-# The settings file of a first run that changed only what the arguments
-# say: KEY=VALUE pairs replace the defaults, in the file's own key order.
-settings_with() {
-  local -A value=()
-  local pair
-  for pair in "$@"; do value[${pair%%=*}]=${pair#*=}; done
-  local key default
-  echo "[Brisk]"
-  while IFS='=' read -r key default; do
-    echo "$key=${value[$key]-$default}"
-  done <<'EOF'
-Path=
-TSK00=
-TSK01=
-TSK02=
-TSK03=
-TSK04=
-TSK05=
-TSK06=
-TSK07=
-PortA=0
-PortB=0
-TMR00=
-TMR00p=10000
-TMR01=
-TMR01p=10000
-TMR02=
-TMR02p=10000
-Clock=4000
-PSA=0
-PS=7
-EEIE_Handler=eeieHandler
-T0IE_Handler=tmrHandler
-INTE_Handler=inteHandler
-RBIE_Handler=rbieHandler
-GIE=1
-EEIE=0
-T0IE=1
-INTE=0
-RBIE=0
-INTEDG=1
-T0CS=0
-T0SE=0
-SaveContext=0
-UseInterrupt=1
-UseTask=0
-PullUp=0
-EOF
-}
-
 # ---- 1. The typical first run ----
 config="$work/config"
 output="$work/main.c"
@@ -211,7 +162,7 @@ wait_for "modes: icanon echo"
 screen | grep -qF "Finish" && fail "the wizard's screen was not restored"
 
 [[ -f $output ]] || fail "no file was generated"
-settings_with "TMR00=blinkLed" | expect_settings "$config/velmo.ini"
+default_settings_with "TMR00=blinkLed" | expect_settings "$config/velmo.ini"
 # Every line ends in CR LF.
 if tr -d '\r' <"$output" | cmp -s - "$output"; then
   fail "the generated file has no CR LF line ends"
@@ -257,7 +208,7 @@ pid=$(brisk_pid) || fail "brisk is not running"
 kill -TERM "$pid"
 wait_for "brisk exited with 0"
 wait_for "modes: icanon echo"
-settings_with "TSK00=job1" "UseTask=1" | expect_settings "$config/velmo.ini"
+default_settings_with "TSK00=job1" "UseTask=1" | expect_settings "$config/velmo.ini"
 echo "SIGTERM: ok"
 
 # ---- 3. Ctrl+C on the Start page ----
@@ -269,7 +220,7 @@ wait_for "[ ] Will you use interrupts"
 keys C-c
 wait_for "brisk exited with 0"
 wait_for "modes: icanon echo"
-settings_with "UseInterrupt=0" | expect_settings "$config/velmo.ini"
+default_settings_with "UseInterrupt=0" | expect_settings "$config/velmo.ini"
 echo "SIGINT: ok"
 
 # ---- 4. Settings that cannot be saved ----
@@ -305,5 +256,5 @@ while kill -0 "$pid" 2>/dev/null; do
   ((SECONDS < deadline)) || { kill -KILL "$pid"; fail "brisk did not end"; }
   sleep 0.1
 done
-settings_with "PullUp=1" | expect_settings "$config/velmo.ini"
+default_settings_with "PullUp=1" | expect_settings "$config/velmo.ini"
 echo "SIGHUP: ok"

@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "app/wizard.h"
-#include "ui/exit_signal.h"
 #include "frontends/tty/curses_terminal.h"
 #include "frontends/tty/stderr_capture.h"
 #include "frontends/tty/tty_host.h"
+#include "ui/exit_signal.h"
 
 namespace brisk {
 
@@ -19,10 +19,10 @@ int RunTtyFrontEnd(const std::string& settings_path) {
   std::error_code ec;
   const std::string working_dir = std::filesystem::current_path(ec).string();
   int status = 1;
-  tty::StderrCapture capture;
+  StderrCapture capture;
   {
-    tty::CursesTerminal terminal;
-    if (!terminal.ok()) {
+    CursesTerminal terminal;
+    if (!terminal.Ok()) {
       capture.Release();
       std::fprintf(stderr, "brisk: cannot use the terminal \"%s\"\n",
                    std::getenv("TERM") != nullptr ? std::getenv("TERM") : "");
@@ -31,7 +31,7 @@ int RunTtyFrontEnd(const std::string& settings_path) {
     // Ours, not curses' own handlers: the signals end the wizard as Exit
     // does, and the terminal is restored below.
     InstallExitSignalHandlers();
-    tty::TtyHost host(terminal, working_dir);
+    TtyHost host(terminal, working_dir);
     status = RunApplication(host, settings_path);
     terminal.End();
   }

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_TTY_FRONT_END_H_
-#define BRISK_UI_TTY_TTY_FRONT_END_H_
+#ifndef BRISK_FRONTENDS_TTY_TTY_FRONT_END_H_
+#define BRISK_FRONTENDS_TTY_TTY_FRONT_END_H_
 
 #include <string>
 
@@ -14,4 +14,4 @@ int RunTtyFrontEnd(const std::string& settings_path);
 
 }  // namespace brisk
 
-#endif  // BRISK_UI_TTY_TTY_FRONT_END_H_
+#endif  // BRISK_FRONTENDS_TTY_TTY_FRONT_END_H_

@@ -10,7 +10,7 @@
 #include "ui/dialog.h"
 #include "ui/exit_signal.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 std::string TooSmallMessage(CellSize screen, CellSize needed) {
   return "This terminal has " + std::to_string(screen.cols) + " x " +
@@ -23,7 +23,7 @@ TtyHost::TtyHost(Terminal& terminal, std::string working_dir)
     : terminal_(&terminal), working_dir_(std::move(working_dir)) {}
 
 void TtyHost::OpenDialog(Dialog& dialog) {
-  dialogs_.push_back(std::make_unique<DialogWindow>(dialog));
+  dialogs_.push_back(std::make_unique<TtyDialogWindow>(dialog));
   open_.push_back(Open{dialogs_.back().get(), CellRect{}, false});
 }
 
@@ -47,7 +47,7 @@ std::optional<std::string> TtyHost::ChooseOpenFile(
   if (ExitRequested()) return std::nullopt;
   ChooserWindow window(*this, owner, request, working_dir_);
   Run(window);
-  return window.result();
+  return window.Result();
 }
 
 const CellRect* TtyHost::FrameOf(const Dialog* dialog) const {
@@ -126,7 +126,7 @@ void TtyHost::Redraw() {
     open.window->Placed(open.frame);
     const bool active = i + 1 == open_.size();
     const std::optional<CellPoint> at_cursor =
-        open.window->Draw(canvas, open.frame, terminal_->GetLook(), active);
+        open.window->Draw(canvas, open.frame, terminal_->ScreenLook(), active);
     if (active) cursor = at_cursor;
     bottom = std::max(bottom, open.frame.Bottom());
   }
@@ -138,4 +138,4 @@ void TtyHost::Redraw() {
   terminal_->EndFrame(cursor);
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

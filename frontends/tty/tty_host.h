@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_TTY_HOST_H_
-#define BRISK_UI_TTY_TTY_HOST_H_
+#ifndef BRISK_FRONTENDS_TTY_TTY_HOST_H_
+#define BRISK_FRONTENDS_TTY_TTY_HOST_H_
 
 #include <memory>
 #include <optional>
@@ -11,7 +11,7 @@
 #include "frontends/tty/tty_window.h"
 #include "ui/host.h"
 
-namespace brisk::tty {
+namespace brisk {
 
 // The Host of the terminal front end. Each modal dialog, message box and
 // file chooser is a window on a stack, drawn over the ones below it; the
@@ -39,8 +39,6 @@ class TtyHost : public Host {
   void Run(TtyWindow& window);
   // Draws every open window (or the "too small" message) and shows it.
   void Redraw();
-  // True while the screen is too small for an open window.
-  bool too_small() const { return too_small_; }
 
  private:
   struct Open {
@@ -63,6 +61,6 @@ class TtyHost : public Host {
 // The message shown on a screen of `screen` that is smaller than `needed`.
 std::string TooSmallMessage(CellSize screen, CellSize needed);
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_TTY_HOST_H_
+#endif  // BRISK_FRONTENDS_TTY_TTY_HOST_H_

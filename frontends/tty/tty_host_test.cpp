@@ -15,7 +15,7 @@
 #include "ui/dialog_proc.h"
 #include "ui/exit_signal.h"
 
-namespace brisk::tty {
+namespace brisk {
 namespace {
 
 // A terminal that plays a script: each step either hands over a key or
@@ -49,7 +49,7 @@ class FakeTerminal : public Terminal {
   }
 
   CellSize Size() const override { return size_; }
-  Look GetLook() const override { return Look{}; }
+  Look ScreenLook() const override { return Look{}; }
   Canvas& BeginFrame() override {
     canvas_ = MemoryCanvas(size_);
     return canvas_;
@@ -389,8 +389,8 @@ TEST_F(TtyHostTest, TheBottomLineHelpsAndCtrlLRepaints) {
 }
 
 TEST_F(TtyHostTest, TheChooserReturnsTheFullPathOfTheFileNamed) {
-  brisk::testing::TempDir dir;
-  brisk::testing::WriteFileBytes(dir.File("old.c"), "x");
+  brisk::TempDir dir;
+  brisk::WriteFileBytes(dir.File("old.c"), "x");
   const OpenFileRequest request{
       {{"C Files(*.c)", "*.c"}, {"All Files(*.*)", "*.*"}}, dir.Path(), ""};
   struct Case {
@@ -439,9 +439,9 @@ TEST_F(TtyHostTest, TheChooserReturnsTheFullPathOfTheFileNamed) {
 }
 
 TEST_F(TtyHostTest, TheChooserShowsTheFolderAndItsListing) {
-  brisk::testing::TempDir dir;
-  brisk::testing::WriteFileBytes(dir.File("a.c"), "x");
-  brisk::testing::WriteFileBytes(dir.File("b.asm"), "x");
+  brisk::TempDir dir;
+  brisk::WriteFileBytes(dir.File("a.c"), "x");
+  brisk::WriteFileBytes(dir.File("b.asm"), "x");
   FakeTerminal terminal({24, 80});
   terminal.Snapshot();
   terminal.Press(Key::Alt('t'));
@@ -467,4 +467,4 @@ TEST_F(TtyHostTest, TheChooserShowsTheFolderAndItsListing) {
 }
 
 }  // namespace
-}  // namespace brisk::tty
+}  // namespace brisk

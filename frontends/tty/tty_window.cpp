@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace brisk::tty {
+namespace brisk {
 
 CellPoint KeepOnScreen(CellPoint wanted, CellSize size, CellSize screen) {
   CellPoint at = wanted;
@@ -16,4 +16,4 @@ CellPoint CentreOver(const CellRect& over, CellSize size) {
                    over.col + (over.cols - size.cols) / 2};
 }
 
-}  // namespace brisk::tty
+}  // namespace brisk

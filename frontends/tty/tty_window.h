@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_TTY_TTY_WINDOW_H_
-#define BRISK_UI_TTY_TTY_WINDOW_H_
+#ifndef BRISK_FRONTENDS_TTY_TTY_WINDOW_H_
+#define BRISK_FRONTENDS_TTY_TTY_WINDOW_H_
 
 #include <optional>
 #include <string>
@@ -11,7 +11,7 @@ namespace brisk {
 class Dialog;
 }
 
-namespace brisk::tty {
+namespace brisk {
 
 // One modal window on the terminal: a dialog, a message box or the file
 // chooser. The host keeps the open ones in a stack, draws them bottom to
@@ -58,6 +58,6 @@ CellPoint KeepOnScreen(CellPoint wanted, CellSize size, CellSize screen);
 // The top-left corner that centres `size` over `over`.
 CellPoint CentreOver(const CellRect& over, CellSize size);
 
-}  // namespace brisk::tty
+}  // namespace brisk
 
-#endif  // BRISK_UI_TTY_TTY_WINDOW_H_
+#endif  // BRISK_FRONTENDS_TTY_TTY_WINDOW_H_

@@ -95,7 +95,7 @@ std::string FinishSummary(const ProjectSettings& s) {
   text += kCrLf;
 
   text += "INTCON register: ";
-  text += Digit(s.GIE != 0);
+  text += Digit(s.GIE != 0 && s.UseInterrupt != 0);  // as the file writes it
   text += Digit(s.EEIE != 0);
   text += Digit(s.T0IE != 0);
   text += Digit(s.INTE != 0);

@@ -55,7 +55,7 @@ TEST(FinishSummary, ShowsEachBlockOnlyWhenItsSettingsSaySo) {
          s.UseInterrupt = 0;
          s.UseTask = 1;
        },
-       Head("11000111", "10100") + "Tasks:           none\r\n"},
+       Head("11000111", "00100") + "Tasks:           none\r\n"},
       {"tasks up to the first empty slot",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
@@ -64,20 +64,20 @@ TEST(FinishSummary, ShowsEachBlockOnlyWhenItsSettingsSaySo) {
          s.Tasks[1] = "B";
          s.Tasks[3] = "D";
        },
-       Head("11000111", "10100") + "Tasks:           \r\n" + Listed("A") +
+       Head("11000111", "00100") + "Tasks:           \r\n" + Listed("A") +
            Listed("B")},
       {"UseTask clear hides stored tasks",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
          s.Tasks[0] = "A";
        },
-       Head("11000111", "10100")},
+       Head("11000111", "00100")},
       {"UseInterrupt clear hides handlers and timers",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
          s.TimerHandler[0] = "t";
        },
-       Head("11000111", "10100")},
+       Head("11000111", "00100")},
       {"T0IE clear: handlers only",
        [](ProjectSettings& s) {
          s.T0IE = 0;
@@ -123,38 +123,38 @@ TEST(FinishSummary, ShowsEachBlockOnlyWhenItsSettingsSaySo) {
          s.PullUp = 1;
          s.INTEDG = 0;
        },
-       Head("00000111", "10100")},
+       Head("00000111", "00100")},
       {"pull-ups off, option flags set",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
          s.T0CS = s.T0SE = s.PSA = 1;
        },
-       Head("11111111", "10100")},
+       Head("11111111", "00100")},
       {"rate index outside 0 to 7 adds no digits",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
          s.PS = 9;
        },
-       Head("11000", "10100")},
+       Head("11000", "00100")},
       {"rate index 2",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
          s.PS = 2;
        },
-       Head("11000010", "10100")},
+       Head("11000010", "00100")},
       {"ports",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
          s.PortA = 0x1F;
          s.PortB = 0x01;
        },
-       Head("11000111", "10100", "11111", "00000001")},
+       Head("11000111", "00100", "11111", "00000001")},
       {"assembler",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
          s.Language = OutputLanguage::kAsm;
        },
-       Head("11000111", "10100", "00000", "00000000", "ASM (MPASM dialect)")},
+       Head("11000111", "00100", "00000", "00000000", "ASM (MPASM dialect)")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

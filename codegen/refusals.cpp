@@ -82,7 +82,12 @@ std::string TmrRateText(int16_t ps) {
   return "1:" + Decimal(int64_t{2} << ps);
 }
 
-std::vector<Refusal> FindRefusals(const ProjectSettings& s) {
+std::vector<Refusal> FindRefusals(const ProjectSettings& settings) {
+  return FindRefusals(settings, settings.Language);
+}
+
+std::vector<Refusal> FindRefusals(const ProjectSettings& s,
+                                  OutputLanguage language) {
   std::vector<Refusal> refusals;
   const bool ps_valid = s.PS >= 0 && s.PS <= 7;
   if (!ps_valid)
@@ -133,7 +138,7 @@ std::vector<Refusal> FindRefusals(const ProjectSettings& s) {
   NameSet checked;
   for (const RoutineUse& use : RoutineUses(s)) {
     if (!checked.Insert(use.name)) continue;
-    const NameFault fault = CheckRoutineName(use.name, s.Language);
+    const NameFault fault = CheckRoutineName(use.name, language);
     if (fault == NameFault::kNone) continue;
     static constexpr std::string_view kCodes[] = {"",
                                                   "name-not-identifier",
@@ -143,7 +148,7 @@ std::vector<Refusal> FindRefusals(const ProjectSettings& s) {
                                                   "name-is-keyword",
                                                   "name-is-reserved"};
     refusals.push_back(
-        {kCodes[static_cast<int>(fault)], NameFaultReason(s, use, s.Language)});
+        {kCodes[static_cast<int>(fault)], NameFaultReason(s, use, language)});
   }
   return refusals;
 }

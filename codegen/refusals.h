@@ -55,6 +55,10 @@ struct Refusal {
 // the rate index is out of range, since their counts depend on it.
 std::vector<Refusal> FindRefusals(const ProjectSettings& settings);
 
+// The same for a file in `language` instead of settings.Language.
+std::vector<Refusal> FindRefusals(const ProjectSettings& settings,
+                                  OutputLanguage language);
+
 }  // namespace brisk
 
 #endif  // BRISK_CODEGEN_REFUSALS_H_

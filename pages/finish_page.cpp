@@ -5,6 +5,7 @@
 
 #include "codegen/generate_file.h"
 #include "codegen/timer_math.h"
+#include "pages/finish_checks.h"
 #include "pages/page_contract.h"
 #include "resources/templates.h"
 #include "ui/dialog.h"
@@ -122,7 +123,9 @@ FinishPage::FinishPage(ProjectSettings& settings, Host& host, FileOps& ops)
     : settings_(settings), host_(host), ops_(ops) {}
 
 void FinishPage::OnInit(Dialog& dialog) {
-  dialog.SetItemText(kSummary, FinishSummary(settings_));
+  dialog.SetItemText(
+      kSummary, FinishSummary(settings_) +
+                    FinishChecks(RunChecks(settings_, settings_.Language)));
   OpenPage(dialog, settings_.PagePosition);
 }
 

@@ -16,10 +16,13 @@ namespace brisk {
 // in CR LF.
 std::string FinishSummary(const ProjectSettings& settings);
 
-// The Finish page (dialog 4820): shows FinishSummary in edit 4866; Finish
-// (button 1, also Enter) generates the output file through GenerateFile with
-// `ops` and reports the outcome in a message box, staying open. Only Back
-// and Exit leave it, storing nothing but PagePosition.
+// The Finish page (dialog 4820): shows FinishSummary and, below it, the
+// timer periods and findings of the checks (FinishChecks) in edit 4866.
+// Finish (button 1, also Enter) generates the output file through
+// GenerateFile with `ops` and reports the outcome in a message box, staying
+// open; it generates with warnings and notes, and reports an error in the
+// message box as for any refusal. Only Back and Exit leave it, storing
+// nothing but PagePosition.
 class FinishPage : public DialogProc {
  public:
   FinishPage(ProjectSettings& settings, Host& host,

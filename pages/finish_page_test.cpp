@@ -1,5 +1,6 @@
 #include "pages/finish_page.h"
 
+#include <cstdio>
 #include <functional>
 
 #include "codegen/generate_file.h"
@@ -177,13 +178,71 @@ class FinishPageTest : public testing::PageTest {
   ProjectSettings settings_;
 };
 
-TEST_F(FinishPageTest, OpensWithTheSummaryOfTheSettings) {
+TEST_F(FinishPageTest, OpensWithTheSummaryAndTheChecksOfTheSettings) {
   settings_.UseTask = 1;
   settings_.Tasks[0] = "main";
+  settings_.TimerHandler[0] = "secondTick";
+  settings_.PortA = 0x10;
   ScriptedHost host({Escape()});
   const testing::DialogRecord& page = Run(host);
-  EXPECT_EQ(page.Opened(kSummary).text, FinishSummary(settings_));
+  EXPECT_EQ(page.Opened(kSummary).text,
+            "Output file type:  C (Tarn dialect)\r\n"
+            "OPTION register: 11000111\r\n"
+            "INTCON register: 10100xxx\r\n"
+            "Port A:           xxx10000\r\n"
+            "Port B:           00000000\r\n"
+            "Tasks:           \r\n"
+            "                 main\r\n"
+            "Interupt handlers:\r\n"
+            "                 tmrHandler\r\n"
+            "Timers:           \r\n"
+            "                 secondTick (1sec)\r\n"
+            "\r\n"
+            "Timer periods:\r\n"
+            "                 secondTick: 983.04msec (-1.70 %)\r\n"
+            "\r\n"
+            "Checks:\r\n"
+            "                 error: Task 1 of the task list is named "
+            "\"main\", which the generated file defines or uses itself: "
+            "rename it on the Tasks page.\r\n"
+            "                 warning: Timer 1 (secondTick) runs every 983.04 "
+            "msec instead of 1 sec (-1.70 %), since it counts whole TMR0 "
+            "overflows of 65.54 msec: choose the TMR0 rate 1:2 on the "
+            "Prescaler page, which brings the largest timer error down to "
+            "0.01 % (this timer: 999.94 msec, -0.01 %).\r\n"
+            "                 note: The file writes no configuration word and "
+            "never clears the watchdog, and an erased PIC16C84 has the "
+            "watchdog on, so it resets the chip about every 18 msec: turn the "
+            "watchdog off in the configuration word (_WDT_OFF), or clear it "
+            "with CLRWDT in the main loop.\r\n");
   EXPECT_EQ(page.Opened(kIdOk).text, "&Finish");
+}
+
+TEST_F(FinishPageTest, FinishGeneratesWithWarningsAndRefusesErrors) {
+  const std::string out = dir_.File("main.c");
+  settings_.OutputFile.Assign(out);
+  settings_.TimerHandler[0] = "secondTick";  // 1.70 % early: a warning
+  settings_.GIE = 0;                         // never enabled: a warning
+  ScriptedHost host({Click(kIdOk), Escape()});
+  Run(host);
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0].text,
+            "The file " + out + " was successfully generated.");
+  EXPECT_TRUE(testing::PathExists(out));
+
+  ASSERT_EQ(std::remove(out.c_str()), 0);
+  settings_.UseTask = 1;
+  settings_.Tasks[0] = "Task 1";  // not a name: an error
+  ScriptedHost refused({Click(kIdOk), Escape()});
+  Run(refused);
+  ASSERT_EQ(refused.Messages().size(), 1u);
+  EXPECT_EQ(refused.Messages()[0].text,
+            "The file was not generated:\nTask 1 of the task list is named "
+            "\"Task 1\", which is not a routine name (a name starts with a "
+            "letter or \"_\" and goes on with letters, digits and \"_\" "
+            "only): rename it on the Tasks page.");
+  EXPECT_EQ(refused.Messages()[0].icon, MessageIcon::kError);
+  EXPECT_FALSE(testing::PathExists(out));
 }
 
 TEST_F(FinishPageTest, FinishGeneratesTheFileEachTimeAndStaysOpen) {

@@ -5,8 +5,8 @@ set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev
             libbenchmark-dev qt6-base-dev libncurses-dev libxcb1-dev libfontconfig-dev
-            fonts-liberation2)
-test_pkgs=(gputils xvfb xauth xdotool x11-utils tmux clang-14
+            fonts-liberation2 nlohmann-json3-dev)
+test_pkgs=(gputils gpsim xvfb xauth xdotool x11-utils tmux clang-14
            libclang-rt-14-dev time openbox)
 
 want=("${build_pkgs[@]}")

@@ -176,6 +176,14 @@ std::string FaultText(NameFault fault, std::string_view word) {
 
 }  // namespace
 
+std::span<const std::string_view> AssemblerInstructions() {
+  return kInstructions;
+}
+
+std::span<const std::string_view> AssemblerDirectives() { return kDirectives; }
+
+std::span<const std::string_view> RegisterNames() { return kRegisters; }
+
 NameFault CheckRoutineName(std::string_view name, OutputLanguage language) {
   if (!IsIdentifier(name)) return NameFault::kNotIdentifier;
   const bool asm_file = language == OutputLanguage::kAsm;

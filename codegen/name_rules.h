@@ -1,6 +1,7 @@
 #ifndef BRISK_CODEGEN_NAME_RULES_H_
 #define BRISK_CODEGEN_NAME_RULES_H_
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,14 @@ enum class NameFault {
 // Checks `name` as the name of a routine in a file of `language`: a label
 // and call target in assembler, a function in C. kNone when it can be used.
 NameFault CheckRoutineName(std::string_view name, OutputLanguage language);
+
+// The words that CheckRoutineName refuses: in assembler the instructions
+// and pseudo-instructions, and the directives and operators (in upper case,
+// refused in any case); in both languages the symbols of p16c84.inc (with
+// their case).
+std::span<const std::string_view> AssemblerInstructions();
+std::span<const std::string_view> AssemblerDirectives();
+std::span<const std::string_view> RegisterNames();
 
 // The word of the assembler or the language that `name` clashes with, as
 // it is usually written ("MOVLW", "END", "TMR0", "while"), for kInstruction,

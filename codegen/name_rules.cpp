@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <span>
 
 #include "codegen/code_gen_target.h"
@@ -84,9 +85,9 @@ constexpr std::string_view kCKeywords[] = {
 
 // Names that the generated file defines in both languages, and in C alone
 // (the interrupt routine and the compiler's routines that the file calls).
-constexpr std::string_view kOwnNames[] = {"main", "VARSTART"};
-constexpr std::string_view kOwnCNames[] = {
-    "interrupt", "set_tris_a", "set_tris_b", "set_bit", "clear_bit"};
+constexpr std::string_view kOwnNames[] = {"VARSTART", "main"};
+constexpr std::string_view kOwnCNames[] = {"clear_bit", "interrupt", "set_bit",
+                                           "set_tris_a", "set_tris_b"};
 // Prefixes of the labels and variables that the file defines.
 constexpr std::string_view kOwnPrefixes[] = {"brisk_", "tarn_inter_"};
 
@@ -102,18 +103,52 @@ bool IsIdentifier(std::string_view name) {
                      [](char c) { return IsLetter(c) || IsDigit(c); });
 }
 
-std::string Upper(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+// `name` in upper case in `buffer`, as a view; a name longer than the
+// buffer is longer than any word of the tables and gives "".
+template <size_t N>
+std::string_view Upper(std::string_view name, char (&buffer)[N]) {
+  if (name.size() > N) return std::string_view();
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    buffer[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  return upper;
+  return std::string_view(buffer, name.size());
 }
 
-std::string_view Find(std::span<const std::string_view> words,
-                      std::string_view name) {
-  const auto it = std::find(words.begin(), words.end(), name);
-  return it == words.end() ? std::string_view() : *it;
+// The tables are sorted, so that a name is looked up by halving.
+static_assert(std::is_sorted(std::begin(kInstructions),
+                             std::end(kInstructions)));
+static_assert(std::is_sorted(std::begin(kDirectives), std::end(kDirectives)));
+static_assert(std::is_sorted(std::begin(kRegisters), std::end(kRegisters)));
+static_assert(std::is_sorted(std::begin(kCKeywords), std::end(kCKeywords)));
+static_assert(std::is_sorted(std::begin(kOwnNames), std::end(kOwnNames)));
+static_assert(std::is_sorted(std::begin(kOwnCNames), std::end(kOwnCNames)));
+
+// A sorted table and the length of its longest word: most routine names
+// are longer than that and need no search.
+struct WordTable {
+  template <size_t N>
+  constexpr WordTable(const std::string_view (&table)[N])  // NOLINT
+      : words(table) {
+    for (const std::string_view w : table)
+      longest = std::max(longest, w.size());
+  }
+  std::span<const std::string_view> words;
+  size_t longest = 0;
+};
+
+constexpr WordTable kInstructionTable(kInstructions);
+constexpr WordTable kDirectiveTable(kDirectives);
+constexpr WordTable kRegisterTable(kRegisters);
+constexpr WordTable kKeywordTable(kCKeywords);
+constexpr WordTable kOwnNameTable(kOwnNames);
+constexpr WordTable kOwnCNameTable(kOwnCNames);
+
+std::string_view Find(const WordTable& table, std::string_view name) {
+  if (name.size() > table.longest) return std::string_view();
+  const auto it =
+      std::lower_bound(table.words.begin(), table.words.end(), name);
+  return it != table.words.end() && *it == name ? *it : std::string_view();
 }
 
 // "tmr_NN_cntr" and "tmr_NN_cntrL" for any two digits NN.
@@ -125,11 +160,12 @@ bool IsCounterName(std::string_view name) {
 }
 
 bool IsOwnName(std::string_view name, OutputLanguage language) {
-  if (!Find(kOwnNames, name).empty() || IsCounterName(name)) return true;
+  if (!Find(kOwnNameTable, name).empty() || IsCounterName(name)) return true;
   for (std::string_view prefix : kOwnPrefixes) {
     if (name.starts_with(prefix)) return true;
   }
-  return language != OutputLanguage::kAsm && !Find(kOwnCNames, name).empty();
+  return language != OutputLanguage::kAsm &&
+         !Find(kOwnCNameTable, name).empty();
 }
 
 constexpr std::string_view kSourceRoles[] = {
@@ -188,26 +224,32 @@ NameFault CheckRoutineName(std::string_view name, OutputLanguage language) {
   if (!IsIdentifier(name)) return NameFault::kNotIdentifier;
   const bool asm_file = language == OutputLanguage::kAsm;
   if (asm_file) {
-    const std::string upper = Upper(name);
-    if (!Find(kInstructions, upper).empty()) return NameFault::kInstruction;
-    if (!Find(kDirectives, upper).empty()) return NameFault::kDirective;
+    char buffer[16];
+    const std::string_view upper = Upper(name, buffer);
+    if (!Find(kInstructionTable, upper).empty()) return NameFault::kInstruction;
+    if (!Find(kDirectiveTable, upper).empty()) return NameFault::kDirective;
   }
-  if (!Find(kRegisters, name).empty()) return NameFault::kRegister;
-  if (!asm_file && !Find(kCKeywords, name).empty()) return NameFault::kKeyword;
+  if (!Find(kRegisterTable, name).empty()) return NameFault::kRegister;
+  if (!asm_file && !Find(kKeywordTable, name).empty())
+    return NameFault::kKeyword;
   if (IsOwnName(name, language)) return NameFault::kReserved;
   return NameFault::kNone;
 }
 
 std::string_view ClashingWord(std::string_view name, OutputLanguage language) {
   switch (CheckRoutineName(name, language)) {
-    case NameFault::kInstruction:
-      return Find(kInstructions, Upper(name));
-    case NameFault::kDirective:
-      return Find(kDirectives, Upper(name));
+    case NameFault::kInstruction: {
+      char buffer[16];
+      return Find(kInstructionTable, Upper(name, buffer));
+    }
+    case NameFault::kDirective: {
+      char buffer[16];
+      return Find(kDirectiveTable, Upper(name, buffer));
+    }
     case NameFault::kRegister:
-      return Find(kRegisters, name);
+      return Find(kRegisterTable, name);
     case NameFault::kKeyword:
-      return Find(kCKeywords, name);
+      return Find(kKeywordTable, name);
     default:
       return std::string_view();
   }

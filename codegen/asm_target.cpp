@@ -113,7 +113,10 @@ LineList ASM_CodeGenTarget::ConfigureOption(int16_t value) {
 LineList ASM_CodeGenTarget::InterruptSourceBlock(
     int16_t kind, std::string_view handler_name) {
   const bool has_handler = !NameEmpty(handler_name);
-  LineFiller lines((kind == 6 ? 5 : 3) + (has_handler ? 2 : 0));
+  // With a handler the EEPROM block has one more line: the return to bank 0
+  // before the call.
+  LineFiller lines((kind == 6 ? 5 : 3) +
+                   (has_handler ? (kind == 6 ? 3 : 2) : 0));
   // Without a handler the flag is only cleared when set. With one, a clear
   // flag skips the bcf and the call through "goto $+3".
   const auto test_and_clear = [&](std::string_view reg_bit) {
@@ -137,10 +140,21 @@ LineList ASM_CodeGenTarget::InterruptSourceBlock(
       test_and_clear("INTCON, 1");
       break;
     case 6:
-      // EECON1 lies in register bank 1.
+      // EECON1 lies in register bank 1. The handler runs in bank 0, where
+      // the rest of the firmware expects to be: in bank 1 its writes to
+      // PORTA and PORTB would land in TRISA and TRISB. A clear flag skips
+      // the four lines after the goto and lands on the bank 0 selection.
       lines.Put(Line({"\t;EEPROM Write Operation processing"}));
       lines.Put(Line({"\tbsf STATUS, RP0"}));
-      test_and_clear("EECON1, 4");
+      if (has_handler) {
+        lines.Put(Line({"\tbtfss EECON1, 4"}));
+        lines.Put(Line({"\tgoto $+4"}));
+        lines.Put(Line({"\tbcf EECON1, 4"}));
+        lines.Put(Line({"\tbcf STATUS, RP0"}));
+        lines.Put(Line({"\tcall ", handler_name}));
+      } else {
+        test_and_clear("EECON1, 4");
+      }
       lines.Put(Line({"\tbcf STATUS, RP0"}));
       break;
     default:

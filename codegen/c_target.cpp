@@ -83,7 +83,10 @@ LineList C_CodeGenTarget::ConfigureOption(int16_t value) {
 LineList C_CodeGenTarget::InterruptSourceBlock(int16_t kind,
                                                std::string_view handler_name) {
   const bool has_handler = !NameEmpty(handler_name);
-  LineFiller lines((kind == 6 ? 7 : 5) + (has_handler ? 1 : 0));
+  // With a handler the EEPROM block has one more line: the return to bank 0
+  // before the call.
+  LineFiller lines((kind == 6 ? 7 : 5) +
+                   (has_handler ? (kind == 6 ? 2 : 1) : 0));
   const auto handler_line = [&] {
     if (has_handler) lines.Put(Line({"\t\t", handler_name, "();"}));
   };
@@ -103,12 +106,15 @@ LineList C_CodeGenTarget::InterruptSourceBlock(int16_t kind,
       break;
     }
     case 6:
-      // EECON1 lies in register bank 1.
+      // EECON1 lies in register bank 1. The handler runs in bank 0, where
+      // the rest of the firmware expects to be: in bank 1 its writes to
+      // PORTA and PORTB would land in TRISA and TRISB.
       lines.Put(Line({"\t//EEPROM Write Operation processing"}));
       lines.Put(Line({"\tset_bit( STATUS, RP0 );"}));
       lines.Put(Line({"\tif( EECON1 & 16 )"}));
       lines.Put(Line({"\t{"}));
       lines.Put(Line({"\t\tclear_bit( EECON1, 4 );"}));
+      if (has_handler) lines.Put(Line({"\t\tclear_bit( STATUS, RP0 );"}));
       handler_line();
       lines.Put(Line({"\t}"}));
       lines.Put(Line({"\tclear_bit( STATUS, RP0 );"}));

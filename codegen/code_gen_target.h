@@ -62,7 +62,8 @@ class CodeGenTarget {
   // Tests and clears one interrupt source's flag and calls `handler_name`
   // when it is not empty. `kind` is the source's enable bit in INTCON:
   // 3 RB port change, 4 RB0/INT, 6 EEPROM write; any other kind gives a
-  // single error line.
+  // single error line. The EEPROM block selects bank 1 to reach EECON1 and
+  // returns to bank 0 before it calls the handler.
   virtual LineList InterruptSourceBlock(int16_t kind,
                                         std::string_view handler_name) = 0;
   // The TMR0 overflow block: clears the flag, calls `tmr0_handler_name`

@@ -3,6 +3,7 @@
 #include "codegen/asm_target.h"
 #include "codegen/c_target.h"
 #include "codegen/code_gen_target.h"
+#include "codegen/refusals.h"
 #include "codegen/stubs.h"
 #include "codegen/timer_math.h"
 
@@ -15,8 +16,11 @@ constexpr std::string_view kVarStart = "VARSTART\tequ 0x0c";
 
 int16_t Bit(int32_t flag, int value) { return flag != 0 ? value : 0; }
 
+// Without an interrupt routine GIE stays clear: an interrupt would jump to
+// address 4, into the main code. The enables are written as stored.
 int16_t IntconValue(const ProjectSettings& s) {
-  return static_cast<int16_t>(Bit(s.GIE, 128) + Bit(s.EEIE, 64) +
+  const bool gie = s.GIE != 0 && s.UseInterrupt != 0;
+  return static_cast<int16_t>(Bit(gie, 128) + Bit(s.EEIE, 64) +
                               Bit(s.T0IE, 32) + Bit(s.INTE, 16) +
                               Bit(s.RBIE, 8));
 }
@@ -201,18 +205,9 @@ class FileWriter {
 
 GenerateResult GenerateText(const ProjectSettings& settings, std::string& out) {
   out.clear();
-  if (settings.PS < 0 || settings.PS > 7 || !settings.PSText.empty()) {
-    // As written in the file: its low 16 bits alone could even look valid.
-    const std::string shown =
-        settings.PSText.empty() ? Decimal(settings.PS) : settings.PSText;
-    return {GenerateStatus::kInvalidSettings,
-            "The prescaler rate index PS is " + shown +
-                "; it must be 0 to 7 (the bits PS2 to PS0 of the OPTION "
-                "register). Choose a prescaler rate on the Prescaler page, or "
-                "correct PS in the settings file."};
-  }
-  if (std::string reason = UncountableTimerReason(settings); !reason.empty()) {
-    return {GenerateStatus::kInvalidSettings, std::move(reason)};
+  if (const std::vector<Refusal> refusals = FindRefusals(settings);
+      !refusals.empty()) {
+    return {GenerateStatus::kInvalidSettings, refusals.front().reason};
   }
   // Room for the largest file (64 tasks, every source, three timers, about
   // 11 KB) in one allocation.

@@ -22,8 +22,9 @@ struct GenerateResult {
 };
 
 // Builds the complete source file for `settings` (in settings.Language) into
-// `out`, replacing its contents. Fails only with kInvalidSettings, e.g. for a
-// timer whose overflow count exceeds 65025; `out` is then unspecified.
+// `out`, replacing its contents. Fails only with kInvalidSettings, with the
+// first reason of FindRefusals (a timer that cannot be counted, a routine
+// name that is not a name, ...); `out` is then unspecified.
 GenerateResult GenerateText(const ProjectSettings& settings, std::string& out);
 
 // Generates the source file and writes it to settings.OutputFile through

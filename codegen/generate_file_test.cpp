@@ -368,6 +368,7 @@ TEST(GenerateText, EverythingOnInC) {
                 "\tif( EECON1 & 16 )",
                 "\t{",
                 "\t\tclear_bit( EECON1, 4 );",
+                "\t\tclear_bit( STATUS, RP0 );",
                 "\t\teeWrite();",
                 "\t}",
                 "\tclear_bit( STATUS, RP0 );",
@@ -501,8 +502,9 @@ TEST(GenerateText, EverythingOnInAsmWithContextSaving) {
                 "\t;EEPROM Write Operation processing",
                 "\tbsf STATUS, RP0",
                 "\tbtfss EECON1, 4",
-                "\tgoto $+3",
+                "\tgoto $+4",
                 "\tbcf EECON1, 4",
+                "\tbcf STATUS, RP0",
                 "\tcall eeWrite",
                 "\tbcf STATUS, RP0",
                 "\t;TMR0 Overflow processing",
@@ -720,6 +722,69 @@ TEST(GenerateText, RegisterValuesComeFromTheFlags) {
   }
 }
 
+// Without an interrupt routine an interrupt would jump to address 4, into
+// the main code: GIE is written clear, the enables as stored.
+TEST(GenerateText, WithoutAnInterruptRoutineInterruptsStayDisabled) {
+  struct Case {
+    const char* what;
+    OutputLanguage language;
+    bool all_sources;
+    std::string block;
+  } cases[] = {
+      {"C, defaults", OutputLanguage::kC, false,
+       Crlf({"\t//Hardware Initialization",
+             "\tset_bit( STATUS, RP0 ); //Select the Register bank 1",
+             "\tset_tris_a( 0 ); //Configure the Port A",
+             "\tset_tris_b( 0 ); //Configure the Port B",
+             "\tOPTION_REG = 199; //Configure the OPTION register",
+             "\tclear_bit( STATUS, RP0 ); //Select the Register bank 0",
+             "\tINTCON = 32; //Configure the INTCON register", ""})},
+      {"C, every source", OutputLanguage::kC, true,
+       Crlf({"\t//Hardware Initialization",
+             "\tset_bit( STATUS, RP0 ); //Select the Register bank 1",
+             "\tset_tris_a( 0 ); //Configure the Port A",
+             "\tset_tris_b( 0 ); //Configure the Port B",
+             "\tOPTION_REG = 199; //Configure the OPTION register",
+             "\tclear_bit( STATUS, RP0 ); //Select the Register bank 0",
+             "\tINTCON = 120; //Configure the INTCON register", ""})},
+      {"Asm, defaults", OutputLanguage::kAsm, false,
+       Crlf({"\t;Hardware Initialization",
+             "\tbsf STATUS, RP0 ;Select the Register bank 1",
+             "\tmovlw D'0' ;Configure the Port A", "\tmovwf TRISA",
+             "\tmovlw D'0' ;Configure the Port B", "\tmovwf TRISB",
+             "\tmovlw D'199' ;Configure the OPTION register",
+             "\tmovwf OPTION_REG",
+             "\tbcf STATUS, RP0 ;Select the Register bank 0",
+             "\tmovlw D'32' ;Configure the INTCON register", "\tmovwf INTCON",
+             ""})},
+      {"Asm, every source", OutputLanguage::kAsm, true,
+       Crlf({"\t;Hardware Initialization",
+             "\tbsf STATUS, RP0 ;Select the Register bank 1",
+             "\tmovlw D'0' ;Configure the Port A", "\tmovwf TRISA",
+             "\tmovlw D'0' ;Configure the Port B", "\tmovwf TRISB",
+             "\tmovlw D'199' ;Configure the OPTION register",
+             "\tmovwf OPTION_REG",
+             "\tbcf STATUS, RP0 ;Select the Register bank 0",
+             "\tmovlw D'120' ;Configure the INTCON register", "\tmovwf INTCON",
+             ""})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProjectSettings s;
+    s.Language = c.language;
+    s.UseInterrupt = 0;
+    if (c.all_sources) s.EEIE = s.INTE = s.RBIE = 1;
+    const std::string text = Generate(s);
+    EXPECT_TRUE(Holds(text, c.block)) << text;
+    // With the interrupt routine the same settings enable interrupts.
+    s.UseInterrupt = 1;
+    EXPECT_TRUE(Holds(Generate(s),
+                      c.language == OutputLanguage::kC
+                          ? (c.all_sources ? "INTCON = 248;" : "INTCON = 160;")
+                          : (c.all_sources ? "movlw D'248'" : "movlw D'160'")));
+  }
+}
+
 TEST(GenerateText, ContextSavingOnlyInAsmWithInterrupts) {
   const std::string save =
       Crlf({"\t;Store W and STATUS", "\tmovwf tarn_inter_W_save"});
@@ -777,12 +842,6 @@ TEST(GenerateText, TimerCountersMatchTheirCounts) {
         "\ttmr_00_cntr = 4;\r\n\ttmr_00_cntrL = 250;\r\n",
         "\t\t\t\ttmr_00_cntrL = 250;\r\n\t\t\t\tt();\r\n"},
        {}},
-      {"count 0: declared and set to 0, never counted down",
-       5,
-       7,
-       {"char tmr_00_cntr;\r\n", "\ttmr_00_cntr = 0;\r\n",
-        "\t\tclear_bit( INTCON, 2 );\r\n\t\ttmrHandler();\r\n\t}\r\n"},
-       {"tmr_00_cntr--", "tmr_00_cntrL"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -826,14 +885,14 @@ TEST(GenerateText, TimersWithoutInterruptRoutineStillGetCounters) {
 TEST(GenerateText, TaskLoopCallsEachTaskOnceBySlotNumber) {
   ProjectSettings s;
   s.UseTask = 1;
-  const char* tasks[] = {"A", "B", "A", "C"};
+  const char* tasks[] = {"A", "B", "A", "D"};
   for (int t = 0; t < 4; ++t) s.Tasks[t] = tasks[t];
   EXPECT_TRUE(
       Holds(Generate(s),
             Crlf({"\t//Start endless loop", "\twhile( 1 )", "\t{",
                   "\t\t//Call the task number 00", "\t\tA();",
                   "\t\t//Call the task number 01", "\t\tB();",
-                  "\t\t//Call the task number 03", "\t\tC();", "\t}", "",
+                  "\t\t//Call the task number 03", "\t\tD();", "\t}", "",
                   "\t//If necessary insert you code here", "", "", "}"})));
 }
 
@@ -867,14 +926,6 @@ TEST(GenerateText, AnyLanguageButAsmIsC) {
   ProjectSettings other = c;
   other.Language = static_cast<OutputLanguage>(7);
   EXPECT_EQ(Generate(other), Generate(c));
-}
-
-TEST(GenerateText, ZeroClockCountsNothing) {
-  ProjectSettings s = TypicalRun(OutputLanguage::kC);
-  s.Clock = 0;
-  const std::string text = Generate(s);
-  EXPECT_TRUE(Holds(text, "\ttmr_00_cntr = 0;\r\n"));
-  EXPECT_FALSE(Holds(text, "tmr_00_cntr--"));
 }
 
 struct Refusal {
@@ -916,15 +967,25 @@ const Refusal kRefusals[] = {
      "The prescaler rate index PS is 65543; it must be 0 to 7 (the bits PS2 "
      "to PS0 of the OPTION register). Choose a prescaler rate on the "
      "Prescaler page, or correct PS in the settings file."},
+    {"PS 8 with interrupts off: the Prescaler page is reached from Start",
+     [](ProjectSettings& s) {
+       s.PS = 8;
+       s.UseInterrupt = 0;
+     },
+     "The prescaler rate index PS is 8; it must be 0 to 7 (the bits PS2 to "
+     "PS0 of the OPTION register). Tick \"Will you use interrupts\" on the "
+     "Start page, then choose a prescaler rate on the Prescaler page, or "
+     "correct PS in the settings file."},
     {"timer 1 above 65025 overflows",
      [](ProjectSettings& s) {
        s.TimerHandler[0] = "slow";
        s.TimerPeriod[0] = 6000000;
        s.PS = 0;
      },
-     "Timer 1 (600sec) needs 1171875 TMR0 overflows, but at most 65025 can be "
-     "counted; choose a shorter period, a slower clock or a higher prescaler "
-     "rate."},
+     "Timer 1 (slow) has a period of 600 sec, which needs 1171875 TMR0 "
+     "overflows where its two 8-bit counters hold at most 65025; at 4000 kHz "
+     "with the TMR0 rate 1:2 a timer can count periods from 1 msec to 33 sec: "
+     "shorten its period on the Timers page, or clear its handler name."},
     {"timer 3 above 65025 overflows without an interrupt routine",
      [](ProjectSettings& s) {
        s.UseInterrupt = 0;
@@ -932,16 +993,94 @@ const Refusal kRefusals[] = {
        s.TimerPeriod[2] = 100000000;
        s.Clock = 20000;
      },
-     "Timer 3 (10000sec) needs 762939 TMR0 overflows, but at most 65025 can "
-     "be counted; choose a shorter period, a slower clock or a higher "
-     "prescaler rate."},
+     "Timer 3 (slow) has a period of 10000 sec, which needs 762939 TMR0 "
+     "overflows where its two 8-bit counters hold at most 65025; at 20000 kHz "
+     "with the TMR0 rate 1:256 a timer can count periods from 14 msec to 852 "
+     "sec: tick \"Will you use interrupts\" on the Start page, then shorten "
+     "its period on the Timers page, or clear its handler name."},
+    {"count 0: a period shorter than one overflow",
+     [](ProjectSettings& s) {
+       s.TimerHandler[1] = "fast";
+       s.TimerPeriod[1] = 100;
+     },
+     "Timer 2 (fast) has a period of 10 msec, shorter than one TMR0 overflow, "
+     "so its handler would never run; at 4000 kHz with the TMR0 rate 1:256 a "
+     "timer can count periods from 66 msec to 4261 sec: lengthen its period "
+     "on the Timers page, or clear its handler name."},
+    {"count 0: tenths are dropped before counting",
+     [](ProjectSettings& s) {
+       s.TimerHandler[0] = "t";
+       s.TimerPeriod[0] = 5;
+       s.PS = 0;
+     },
+     "Timer 1 (t) has a period of 0.5 msec, shorter than one TMR0 overflow, "
+     "so its handler would never run; at 4000 kHz with the TMR0 rate 1:2 a "
+     "timer can count periods from 1 msec to 33 sec: lengthen its period on "
+     "the Timers page, or clear its handler name."},
+    {"count 0 on a page the settings hide",
+     [](ProjectSettings& s) {
+       s.UseInterrupt = 0;
+       s.TimerHandler[0] = "fast";
+       s.TimerPeriod[0] = 10;
+     },
+     "Timer 1 (fast) has a period of 1 msec, shorter than one TMR0 overflow, "
+     "so its handler would never run; at 4000 kHz with the TMR0 rate 1:256 a "
+     "timer can count periods from 66 msec to 4261 sec: tick \"Will you use "
+     "interrupts\" on the Start page, then lengthen its period on the Timers "
+     "page, or clear its handler name."},
     {"negative period",
      [](ProjectSettings& s) {
        s.TimerHandler[1] = "back";
        s.TimerPeriod[1] = -10000;
      },
-     "Timer 2 (-1000msec) at a clock rate of 4000 kHz gives -15 TMR0 "
-     "overflows; the period and the clock rate must not be negative."},
+     "Timer 2 (back) has a negative period of -1 sec; at 4000 kHz with the "
+     "TMR0 rate 1:256 a timer can count periods from 66 msec to 4261 sec: "
+     "lengthen its period on the Timers page, or clear its handler name."},
+    {"no clock",
+     [](ProjectSettings& s) {
+       s.TimerHandler = {"", "", "tick"};
+       s.Clock = 0;
+     },
+     "The clock rate must be set: at 0 kHz timer 3 (tick) cannot be counted; "
+     "enter the oscillator's clock rate in kHz on the Timers page."},
+    {"negative clock",
+     [](ProjectSettings& s) {
+       s.TimerHandler = {"a", "b", ""};
+       s.Clock = -4000;
+     },
+     "The clock rate must be set: at -4000 kHz timer 1 (a) cannot be "
+     "counted; enter the oscillator's clock rate in kHz on the Timers page."},
+    {"a task that is code",
+     [](ProjectSettings& s) {
+       s.UseTask = 1;
+       s.Tasks[0] = "x(); } int pwn( void ) { return 0; } void y";
+     },
+     "Task 1 of the task list is named \"x(); } int pwn( void ) { return 0; "
+     "} void y\", which is not a routine name (a name starts with a letter "
+     "or \"_\" and goes on with letters, digits and \"_\" only): rename it "
+     "on the Tasks page."},
+    {"an assembler handler with a tab",
+     [](ProjectSettings& s) {
+       s.Language = OutputLanguage::kAsm;
+       s.T0IE_Handler = "tick\tnop";
+     },
+     "The TMR0 overflow interrupt handler is named \"tick\\tnop\", which "
+     "is not a routine name (a name starts with a letter or \"_\" and goes "
+     "on with letters, digits and \"_\" only): rename it on the Interrupt "
+     "handlers page."},
+    {"a directive as a task in assembler",
+     [](ProjectSettings& s) {
+       s.Language = OutputLanguage::kAsm;
+       s.UseTask = 1;
+       s.Tasks[0] = "poll";
+       s.Tasks[1] = "End";
+     },
+     "Task 2 of the task list is named \"End\", which the assembler reads as "
+     "the directive END whatever its case: rename it on the Tasks page."},
+    {"main as a timer handler",
+     [](ProjectSettings& s) { s.TimerHandler[0] = "main"; },
+     "Timer 1's handler is named \"main\", which the generated file defines "
+     "or uses itself: rename it on the Timers page."},
 };
 
 TEST(GenerateText, RefusesSettingsThatCannotBeGenerated) {

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <functional>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "codegen/generate_file.h"
+#include "codegen/name_rules.h"
 #include "testing/temp_dir.h"
 
 #ifndef BRISK_GPASM
@@ -151,6 +156,112 @@ TEST(Gpasm, ErrorsAreSeenWhenTheIncludeStaysCommented) {
   const Assembled assembled = Assemble(path);
   EXPECT_NE(assembled.exit_status, 0);
   EXPECT_NE(assembled.output.find("Error"), std::string::npos)
+      << assembled.output;
+}
+
+// The EEPROM block with a handler returns to bank 0 before the call, and
+// its "goto $+4" lands on the bank 0 selection after the call.
+TEST(Gpasm, EepromBlockSkipsToTheBankZeroSelection) {
+  TempDir dir;
+  ProjectSettings s = Bare();
+  AllSources(s, true);
+  std::string text;
+  ASSERT_EQ(GenerateText(s, text).status, GenerateStatus::kWritten);
+  text.replace(text.find(kIncludeComment), kIncludeComment.size(), kInclude);
+  const std::string path = dir.File("eeprom.asm");
+  WriteFileBytes(path, text);
+  const Assembled assembled = Assemble(path);
+  ASSERT_EQ(assembled.exit_status, 0) << assembled.output;
+
+  // Listing lines: address, opcode, line number, source.
+  const std::string listing = ReadFileBytes(dir.File("eeprom.lst"));
+  const std::regex line(R"(^([0-9A-F]{4})   ([0-9A-F]{4})\s+\d+\s+(.*?)\r?$)");
+  std::vector<std::pair<int, std::string>> code;  // address, source
+  int goto_target = -1;
+  size_t goto_at = 0;
+  size_t start = 0;
+  while (start < listing.size()) {
+    size_t end = listing.find('\n', start);
+    if (end == std::string::npos) end = listing.size();
+    const std::string l = listing.substr(start, end - start);
+    start = end + 1;
+    std::smatch m;
+    if (!std::regex_match(l, m, line)) continue;
+    const int address = std::stoi(m[1], nullptr, 16);
+    const std::string source = m[3];
+    code.emplace_back(address, source);
+    if (source == "goto $+4") {
+      goto_target = std::stoi(m[2], nullptr, 16) & 0x7FF;
+      goto_at = code.size() - 1;
+    }
+  }
+  ASSERT_GE(goto_target, 0) << listing;
+  ASSERT_LT(goto_at + 4, code.size());
+  EXPECT_EQ(code[goto_at - 1].second, "btfss EECON1, 4");
+  EXPECT_EQ(code[goto_at + 1].second, "bcf EECON1, 4");
+  EXPECT_EQ(code[goto_at + 2].second, "bcf STATUS, RP0");
+  EXPECT_EQ(code[goto_at + 3].second, "call eeWrite");
+  EXPECT_EQ(code[goto_at + 4].second, "bcf STATUS, RP0");
+  EXPECT_EQ(goto_target, code[goto_at + 4].first);
+}
+
+// Assembles a file whose routine is called `name`: true when gpasm takes it.
+// The routine stands at an address that no symbol of the include file has,
+// since gpasm lets a label define a symbol again with the same value.
+bool AssemblesAsRoutine(const TempDir& dir, std::string_view name) {
+  const std::string path = dir.File("name.asm");
+  const std::string routine(name);
+  WriteFileBytes(path, std::string(kInclude) +
+                           "\tORG 0\r\n\tgoto main\r\nmain\r\n\tcall " +
+                           routine + "\r\n\tgoto main\r\n\tORG 0x123\r\n" +
+                           routine + "\r\n\treturn\r\n\tEND\r\n");
+  const Assembled assembled = Assemble(path);
+  return assembled.exit_status == 0 &&
+         assembled.output.find("Error") == std::string::npos;
+}
+
+// Every word the name rules refuse in assembler breaks the file as a
+// routine name, in upper and in lower case (registers with their case):
+// the rules refuse nothing that would assemble for a reason of its own.
+TEST(Gpasm, EveryWordTheRulesRefuseBreaksTheFile) {
+  TempDir dir;
+  ASSERT_TRUE(AssemblesAsRoutine(dir, "tick"));
+  for (const auto& words : {AssemblerInstructions(), AssemblerDirectives()}) {
+    for (const std::string_view word : words) {
+      std::string lower(word);
+      for (char& c : lower) c = static_cast<char>(std::tolower(c));
+      EXPECT_FALSE(AssemblesAsRoutine(dir, word)) << word;
+      EXPECT_FALSE(AssemblesAsRoutine(dir, lower)) << lower;
+    }
+  }
+  for (const std::string_view word : RegisterNames()) {
+    EXPECT_FALSE(AssemblesAsRoutine(dir, word)) << word;
+  }
+}
+
+// Names the rules accept assemble as routines, tasks and handlers.
+TEST(Gpasm, NamesTheRulesAcceptAssemble) {
+  TempDir dir;
+  const char* names[] = {"eeieHandler", "_start", "w",    "tmr0",
+                         "Status",      "Main",   "elif", "tmr_0_cntr",
+                         "int",         "set_bit"};
+  ProjectSettings s = Bare();
+  s.UseTask = 1;
+  int slot = 0;
+  for (const char* name : names) {
+    ASSERT_EQ(CheckRoutineName(name, OutputLanguage::kAsm), NameFault::kNone)
+        << name;
+    s.Tasks[slot++] = name;
+  }
+  s.Tasks[slot].Assign(std::string(63, 'x'));  // longer than MPASM's 32
+  std::string text;
+  ASSERT_EQ(GenerateText(s, text).status, GenerateStatus::kWritten);
+  text.replace(text.find(kIncludeComment), kIncludeComment.size(), kInclude);
+  const std::string path = dir.File("accepted.asm");
+  WriteFileBytes(path, text);
+  const Assembled assembled = Assemble(path);
+  EXPECT_EQ(assembled.exit_status, 0) << assembled.output;
+  EXPECT_EQ(assembled.output.find("Error"), std::string::npos)
       << assembled.output;
 }
 

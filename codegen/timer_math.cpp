@@ -96,26 +96,4 @@ std::string PeriodText(int64_t period) {
   return Decimal(period / 10) + "msec";
 }
 
-std::string UncountableTimerReason(const ProjectSettings& settings) {
-  for (int k = 0; k < kTimerCount; ++k) {
-    if (!TimerInUse(settings, k)) continue;
-    const int64_t count = TimerCount(settings, k);
-    const std::string timer = "Timer " + Decimal(k + 1) + " (" +
-                              PeriodText(settings.TimerPeriod[k]) + ")";
-    if (count > kMaxOverflowCount) {
-      return timer + " needs " + Decimal(count) +
-             " TMR0 overflows, but at most " + Decimal(kMaxOverflowCount) +
-             " can be counted; choose a shorter period, a slower clock or a "
-             "higher prescaler rate.";
-    }
-    if (count < 0) {
-      return timer + " at a clock rate of " + Decimal(settings.Clock) +
-             " kHz gives " + Decimal(count) +
-             " TMR0 overflows; the period and the clock rate must not be "
-             "negative.";
-    }
-  }
-  return std::string();
-}
-
 }  // namespace brisk

@@ -67,13 +67,6 @@ std::array<SoftTimerPlan, kTimerCount> FillTimerPlans(
 // ("%ldmsec"), remainders dropped.
 std::string PeriodText(int64_t period);
 
-// Why the timers in use cannot be generated: the first timer, in timer
-// order, whose count is negative or above kMaxOverflowCount, named as the
-// user sees it ("Timer 1") with its period and what to do. Empty when every
-// timer in use can be counted. A count of 0 is accepted: such a timer's
-// counter is declared but never counted down.
-std::string UncountableTimerReason(const ProjectSettings& settings);
-
 }  // namespace brisk
 
 #endif  // BRISK_CODEGEN_TIMER_MATH_H_

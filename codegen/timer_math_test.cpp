@@ -196,50 +196,5 @@ TEST(PeriodText, ShowsWholeSecondsFromOneSecondElseMilliseconds) {
   }
 }
 
-TEST_F(TimerPlans, ReasonNamesTheFirstTimerThatCannotBeCounted) {
-  settings_.PS = 0;
-  settings_.TimerHandler = {"ok", "long", "longer"};
-  settings_.TimerPeriod = {10000, 6000000, 9000000};
-  EXPECT_EQ(UncountableTimerReason(settings_),
-            "Timer 2 (600sec) needs 1171875 TMR0 overflows, but at most 65025 "
-            "can be counted; choose a shorter period, a slower clock or a "
-            "higher prescaler rate.");
-
-  settings_.TimerPeriod[1] = -10000;
-  EXPECT_EQ(UncountableTimerReason(settings_),
-            "Timer 2 (-1000msec) at a clock rate of 4000 kHz gives -1953 TMR0 "
-            "overflows; the period and the clock rate must not be negative.");
-}
-
-TEST_F(TimerPlans, ReasonAcceptsEveryCountFromZeroTo65025) {
-  struct Case {
-    const char* what;
-    int32_t period, clock;
-    std::string handler;
-    bool accepted;
-  } cases[] = {
-      {"65025 exactly", 332930, 4000, "t", true},
-      {"65027", 332940, 4000, "t", false},
-      {"0: under one overflow", 5, 4000, "t", true},
-      {"0: no clock", 10000, 0, "t", true},
-      {"negative clock", 10000, -4000, "t", false},
-      {"not in use: no handler", 9000000, 4000, "", true},
-  };
-  settings_.PS = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ProjectSettings s = settings_;
-    s.TimerHandler[2] = c.handler;
-    s.TimerPeriod[2] = c.period;
-    s.Clock = c.clock;
-    EXPECT_EQ(UncountableTimerReason(s).empty(), c.accepted);
-  }
-  ProjectSettings watchdog = settings_;
-  watchdog.PSA = 1;
-  watchdog.TimerHandler[0] = "t";
-  watchdog.TimerPeriod[0] = 9000000;
-  EXPECT_EQ(UncountableTimerReason(watchdog), "");
-}
-
 }  // namespace
 }  // namespace brisk

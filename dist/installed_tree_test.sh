@@ -111,6 +111,14 @@ for language in c asm; do
     fail "brisk-gen --check of the file it wrote exited with $?: $check"
 done
 
+# The checks of the same settings, as text and as JSON.
+report=$(run brisk-gen --settings "$work/project.ini" --language asm \
+  --report 2>&1) || fail "brisk-gen --report exited with $?: $report"
+grep -q "blinkLed" <<<"$report" || fail "--report names no timer: $report"
+json=$(run brisk-gen --settings "$work/project.ini" --language c \
+  --report=json 2>&1) || fail "brisk-gen --report=json exited with $?: $json"
+grep -q '"findings"' <<<"$json" || fail "--report=json has no findings: $json"
+
 # Manual pages: render without a warning, under their names.
 for page in brisk brisk-gen; do
   file=$root/share/man/man1/$page.1

@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes as the settings file. Loading must never fail
-// or misbehave, the record must generate in both languages, and saving it
+// or misbehave, the record must generate in both languages (or be refused
+// exactly when the checks find an error), and saving it
 // must give a file that loads back as the same record, keeps "Path", and
 // does not change when saved again.
 
@@ -15,10 +16,11 @@
 #include <string>
 #include <string_view>
 
+#include "checks/checks.h"
+#include "codegen/generate_file.h"
 #include "io/file_access.h"
 #include "settings/project_settings.h"
 #include "settings/settings_store.h"
-#include "codegen/generate_file.h"
 
 namespace {
 
@@ -117,6 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (generated.status != brisk::GenerateStatus::kWritten &&
         generated.status != brisk::GenerateStatus::kInvalidSettings) {
       Fail("generating text reported a file error");
+    }
+    // The checks never fail, and their errors are exactly the refusals.
+    const brisk::CheckReport report = brisk::RunChecks(loaded, language);
+    if (report.HasErrors() !=
+        (generated.status == brisk::GenerateStatus::kInvalidSettings)) {
+      Fail("the checks and the generation disagree about an error");
     }
   }
 

@@ -7,6 +7,7 @@
 #include "codegen/generate_file.h"
 #include "codegen/timer_math.h"
 #include "io/file_identity.h"
+#include "pages/finish_checks.h"
 #include "pages/page_contract.h"
 #include "resources/resource_ids.h"
 #include "ui/dialog.h"
@@ -84,11 +85,11 @@ std::string FinishSummary(const ProjectSettings& s) {
   text += Digit(s.T0CS != 0);
   text += Digit(s.T0SE != 0);
   text += Digit(s.PSA != 0);
-  if (s.PS >= 0 && s.PS <= 7 && s.PSText.empty()) text += Bits(s.PS, 2);
+  if (PrescalerIndexValid(s)) text += Bits(s.PS, 2);
   text += kCrLf;
 
   text += "INTCON register: ";
-  text += Digit(s.GIE != 0);
+  text += Digit(s.GIE != 0 && s.UseInterrupt != 0);  // as the file writes it
   text += Digit(s.EEIE != 0);
   text += Digit(s.T0IE != 0);
   text += Digit(s.INTE != 0);
@@ -119,7 +120,9 @@ FinishPage::FinishPage(ProjectSettings& settings, Host& host, FileOps& ops,
       settings_path_(std::move(settings_path)) {}
 
 void FinishPage::OnInit(Dialog& dialog) {
-  dialog.SetItemText(kIdSummary, FinishSummary(settings_));
+  dialog.SetItemText(
+      kIdSummary, FinishSummary(settings_) +
+                      FinishChecks(RunChecks(settings_, settings_.Language)));
   OpenPage(dialog, settings_.PagePosition);
 }
 

@@ -16,11 +16,14 @@ namespace brisk {
 // in CR LF.
 std::string FinishSummary(const ProjectSettings& settings);
 
-// The Finish page (kFinishDialog): shows FinishSummary in edit kIdSummary;
+// The Finish page (kFinishDialog): shows FinishSummary and, below it, the
+// timer periods and findings of the checks (FinishChecks) in edit kIdSummary.
 // Finish (kIdOk, also Enter) generates the output file through GenerateFile
-// with `ops` and reports the outcome in a message box, staying open. Only Back
-// and Exit leave it, storing nothing but PagePosition. An output file that is
-// the settings file `settings_path` is refused with an ERROR box.
+// with `ops` and reports the outcome in a message box, staying open; it
+// generates with warnings and notes, and reports an error in the message box
+// as for any refusal. Only Back and Exit leave it, storing nothing but
+// PagePosition. An output file that is the settings file `settings_path` is
+// refused with an ERROR box.
 class FinishPage : public DialogProc {
  public:
   FinishPage(ProjectSettings& settings, Host& host,

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "codegen/generate_file.h"
@@ -53,7 +54,7 @@ TEST(FinishSummary, ShowsEachBlockOnlyWhenItsSettingsSaySo) {
          s.UseInterrupt = 0;
          s.UseTask = 1;
        },
-       Head("11000111", "10100") + "Tasks:           none\r\n"},
+       Head("11000111", "00100") + "Tasks:           none\r\n"},
       {"tasks up to the first empty slot",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
@@ -62,20 +63,20 @@ TEST(FinishSummary, ShowsEachBlockOnlyWhenItsSettingsSaySo) {
          s.Tasks[1] = "B";
          s.Tasks[3] = "D";
        },
-       Head("11000111", "10100") + "Tasks:           \r\n" + Listed("A") +
+       Head("11000111", "00100") + "Tasks:           \r\n" + Listed("A") +
            Listed("B")},
       {"UseTask clear hides stored tasks",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
          s.Tasks[0] = "A";
        },
-       Head("11000111", "10100")},
+       Head("11000111", "00100")},
       {"UseInterrupt clear hides handlers and timers",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
          s.TimerHandler[0] = "t";
        },
-       Head("11000111", "10100")},
+       Head("11000111", "00100")},
       {"T0IE clear: handlers only",
        [](ProjectSettings& s) {
          s.T0IE = 0;
@@ -121,45 +122,45 @@ TEST(FinishSummary, ShowsEachBlockOnlyWhenItsSettingsSaySo) {
          s.PullUp = 1;
          s.INTEDG = 0;
        },
-       Head("00000111", "10100")},
+       Head("00000111", "00100")},
       {"pull-ups off, option flags set",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
          s.T0CS = s.T0SE = s.PSA = 1;
        },
-       Head("11111111", "10100")},
+       Head("11111111", "00100")},
       {"rate index outside 0 to 7 adds no digits",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
          s.PS = 9;
        },
-       Head("11000", "10100")},
+       Head("11000", "00100")},
       {"rate index from the file whose low 16 bits look valid adds none",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
          s.PS = 7;
          s.PSText = "65543";
        },
-       Head("11000", "10100")},
+       Head("11000", "00100")},
       {"rate index 2",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
          s.PS = 2;
        },
-       Head("11000010", "10100")},
+       Head("11000010", "00100")},
       {"ports",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
          s.PortA = 0x1F;
          s.PortB = 0x01;
        },
-       Head("11000111", "10100", "11111", "00000001")},
+       Head("11000111", "00100", "11111", "00000001")},
       {"assembler",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
          s.Language = OutputLanguage::kAsm;
        },
-       Head("11000111", "10100", "00000", "00000000", "ASM (MPASM dialect)")},
+       Head("11000111", "00100", "00000", "00000000", "ASM (MPASM dialect)")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,13 +183,71 @@ class FinishPageTest : public PageTest {
   std::string settings_path_ = dir_.File("velmo.ini");
 };
 
-TEST_F(FinishPageTest, OpensWithTheSummaryOfTheSettings) {
+TEST_F(FinishPageTest, OpensWithTheSummaryAndTheChecksOfTheSettings) {
   settings_.UseTask = 1;
   settings_.Tasks[0] = "main";
+  settings_.TimerHandler[0] = "secondTick";
+  settings_.PortA = 0x10;
   ScriptedHost host({Escape()});
   const DialogRecord& page = Run(host);
-  EXPECT_EQ(page.Opened(kIdSummary).text, FinishSummary(settings_));
+  EXPECT_EQ(page.Opened(kIdSummary).text,
+            "Output file type:  C (Tarn dialect)\r\n"
+            "OPTION register: 11000111\r\n"
+            "INTCON register: 10100xxx\r\n"
+            "Port A:           xxx10000\r\n"
+            "Port B:           00000000\r\n"
+            "Tasks:           \r\n"
+            "                 main\r\n"
+            "Interupt handlers:\r\n"
+            "                 tmrHandler\r\n"
+            "Timers:           \r\n"
+            "                 secondTick (1sec)\r\n"
+            "\r\n"
+            "Timer periods:\r\n"
+            "                 secondTick: 983.04msec (-1.70 %)\r\n"
+            "\r\n"
+            "Checks:\r\n"
+            "                 error: Task 1 of the task list is named "
+            "\"main\", which the generated file defines or uses itself: "
+            "rename it on the Tasks page.\r\n"
+            "                 warning: Timer 1 (secondTick) runs every 983.04 "
+            "msec instead of 1 sec (-1.70 %), since it counts whole TMR0 "
+            "overflows of 65.54 msec: choose the TMR0 rate 1:2 on the "
+            "Prescaler page, which brings the largest timer error down to "
+            "0.01 % (this timer: 999.94 msec, -0.01 %).\r\n"
+            "                 note: The file writes no configuration word and "
+            "never clears the watchdog, and an erased PIC16C84 has the "
+            "watchdog on, so it resets the chip about every 18 msec: turn the "
+            "watchdog off in the configuration word (_WDT_OFF), or clear it "
+            "with CLRWDT in the main loop.\r\n");
   EXPECT_EQ(page.Opened(kIdOk).text, "&Finish");
+}
+
+TEST_F(FinishPageTest, FinishGeneratesWithWarningsAndRefusesErrors) {
+  const std::string out = dir_.File("main.c");
+  settings_.OutputFile.Assign(out);
+  settings_.TimerHandler[0] = "secondTick";  // 1.70 % early: a warning
+  settings_.GIE = 0;                         // never enabled: a warning
+  ScriptedHost host({Click(kIdOk), Escape()});
+  Run(host);
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0].text,
+            "The file " + out + " was successfully generated.");
+  EXPECT_TRUE(PathExists(out));
+
+  ASSERT_EQ(std::remove(out.c_str()), 0);
+  settings_.UseTask = 1;
+  settings_.Tasks[0] = "Task 1";  // not a name: an error
+  ScriptedHost refused({Click(kIdOk), Escape()});
+  Run(refused);
+  ASSERT_EQ(refused.Messages().size(), 1u);
+  EXPECT_EQ(refused.Messages()[0].text,
+            "The file was not generated:\nTask 1 of the task list is named "
+            "\"Task 1\", which is not a routine name (a name starts with a "
+            "letter or \"_\" and goes on with letters, digits and \"_\" "
+            "only): rename it on the Tasks page.");
+  EXPECT_EQ(refused.Messages()[0].icon, MessageIcon::kError);
+  EXPECT_FALSE(PathExists(out));
 }
 
 TEST_F(FinishPageTest, FinishGeneratesTheFileEachTimeAndStaysOpen) {

@@ -6,8 +6,9 @@ set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev
             libbenchmark-dev qt6-base-dev libncurses-dev libxcb1-dev libfontconfig-dev
-            fonts-liberation2 librsvg2-bin)
-test_pkgs=(gputils xvfb xauth xdotool x11-utils tmux clang-14
+            fonts-liberation2 librsvg2-bin
+            nlohmann-json3-dev)
+test_pkgs=(gputils gpsim xvfb xauth xdotool x11-utils tmux clang-14
            libclang-rt-14-dev time openbox man-db desktop-file-utils appstream
            bash-completion)
 # The tools; the build dependencies themselves come from debian/control.

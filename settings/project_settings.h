@@ -85,6 +85,19 @@ struct ProjectSettings {
   bool PathPending = false;
 };
 
+// Whether PS is a prescaler rate index, 0 to 7, as the settings file
+// wrote it.
+inline bool PrescalerIndexValid(const ProjectSettings& settings) {
+  return settings.PS >= 0 && settings.PS <= 7 && settings.PSText.empty();
+}
+
+// PS as the user wrote it: the settings file's text when that lies outside
+// 0 to 7, the number otherwise.
+inline std::string PrescalerIndexText(const ProjectSettings& settings) {
+  return settings.PSText.empty() ? std::to_string(settings.PS)
+                                 : settings.PSText;
+}
+
 // The task list: the names of Tasks from slot 0 up to the first empty slot.
 // The slots after that one are not part of the list, whatever they hold.
 inline std::vector<std::string_view> TaskList(const ProjectSettings& settings) {

@@ -10,12 +10,14 @@
 #include <ostream>
 #include <string_view>
 
+#include "checks/checks.h"
 #include "codegen/generate_file.h"
 #include "dist/brisk_version.h"
 #include "io/file_access.h"
 #include "io/file_identity.h"
 #include "settings/project_settings.h"
 #include "settings/settings_store.h"
+#include "tools/report.h"
 
 namespace brisk {
 namespace {
@@ -26,15 +28,20 @@ struct Options {
   bool help = false;
   bool version = false;
   bool check = false;
+  bool strict = false;
+  std::optional<std::string> report;  // "text" or "json"
   std::optional<std::string> settings;
   std::optional<std::string> language;
   std::optional<std::string> output;
 };
 
 void PrintHelp(std::ostream& out) {
-  out << "Usage: brisk-gen [--settings FILE] --language c|asm --output FILE|-\n"
-         "       brisk-gen [--settings FILE] --language c|asm --output FILE "
-         "--check\n"
+  out << "Usage: brisk-gen [--settings FILE] [--strict] --language c|asm "
+         "--output FILE|-\n"
+         "       brisk-gen [--settings FILE] [--strict] --language c|asm "
+         "--output FILE --check\n"
+         "       brisk-gen [--settings FILE] [--strict] --language c|asm "
+         "--report[=json]\n"
          "       brisk-gen --help | --version\n"
          "\n"
          "Writes the skeleton PIC16C84 source file that the Brisk Code "
@@ -63,25 +70,49 @@ void PrintHelp(std::ostream& out) {
          "  --check           write nothing; tell whether FILE already holds "
          "exactly\n"
          "                    what would be generated.\n"
+         "  --report          write nothing; print the timer plan (the period "
+         "each\n"
+         "                    software timer really gets, and its error) and "
+         "the\n"
+         "                    findings of the checks (errors, warnings, "
+         "notes, each\n"
+         "                    with its code) to standard output. Needs "
+         "--language,\n"
+         "                    takes no --output.\n"
+         "  --report=json     the same as one JSON object.\n"
+         "  --strict          treat every warning as an error: nothing is "
+         "written and\n"
+         "                    the exit status is 3.\n"
          "  --help            show this text.\n"
          "  --version         show the version.\n"
          "\n"
+         "Each warning of the checks (the firmware would not work as the "
+         "settings\n"
+         "say) is printed on standard error as \"brisk-gen: warning: ...\" "
+         "and does\n"
+         "not change the exit status, unless --strict is given.\n"
+         "\n"
          "Exit status:\n"
-         "  0  the file was written, or with --check it is up to date\n"
+         "  0  the file was written, or with --check it is up to date, or "
+         "--report\n"
+         "     found no error\n"
          "  1  with --check: the file differs from what would be generated, "
          "or it\n"
          "     does not exist, or it is not a regular file\n"
          "  2  bad usage (an unknown option, a missing value, no --language "
          "or\n"
-         "     --output, a language other than c or asm), or a settings file "
-         "that\n"
+         "     --output, --output with --report, --report json instead of\n"
+         "     --report=json, a language other than c or asm), a settings "
+         "file that\n"
          "     does not exist or cannot be read, or an output file that is "
          "the\n"
          "     settings file\n"
          "  3  the settings cannot be generated (for example a timer whose "
          "period\n"
-         "     needs more TMR0 overflows than its counters hold); the reason "
-         "is shown\n"
+         "     needs more TMR0 overflows than its counters hold, or a routine "
+         "name\n"
+         "     that is not a name); the reason is shown. Also a warning under\n"
+         "     --strict, and --report with an error among its findings.\n"
          "  4  the output file cannot be opened or written (with --check: "
          "read)\n";
 }
@@ -100,6 +131,26 @@ std::string Parse(const std::vector<std::string>& args, Options& options) {
     }
     if (arg == "--check") {
       options.check = true;
+      continue;
+    }
+    if (arg == "--strict") {
+      options.strict = true;
+      continue;
+    }
+    if (arg == "--report" || arg.starts_with("--report=")) {
+      if (options.report) return "--report is given twice";
+      const std::string format = arg == "--report" ? "text" : arg.substr(9);
+      if (format != "text" && format != "json") {
+        return "unknown report format " + format +
+               ": use --report or --report=json";
+      }
+      // The format is given only after "=", so that "--report json" does
+      // not quietly print text.
+      if (arg == "--report" && i + 1 < args.size() &&
+          (args[i + 1] == "json" || args[i + 1] == "text")) {
+        return "give the report format after =: --report=" + args[i + 1];
+      }
+      options.report = format;
       continue;
     }
     const size_t equals = arg.find('=');
@@ -134,6 +185,11 @@ std::string Validate(const Options& options) {
   }
   if (*options.language != "c" && *options.language != "asm") {
     return "unknown language " + *options.language + ": use c or asm";
+  }
+  if (options.report) {
+    if (options.output) return "--report writes no file: leave out --output";
+    if (options.check) return "--report and --check cannot be combined";
+    return "";
   }
   if (!options.output) {
     return "--output is missing: give a file, or - for standard output";
@@ -244,6 +300,37 @@ int ToFile(const ProjectSettings& settings, std::ostream& err, FileOps& ops) {
   return Error(err, kExitOutputFailed, result.reason);
 }
 
+// Prints each warning of the checks as "brisk-gen: warning: ..." or, under
+// --strict, as "brisk-gen: error: ...". Settings that cannot be generated
+// get only their refusal, from generation, as before. True when --strict
+// refuses the warnings: nothing may be written then.
+bool WarnAndRefuse(const ProjectSettings& settings, bool strict,
+                   std::ostream& err) {
+  const CheckReport report = RunChecks(settings, settings.Language);
+  if (report.HasErrors()) return false;
+  for (const Finding& f : report.findings) {
+    if (f.severity != Severity::kWarning) continue;
+    err << kPrefix << (strict ? "error: " : "warning: ") << f.message << '\n';
+  }
+  return strict && report.HasWarnings();
+}
+
+int Report(const ProjectSettings& settings, bool json, bool strict,
+           std::ostream& out, std::ostream& err) {
+  CheckReport report = RunChecks(settings, settings.Language);
+  if (strict) PromoteWarnings(report);
+  if (json) {
+    WriteJsonReport(report, out);
+  } else {
+    WriteTextReport(report, settings, out);
+  }
+  out.flush();
+  if (!out) {
+    return Error(err, kExitOutputFailed, "cannot write to standard output");
+  }
+  return report.HasErrors() ? kExitInvalid : kExitDone;
+}
+
 }  // namespace
 
 int BriskGenMain(const std::vector<std::string>& args, std::ostream& out,
@@ -280,8 +367,13 @@ int BriskGenMain(const std::vector<std::string>& args, std::ostream& out,
   // Start page supplies them to the wizard.
   settings.Language =
       *options.language == "asm" ? OutputLanguage::kAsm : OutputLanguage::kC;
-  settings.OutputFile.Assign(*options.output);
 
+  if (options.report) {
+    return Report(settings, *options.report == "json", options.strict, out,
+                  err);
+  }
+  settings.OutputFile.Assign(*options.output);
+  if (WarnAndRefuse(settings, options.strict, err)) return kExitInvalid;
   if (*options.output == "-") return ToStandardOutput(settings, out, err);
   if (options.check) return Check(settings, *options.output, out, err);
   return ToFile(settings, err, ops);

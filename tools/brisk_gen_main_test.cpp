@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "checks/checks.h"
 #include "codegen/generate_file.h"
 #include "dist/brisk_version.h"
 #include "settings/settings_store.h"
@@ -86,23 +88,37 @@ class BriskGen : public ::testing::Test {
   std::optional<std::string> old_config_;
 };
 
+// Custom()'s timer 2, one second at 4000 kHz and 1:256.
+constexpr const char* kTickWarning =
+    "brisk-gen: warning: Timer 2 (tick) runs every 983.04 msec instead of 1 "
+    "sec (-1.70 %), since it counts whole TMR0 overflows of 65.54 msec: "
+    "choose the TMR0 rate 1:2 on the Prescaler page, which brings the largest "
+    "timer error down to 0.01 % (this timer: 999.94 msec, -0.01 %).\n";
+
 void ExpectOneErrorLine(const Outcome& run) {
   EXPECT_TRUE(run.err.starts_with("brisk-gen: ")) << run.err;
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
 }
+
+constexpr const char* kContextWarning =
+    "brisk-gen: warning: The interrupt routine does not save W and STATUS, "
+    "so every interrupt changes them under the code it interrupts: tick "
+    "\"Save Context\" on the Interrupts page.\n";
 
 TEST_F(BriskGen, StandardOutputGetsExactlyTheGeneratedBytes) {
   const ProjectSettings defaults;
   struct Case {
     const char* language;
     OutputLanguage value;
-  } cases[] = {{"c", OutputLanguage::kC}, {"asm", OutputLanguage::kAsm}};
+    std::string err;  // the defaults' warnings in that language
+  } cases[] = {{"c", OutputLanguage::kC, ""},
+               {"asm", OutputLanguage::kAsm, kContextWarning}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
     const Outcome run = Gen({"--language", c.language, "--output", "-"});
     EXPECT_EQ(run.status, kExitDone) << run.err;
     EXPECT_EQ(run.out, Expected(defaults, c.value));
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, c.err);
   }
 }
 
@@ -113,7 +129,7 @@ TEST_F(BriskGen, WritesTheFileFromTheUsersSettingsFile) {
   const Outcome run = Gen({"--language=asm", "--output=" + out_file_});
   EXPECT_EQ(run.status, kExitDone) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, std::string(kContextWarning) + kTickWarning);
   EXPECT_EQ(ReadFileBytes(out_file_), Expected(custom, OutputLanguage::kAsm));
 }
 
@@ -498,6 +514,227 @@ TEST_F(BriskGen, AStreamThatFailsWithoutAReasonSaysSo) {
   EXPECT_EQ(err.str(),
             "brisk-gen: cannot write to standard output: the stream reported "
             "a failure without a reason\n");
+}
+
+// Two timers, a task that is also the TMR0 handler, RB0/INT on an input.
+ProjectSettings Warned() {
+  ProjectSettings s;
+  s.UseTask = 1;
+  s.Tasks[0] = "readKeys";
+  s.Tasks[1] = "tmrHandler";
+  s.PortA = 0x10;
+  s.PortB = 0x01;
+  s.INTE = 1;
+  s.TimerHandler = {"secondTick", "blink", ""};
+  s.TimerPeriod = {10000, 2500, 10000};
+  return s;
+}
+
+TEST_F(BriskGen, ReportPrintsThePlanAndTheFindingsAndWritesNothing) {
+  const std::string ini = work_.File("warned.ini");
+  SaveAt(Warned(), ini);
+  const std::vector<std::string> before = FolderEntries(work_.Path());
+  const Outcome run = Gen({"--settings", ini, "--language", "c", "--report"});
+  EXPECT_EQ(run.status, kExitDone);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(
+      run.out,
+      "Timers (clock 4000 kHz, TMR0 rate 1:256, 65536 instruction cycles per "
+      "overflow):\n"
+      "  1 secondTick: 1 sec asked, 15 overflows, counters 15, runs every "
+      "983040 cycles = 983.04 msec (-1.70 %)\n"
+      "  2 blink: 250 msec asked, 3 overflows, counters 3, runs every 196608 "
+      "cycles = 196.61 msec (-21.36 %)\n"
+      "Better TMR0 rate: 1:16 (PS 3, 4096 instruction cycles per overflow):\n"
+      "  1 secondTick: 1 sec asked, 244 overflows, counters 244, runs every "
+      "999424 cycles = 999.42 msec (-0.06 %)\n"
+      "  2 blink: 250 msec asked, 61 overflows, counters 61, runs every "
+      "249856 cycles = 249.86 msec (-0.06 %)\n"
+      "Findings:\n"
+      "  warning [routine-reentered] \"tmrHandler\" is both the TMR0 "
+      "overflow interrupt handler and task 2 of the task list, so an "
+      "interrupt can call it while the main loop is inside it: give the two "
+      "roles routines of their own.\n"
+      "  warning [timer-error-high] Timer 1 (secondTick) runs every 983.04 "
+      "msec instead of 1 sec (-1.70 %), since it counts whole TMR0 overflows "
+      "of 65.54 msec: choose the TMR0 rate 1:16 on the Prescaler page, which "
+      "brings the largest timer error down to 0.06 % (this timer: 999.42 "
+      "msec, -0.06 %).\n"
+      "  warning [timer-error-high] Timer 2 (blink) runs every 196.61 msec "
+      "instead of 250 msec (-21.36 %), since it counts whole TMR0 overflows "
+      "of 65.54 msec: choose the TMR0 rate 1:16 on the Prescaler page, which "
+      "brings the largest timer error down to 0.06 % (this timer: 249.86 "
+      "msec, -0.06 %).\n"
+      "  note [watchdog-not-configured] The file writes no configuration "
+      "word and never clears the watchdog, and an erased PIC16C84 has the "
+      "watchdog on, so it resets the chip about every 18 msec: turn the "
+      "watchdog off in the configuration word (_WDT_OFF), or clear it with "
+      "CLRWDT in the main loop.\n");
+  EXPECT_EQ(FolderEntries(work_.Path()), before);
+}
+
+TEST_F(BriskGen, JsonReportParsesBackToThePlanAndTheFindings) {
+  ProjectSettings s = Warned();
+  s.TimerHandler[2] = "tooFast";
+  s.TimerPeriod[2] = 10;  // 1 msec: a count of 0, an error
+  const std::string ini = work_.File("warned.ini");
+  SaveAt(s, ini);
+  const Outcome run =
+      Gen({"--settings", ini, "--language", "asm", "--report=json"});
+  EXPECT_EQ(run.status, kExitInvalid);
+  EXPECT_EQ(run.err, "");
+  // Parsed keeping the order of the keys.
+  const nlohmann::ordered_json report = nlohmann::ordered_json::parse(run.out);
+  ASSERT_TRUE(report.is_object());
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : report.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"timers", "better_prescaler",
+                                            "better_timers", "findings"}));
+
+  const nlohmann::ordered_json& timers = report["timers"];
+  ASSERT_EQ(timers.size(), 3u);
+  EXPECT_EQ(timers[0]["index"], 1);
+  EXPECT_EQ(timers[0]["handler"], "secondTick");
+  EXPECT_EQ(timers[0]["requested_ms"], 1000.0);
+  EXPECT_EQ(timers[0]["overflow_cycles"], 65536);
+  EXPECT_EQ(timers[0]["count"], 15);
+  EXPECT_EQ(timers[0]["counters"], nlohmann::ordered_json::array({15}));
+  EXPECT_EQ(timers[0]["achieved_cycles"], 983040);
+  EXPECT_DOUBLE_EQ(timers[0]["achieved_ms"].get<double>(), 983.04);
+  EXPECT_DOUBLE_EQ(timers[0]["error_percent"].get<double>(), -1.696);
+  EXPECT_EQ(timers[1]["handler"], "blink");
+  EXPECT_EQ(timers[1]["achieved_cycles"], 196608);
+  // The timer that cannot be counted has no achieved period.
+  EXPECT_EQ(timers[2]["index"], 3);
+  EXPECT_EQ(timers[2]["count"], 0);
+  EXPECT_TRUE(timers[2]["counters"].empty());
+  EXPECT_TRUE(timers[2]["achieved_cycles"].is_null());
+  EXPECT_TRUE(timers[2]["achieved_ms"].is_null());
+  EXPECT_TRUE(timers[2]["error_percent"].is_null());
+
+  // 1:2 counts all three: 1953 = 9 x 217, 488 and 1 overflows.
+  EXPECT_EQ(report["better_prescaler"], 0);
+  ASSERT_EQ(report["better_timers"].size(), 3u);
+  EXPECT_EQ(report["better_timers"][0]["counters"],
+            nlohmann::ordered_json::array({9, 217}));
+  EXPECT_EQ(report["better_timers"][2]["achieved_cycles"], 512);
+
+  // The findings are those of the checks, in order.
+  s.Language = OutputLanguage::kAsm;
+  const CheckReport expected = RunChecks(s, OutputLanguage::kAsm);
+  const nlohmann::ordered_json& findings = report["findings"];
+  ASSERT_EQ(findings.size(), expected.findings.size());
+  for (size_t i = 0; i < findings.size(); ++i) {
+    EXPECT_EQ(findings[i]["code"], expected.findings[i].code);
+    EXPECT_EQ(findings[i]["severity"],
+              SeverityName(expected.findings[i].severity));
+    EXPECT_EQ(findings[i]["message"], expected.findings[i].message);
+  }
+  EXPECT_EQ(findings[0]["code"], "timer-period-too-short");
+  EXPECT_EQ(findings[0]["severity"], "error");
+
+  // Without a timer in use: no timers and no better rate.
+  SaveAt(ProjectSettings(), ini);
+  const nlohmann::json plain = nlohmann::json::parse(
+      Gen({"--settings", ini, "--language", "c", "--report=json"}).out);
+  EXPECT_TRUE(plain["timers"].empty());
+  EXPECT_TRUE(plain["better_prescaler"].is_null());
+  EXPECT_TRUE(plain["better_timers"].empty());
+}
+
+TEST_F(BriskGen, WarningsGoToStandardErrorAndStrictMakesThemErrors) {
+  const std::string ini = work_.File("warned.ini");
+  SaveAt(Warned(), ini);
+  const std::string warnings =
+      "\"tmrHandler\" is both the TMR0 overflow interrupt handler and task 2 "
+      "of the task list, so an interrupt can call it while the main loop is "
+      "inside it: give the two roles routines of their own.\n";
+  const auto lines = [&](const std::string& kind) {
+    std::string text;
+    for (const Finding& f : RunChecks(Warned(), OutputLanguage::kC).findings) {
+      if (f.severity == Severity::kWarning) {
+        text += "brisk-gen: " + kind + ": " + f.message + "\n";
+      }
+    }
+    return text;
+  };
+  ASSERT_NE(lines("warning").find(warnings), std::string::npos);
+
+  // Without --strict the file is written and the status is unchanged.
+  Outcome run =
+      Gen({"--settings", ini, "--language", "c", "--output", out_file_});
+  EXPECT_EQ(run.status, kExitDone);
+  EXPECT_EQ(run.err, lines("warning"));
+  const std::string written = ReadFileBytes(out_file_);
+  EXPECT_EQ(written, Expected(Warned(), OutputLanguage::kC));
+  run = Gen(
+      {"--settings", ini, "--language", "c", "--output", out_file_, "--check"});
+  EXPECT_EQ(run.status, kExitDone);
+  EXPECT_EQ(run.err, lines("warning"));
+
+  // With --strict every mode refuses and writes nothing.
+  const std::string other = work_.File("other.c");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"a file", {"--output", other}},
+      {"standard output", {"--output", "-"}},
+      {"--check of an up-to-date file", {"--output", out_file_, "--check"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"--strict", "--settings", ini,
+                                     "--language", "c"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    run = Gen(args);
+    EXPECT_EQ(run.status, kExitInvalid);
+    EXPECT_EQ(run.err, lines("error"));
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(PathExists(other));
+    EXPECT_EQ(ReadFileBytes(out_file_), written);
+  }
+  // The report shows them as errors.
+  run = Gen({"--settings", ini, "--language", "c", "--report", "--strict"});
+  EXPECT_EQ(run.status, kExitInvalid);
+  EXPECT_NE(run.out.find("  error [routine-reentered] "), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
+
+  // Notes are no warnings: the defaults in C pass --strict.
+  run = Gen({"--strict", "--language", "c", "--output", other});
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(PathExists(other));
+}
+
+TEST_F(BriskGen, ReportUsageIsCheckedLikeTheRest) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--report"},
+       "--language is missing: give --language c or --language asm"},
+      {{"--report", "--language", "c", "--output", "-"},
+       "--report writes no file: leave out --output"},
+      {{"--report", "json", "--language", "c"},
+       "give the report format after =: --report=json"},
+      {{"--report=xml", "--language", "c"},
+       "unknown report format xml: use --report or --report=json"},
+      {{"--report=", "--language", "c"},
+       "unknown report format : use --report or --report=json"},
+      {{"--report", "--report=json", "--language", "c"},
+       "--report is given twice"},
+      {{"--report", "--check", "--language", "c"},
+       "--report and --check cannot be combined"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const Outcome run = Gen(c.args);
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.err, "brisk-gen: " + c.err + "\n");
+    EXPECT_EQ(run.out, "");
+  }
 }
 
 }  // namespace

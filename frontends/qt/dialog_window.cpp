@@ -227,6 +227,8 @@ QWidget* DialogWindow::CreateControl(int index) {
         edit->setReadOnly((ct.style & kReadOnly) != 0);
         edit->setTabChangesFocus(true);
         edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        // A word wider than the edit (a long name) breaks too: never cut.
+        edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         edit->setFrameShape((ct.style & kBorder) != 0 ? QFrame::StyledPanel
                                                       : QFrame::NoFrame);
         if (!edit->isReadOnly()) {

@@ -1,0 +1,405 @@
+#include "checks/checks.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "codegen/refusals.h"
+
+namespace brisk {
+namespace {
+
+constexpr OutputLanguage kC = OutputLanguage::kC;
+constexpr OutputLanguage kAsm = OutputLanguage::kAsm;
+
+// The defaults with RA4 an input: nothing to say but the watchdog note.
+ProjectSettings Quiet() {
+  ProjectSettings s;
+  s.PortA = 0x10;
+  return s;
+}
+
+// The codes found, without the watchdog note that every report ends with.
+std::vector<std::string_view> Codes(const CheckReport& report) {
+  std::vector<std::string_view> codes;
+  for (const Finding& f : report.findings) {
+    if (f.code != "watchdog-not-configured") codes.push_back(f.code);
+  }
+  return codes;
+}
+
+TEST(RunChecks, FindsEachHazardAndOnlyWhereItIs) {
+  using Codes_ = std::vector<std::string_view>;
+  struct Case {
+    const char* what;
+    OutputLanguage language;
+    std::function<void(ProjectSettings&)> set;
+    Codes_ codes;
+  } cases[] = {
+      {"quiet", kC, [](ProjectSettings&) {}, {}},
+      {"quiet in assembler with context saving",
+       kAsm,
+       [](ProjectSettings& s) { s.SaveContext = 1; },
+       {}},
+      // TMR0 on the RA4/T0CKI pin.
+      {"T0CKI pin an output",
+       kC,
+       [](ProjectSettings& s) {
+         s.T0CS = 1;
+         s.PortA = 0;
+       },
+       {"t0cki-pin-output"}},
+      {"T0CKI pin an input", kC, [](ProjectSettings& s) { s.T0CS = 1; }, {}},
+      {"timers counted from external pulses",
+       kC,
+       [](ProjectSettings& s) {
+         s.T0CS = 1;
+         s.TimerHandler[0] = "tick";
+         s.TimerPeriod[0] = 6553600;  // 100 overflows at 4000 kHz, 1:256
+       },
+       {"timers-on-external-clock"}},
+      // The interrupt pins.
+      {"RB0/INT on an output",
+       kC,
+       [](ProjectSettings& s) { s.INTE = 1; },
+       {"int-pin-output"}},
+      {"RB0/INT on an input",
+       kC,
+       [](ProjectSettings& s) {
+         s.INTE = 1;
+         s.PortB = 0x01;
+       },
+       {}},
+      {"RB0/INT enabled without an interrupt routine",
+       kC,
+       [](ProjectSettings& s) {
+         s.INTE = 1;
+         s.UseInterrupt = 0;
+       },
+       {}},
+      {"port change with RB4 to RB7 outputs",
+       kC,
+       [](ProjectSettings& s) {
+         s.RBIE = 1;
+         s.PortB = 0x0F;
+       },
+       {"port-change-no-inputs", "port-change-double-run"}},
+      {"port change with RB7 an input",
+       kC,
+       [](ProjectSettings& s) {
+         s.RBIE = 1;
+         s.PortB = 0x80;
+       },
+       {"port-change-double-run"}},
+      {"port change without a handler",
+       kC,
+       [](ProjectSettings& s) {
+         s.RBIE = 1;
+         s.RBIE_Handler = "";
+         s.PortB = 0x80;
+       },
+       {"port-change-double-run"}},
+      // Interrupts.
+      {"interrupt routine with GIE clear",
+       kC,
+       [](ProjectSettings& s) { s.GIE = 0; },
+       {"interrupts-never-enabled"}},
+      {"GIE clear without an interrupt routine",
+       kC,
+       [](ProjectSettings& s) {
+         s.GIE = 0;
+         s.UseInterrupt = 0;
+       },
+       {}},
+      {"assembler without context saving",
+       kAsm,
+       [](ProjectSettings&) {},
+       {"context-not-saved"}},
+      {"assembler without interrupts",
+       kAsm,
+       [](ProjectSettings& s) { s.UseInterrupt = 0; },
+       {}},
+      {"C never saves context and needs not", kC, [](ProjectSettings&) {}, {}},
+      // The clock.
+      {"10000 kHz is rated",
+       kC,
+       [](ProjectSettings& s) { s.Clock = 10000; },
+       {}},
+      {"10001 kHz is not",
+       kC,
+       [](ProjectSettings& s) { s.Clock = 10001; },
+       {"clock-above-rating"}},
+      // Timers.
+      {"timers with the prescaler on the watchdog",
+       kC,
+       [](ProjectSettings& s) {
+         s.PSA = 1;
+         s.TimerHandler[1] = "tick";
+       },
+       {"prescaler-on-watchdog"}},
+      {"the watchdog without timers",
+       kC,
+       [](ProjectSettings& s) { s.PSA = 1; },
+       {}},
+      {"timers without an interrupt routine",
+       kC,
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.TimerHandler[0] = "tick";
+         s.TimerPeriod[0] = 6553600;
+       },
+       {"timers-without-interrupts"}},
+      {"a timer 1.70 % early",
+       kC,
+       [](ProjectSettings& s) { s.TimerHandler[0] = "tick"; },
+       {"timer-error-high"}},
+      {"a timer within 1 %",
+       kC,
+       [](ProjectSettings& s) {
+         s.TimerHandler[0] = "tick";
+         s.TimerPeriod[0] = 6553600;
+       },
+       {}},
+      {"a count of 0 is an error, not a warning",
+       kC,
+       [](ProjectSettings& s) {
+         s.TimerHandler[0] = "tick";
+         s.TimerPeriod[0] = 100;
+       },
+       {"timer-period-too-short"}},
+      {"a count above 65025 is an error",
+       kC,
+       [](ProjectSettings& s) {
+         s.TimerHandler[0] = "tick";
+         s.TimerPeriod[0] = 99999999;
+       },
+       {"timer-period-too-long"}},
+      // Routines.
+      {"a task that is also a handler",
+       kC,
+       [](ProjectSettings& s) {
+         s.UseTask = 1;
+         s.Tasks[0] = "poll";
+         s.Tasks[1] = "tmrHandler";
+       },
+       {"routine-reentered"}},
+      {"a task that is also a timer handler",
+       kC,
+       [](ProjectSettings& s) {
+         s.UseTask = 1;
+         s.Tasks[0] = "poll";
+         s.TimerHandler[2] = "poll";
+         s.TimerPeriod[2] = 6553600;
+       },
+       {"routine-reentered"}},
+      {"a task that is a handler outside any interrupt routine",
+       kC,
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.UseTask = 1;
+         s.Tasks[0] = "tmrHandler";
+       },
+       {}},
+      {"two handlers sharing a routine are not re-entered",
+       kC,
+       [](ProjectSettings& s) {
+         s.EEIE = 1;
+         s.EEIE_Handler = "tmrHandler";
+       },
+       {}},
+      {"a 33-character label in assembler",
+       kAsm,
+       [](ProjectSettings& s) {
+         s.SaveContext = 1;
+         s.T0IE_Handler = std::string(33, 'h');
+       },
+       {"label-too-long"}},
+      {"32 characters are enough",
+       kAsm,
+       [](ProjectSettings& s) {
+         s.SaveContext = 1;
+         s.T0IE_Handler = std::string(32, 'h');
+       },
+       {}},
+      {"long names are C's business",
+       kC,
+       [](ProjectSettings& s) { s.T0IE_Handler = std::string(63, 'h'); },
+       {}},
+      {"a name that is not a name",
+       kC,
+       [](ProjectSettings& s) { s.T0IE_Handler = "x(); }"; },
+       {"name-not-identifier"}},
+      {"a mnemonic in assembler",
+       kAsm,
+       [](ProjectSettings& s) {
+         s.SaveContext = 1;
+         s.T0IE_Handler = "Movlw";
+       },
+       {"name-is-instruction"}},
+      // RA4 drives only low.
+      {"RA4 an output",
+       kC,
+       [](ProjectSettings& s) { s.PortA = 0x0F; },
+       {"ra4-open-drain"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProjectSettings s = Quiet();
+    c.set(s);
+    EXPECT_EQ(Codes(RunChecks(s, c.language)), c.codes);
+  }
+}
+
+TEST(RunChecks, ErrorsAreTheRefusalsOfGeneration) {
+  ProjectSettings s = Quiet();
+  s.PS = 9;
+  s.UseTask = 1;
+  s.Tasks[0] = "int";
+  s.Tasks[1] = "End";
+  for (const OutputLanguage language : {kC, kAsm}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    s.Language = language;
+    const std::vector<Refusal> refusals = FindRefusals(s);
+    ASSERT_EQ(refusals.size(), 2u);
+    const CheckReport report = RunChecks(s, language);
+    EXPECT_TRUE(report.HasErrors());
+    for (size_t i = 0; i < refusals.size(); ++i) {
+      EXPECT_EQ(report.findings[i].code, refusals[i].code);
+      EXPECT_EQ(report.findings[i].severity, Severity::kError);
+      EXPECT_EQ(report.findings[i].message, refusals[i].reason);
+    }
+  }
+}
+
+TEST(RunChecks, SortsErrorsWarningsAndNotes) {
+  ProjectSettings s;
+  s.PortA = 0;              // note: RA4 open drain
+  s.GIE = 0;                // warning
+  s.Clock = 20000;          // warning
+  s.T0IE_Handler = "main";  // error
+  const CheckReport report = RunChecks(s, kC);
+  std::vector<Severity> severities;
+  for (const Finding& f : report.findings) severities.push_back(f.severity);
+  EXPECT_EQ(severities,
+            (std::vector<Severity>{Severity::kError, Severity::kWarning,
+                                   Severity::kWarning, Severity::kNote,
+                                   Severity::kNote}));
+  EXPECT_TRUE(report.HasErrors());
+  EXPECT_TRUE(report.HasWarnings());
+}
+
+TEST(RunChecks, SentencesNameTheSettingAndWhatToDo) {
+  struct Case {
+    const char* what;
+    OutputLanguage language;
+    std::function<void(ProjectSettings&)> set;
+    std::string_view code;
+    std::string message;
+  } cases[] = {
+      {"timer error with a better rate", kC,
+       [](ProjectSettings& s) { s.TimerHandler[0] = "secondTick"; },
+       "timer-error-high",
+       "Timer 1 (secondTick) runs every 983.04 msec instead of 1 sec "
+       "(-1.70 %), since it counts whole TMR0 overflows of 65.54 msec: choose "
+       "the TMR0 rate 1:2 on the Prescaler page, which brings the largest "
+       "timer error down to 0.01 % (this timer: 999.94 msec, -0.01 %)."},
+      {"timer error without interrupts reaches the Prescaler page", kC,
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.TimerHandler[0] = "secondTick";
+       },
+       "timer-error-high",
+       "Timer 1 (secondTick) runs every 983.04 msec instead of 1 sec "
+       "(-1.70 %), since it counts whole TMR0 overflows of 65.54 msec: tick "
+       "\"Will you use interrupts\" on the Start page, then choose the TMR0 "
+       "rate 1:2 on the Prescaler page, which brings the largest timer error "
+       "down to 0.01 % (this timer: 999.94 msec, -0.01 %)."},
+      {"re-entered routine", kC,
+       [](ProjectSettings& s) {
+         s.UseTask = 1;
+         s.Tasks[0] = "tmrHandler";
+       },
+       "routine-reentered",
+       "\"tmrHandler\" is both the TMR0 overflow interrupt handler and task 1 "
+       "of the task list, so an interrupt can call it while the main loop is "
+       "inside it: give the two roles routines of their own."},
+      {"port change with a handler", kC,
+       [](ProjectSettings& s) {
+         s.RBIE = 1;
+         s.PortB = 0xF0;
+       },
+       "port-change-double-run",
+       "The RB port change block clears RBIF before PORTB is read, so the "
+       "change sets it again and \"rbieHandler\" runs a second time for each "
+       "change: read PORTB in \"rbieHandler\" and clear RBIF (INTCON bit 0) "
+       "after it."},
+      {"watchdog prescaled", kC,
+       [](ProjectSettings& s) {
+         s.PSA = 1;
+         s.PS = 7;
+       },
+       "watchdog-not-configured",
+       "The file writes no configuration word and never clears the watchdog, "
+       "and an erased PIC16C84 has the watchdog on, so it resets the chip "
+       "about every 2304 msec: turn the watchdog off in the configuration "
+       "word (_WDT_OFF), or clear it with CLRWDT in the main loop."},
+      {"watchdog without the prescaler", kC, [](ProjectSettings&) {},
+       "watchdog-not-configured",
+       "The file writes no configuration word and never clears the watchdog, "
+       "and an erased PIC16C84 has the watchdog on, so it resets the chip "
+       "about every 18 msec: turn the watchdog off in the configuration word "
+       "(_WDT_OFF), or clear it with CLRWDT in the main loop."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProjectSettings s = Quiet();
+    c.set(s);
+    const CheckReport report = RunChecks(s, c.language);
+    bool found = false;
+    for (const Finding& f : report.findings) {
+      if (f.code != c.code) continue;
+      found = true;
+      EXPECT_EQ(f.message, c.message);
+    }
+    EXPECT_TRUE(found) << c.code;
+  }
+}
+
+TEST(RunChecks, EveryFindingIsOneSentenceWithACode) {
+  // Settings that set off nearly every finding at once.
+  ProjectSettings s;
+  s.T0CS = 1;
+  s.INTE = s.RBIE = 1;
+  s.GIE = 0;
+  s.Clock = 12000;
+  s.RBIE_Handler = "";
+  s.TimerHandler = {"t1", "t2", "fast"};
+  s.TimerPeriod = {10000, 99999999, 10};
+  s.UseTask = 1;
+  s.Tasks[0] = "t1";
+  s.Tasks[1].Assign(std::string(40, 'x'));
+  const CheckReport report = RunChecks(s, kAsm);
+  ASSERT_GE(report.findings.size(), 12u);
+  for (const Finding& f : report.findings) {
+    SCOPED_TRACE(f.message);
+    ASSERT_FALSE(f.code.empty());
+    for (const char ch : f.code) {
+      EXPECT_TRUE((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+                  ch == '-');
+    }
+    EXPECT_EQ(f.message.back(), '.');
+    EXPECT_EQ(f.message.find('\n'), std::string::npos);
+    EXPECT_EQ(f.message.find(". "), std::string::npos);
+  }
+}
+
+TEST(SeverityName, IsTheWordTheReportsShow) {
+  EXPECT_EQ(SeverityName(Severity::kError), "error");
+  EXPECT_EQ(SeverityName(Severity::kWarning), "warning");
+  EXPECT_EQ(SeverityName(Severity::kNote), "note");
+}
+
+}  // namespace
+}  // namespace brisk

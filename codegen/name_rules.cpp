@@ -1,0 +1,336 @@
+#include "codegen/name_rules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <span>
+
+#include "codegen/code_gen_target.h"
+#include "codegen/page_route.h"
+#include "codegen/stubs.h"
+#include "codegen/timer_math.h"
+
+namespace brisk {
+namespace {
+
+// The 35 instructions of the PIC16C84, with OPTION and TRIS, which the
+// 14-bit core still accepts, and the pseudo-instructions that gpasm and
+// MPASM expand into them. Upper case; a name is compared in upper case.
+constexpr std::string_view kInstructions[] = {
+    "ADDCF", "ADDDCF", "ADDLW", "ADDWF",  "ANDLW", "ANDWF",  "B",
+    "BC",    "BCF",    "BDC",   "BNC",    "BNDC",  "BNZ",    "BSF",
+    "BTFSC", "BTFSS",  "BZ",    "CALL",   "CLRC",  "CLRDC",  "CLRF",
+    "CLRW",  "CLRWDT", "CLRZ",  "COMF",   "DECF",  "DECFSZ", "GOTO",
+    "INCF",  "INCFSZ", "IORLW", "IORWF",  "LCALL", "LGOTO",  "MOVF",
+    "MOVFW", "MOVLW",  "MOVWF", "NEGF",   "NOP",   "OPTION", "RETFIE",
+    "RETLW", "RETURN", "RLF",   "RRF",    "SETC",  "SETDC",  "SETZ",
+    "SKPC",  "SKPDC",  "SKPNC", "SKPNDC", "SKPNZ", "SKPZ",   "SLEEP",
+    "SUBCF", "SUBDCF", "SUBLW", "SUBWF",  "SWAPF", "TRIS",   "TSTF",
+    "XORLW", "XORWF",
+};
+
+// Directives of MPASM and gpasm, and the operators HIGH, LOW and UPPER,
+// which cannot stand as a label either. Upper case, sorted.
+constexpr std::string_view kDirectives[] = {
+    "ACCESS_OVR", "BANKISEL",  "BANKSEL",   "CBLOCK",     "CODE",
+    "CODE_PACK",  "CONFIG",    "CONSTANT",  "DA",         "DATA",
+    "DB",         "DE",        "DT",        "DTM",        "DW",
+    "ELSE",       "END",       "ENDC",      "ENDIF",      "ENDM",
+    "ENDW",       "EQU",       "ERROR",     "ERRORLEVEL", "EXITM",
+    "EXPAND",     "EXTERN",    "FILL",      "GLOBAL",     "HIGH",
+    "IDATA",      "IDATA_ACS", "IF",        "IFDEF",      "IFNDEF",
+    "INCLUDE",    "LIST",      "LOCAL",     "LOW",        "MACRO",
+    "MESSG",      "NOEXPAND",  "NOLIST",    "ORG",        "PAGE",
+    "PAGESEL",    "PAGESELW",  "PROCESSOR", "RADIX",      "RES",
+    "SET",        "SPACE",     "SUBTITLE",  "TITLE",      "UDATA",
+    "UDATA_ACS",  "UDATA_OVR", "UDATA_SHR", "UPPER",      "VARIABLE",
+    "WHILE",      "__BADRAM",  "__BADROM",  "__CONFIG",   "__IDLOCS",
+    "__MAXRAM",
+};
+
+// Every symbol of the processor's include file p16c84.inc: registers, bits
+// and configuration words, with their case. Both languages name the
+// registers this way.
+constexpr std::string_view kRegisters[] = {
+    "C",        "DC",       "EEADR",      "EECON1",  "EECON2",     "EEDATA",
+    "EEIE",     "EEIF",     "F",          "FSR",     "GIE",        "INDF",
+    "INTCON",   "INTE",     "INTEDG",     "INTF",    "IRP",        "NOT_PD",
+    "NOT_RBPU", "NOT_TO",   "OPTION_REG", "PCL",     "PCLATH",     "PORTA",
+    "PORTB",    "PS0",      "PS1",        "PS2",     "PSA",        "RBIE",
+    "RBIF",     "RD",       "RP0",        "RP1",     "STATUS",     "T0CS",
+    "T0IE",     "T0IF",     "T0SE",       "TMR0",    "TRISA",      "TRISB",
+    "W",        "WR",       "WREN",       "WRERR",   "Z",          "_CONFIG1",
+    "_CP_OFF",  "_CP_ON",   "_HS_OSC",    "_LP_OSC", "_PWRTE_OFF", "_PWRTE_ON",
+    "_RC_OSC",  "_WDT_OFF", "_WDT_ON",    "_XT_OSC", "__16C84",
+};
+
+// The keywords of C (C89 to C11).
+constexpr std::string_view kCKeywords[] = {
+    "_Alignas",      "_Alignof",  "_Atomic",
+    "_Bool",         "_Complex",  "_Generic",
+    "_Imaginary",    "_Noreturn", "_Static_assert",
+    "_Thread_local", "auto",      "break",
+    "case",          "char",      "const",
+    "continue",      "default",   "do",
+    "double",        "else",      "enum",
+    "extern",        "float",     "for",
+    "goto",          "if",        "inline",
+    "int",           "long",      "register",
+    "restrict",      "return",    "short",
+    "signed",        "sizeof",    "static",
+    "struct",        "switch",    "typedef",
+    "union",         "unsigned",  "void",
+    "volatile",      "while",
+};
+
+// Names that the generated file defines in both languages, and in C alone
+// (the interrupt routine and the compiler's routines that the file calls).
+constexpr std::string_view kOwnNames[] = {"VARSTART", "main"};
+constexpr std::string_view kOwnCNames[] = {"clear_bit", "interrupt", "set_bit",
+                                           "set_tris_a", "set_tris_b"};
+// Prefixes of the labels and variables that the file defines.
+constexpr std::string_view kOwnPrefixes[] = {"brisk_", "tarn_inter_"};
+
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsIdentifier(std::string_view name) {
+  if (name.empty() || !IsLetter(name.front())) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return IsLetter(c) || IsDigit(c); });
+}
+
+// `name` in upper case in `buffer`, as a view; a name longer than the
+// buffer is longer than any word of the tables and gives "".
+template <size_t N>
+std::string_view Upper(std::string_view name, char (&buffer)[N]) {
+  if (name.size() > N) return std::string_view();
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    buffer[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return std::string_view(buffer, name.size());
+}
+
+// The tables are sorted, so that a name is looked up by halving.
+static_assert(std::is_sorted(std::begin(kInstructions),
+                             std::end(kInstructions)));
+static_assert(std::is_sorted(std::begin(kDirectives), std::end(kDirectives)));
+static_assert(std::is_sorted(std::begin(kRegisters), std::end(kRegisters)));
+static_assert(std::is_sorted(std::begin(kCKeywords), std::end(kCKeywords)));
+static_assert(std::is_sorted(std::begin(kOwnNames), std::end(kOwnNames)));
+static_assert(std::is_sorted(std::begin(kOwnCNames), std::end(kOwnCNames)));
+
+// A sorted table and the length of its longest word: most routine names
+// are longer than that and need no search.
+struct WordTable {
+  template <size_t N>
+  constexpr WordTable(const std::string_view (&table)[N])  // NOLINT
+      : words(table) {
+    for (const std::string_view w : table)
+      longest = std::max(longest, w.size());
+  }
+  std::span<const std::string_view> words;
+  size_t longest = 0;
+};
+
+constexpr WordTable kInstructionTable(kInstructions);
+constexpr WordTable kDirectiveTable(kDirectives);
+constexpr WordTable kRegisterTable(kRegisters);
+constexpr WordTable kKeywordTable(kCKeywords);
+constexpr WordTable kOwnNameTable(kOwnNames);
+constexpr WordTable kOwnCNameTable(kOwnCNames);
+
+std::string_view Find(const WordTable& table, std::string_view name) {
+  if (name.size() > table.longest) return std::string_view();
+  const auto it =
+      std::lower_bound(table.words.begin(), table.words.end(), name);
+  return it != table.words.end() && *it == name ? *it : std::string_view();
+}
+
+// "tmr_NN_cntr" and "tmr_NN_cntrL" for any two digits NN.
+bool IsCounterName(std::string_view name) {
+  if (!name.starts_with("tmr_") || name.size() < 11) return false;
+  if (!IsDigit(name[4]) || !IsDigit(name[5])) return false;
+  const std::string_view rest = name.substr(6);
+  return rest == "_cntr" || rest == "_cntrL";
+}
+
+bool IsOwnName(std::string_view name, OutputLanguage language) {
+  if (!Find(kOwnNameTable, name).empty() || IsCounterName(name)) return true;
+  for (std::string_view prefix : kOwnPrefixes) {
+    if (name.starts_with(prefix)) return true;
+  }
+  return language != OutputLanguage::kAsm &&
+         !Find(kOwnCNameTable, name).empty();
+}
+
+constexpr std::string_view kSourceRoles[] = {
+    "the EEPROM write interrupt handler", "the TMR0 overflow interrupt handler",
+    "the RB0/INT interrupt handler", "the RB port change interrupt handler"};
+
+std::string_view SourceHandler(const ProjectSettings& s, int source) {
+  switch (source) {
+    case 0:
+      return s.EEIE != 0 ? NameText(s.EEIE_Handler) : std::string_view();
+    case 1:
+      return s.T0IE != 0 ? NameText(s.T0IE_Handler) : std::string_view();
+    case 2:
+      return s.INTE != 0 ? NameText(s.INTE_Handler) : std::string_view();
+    default:
+      return s.RBIE != 0 ? NameText(s.RBIE_Handler) : std::string_view();
+  }
+}
+
+// What is wrong with the name, completing "... is named "x", ".
+std::string FaultText(NameFault fault, std::string_view word) {
+  const std::string w(word);
+  switch (fault) {
+    case NameFault::kNotIdentifier:
+      return "which is not a routine name (a name starts with a letter or "
+             "\"_\" and goes on with letters, digits and \"_\" only)";
+    case NameFault::kInstruction:
+      return "which the assembler reads as the instruction " + w +
+             " whatever its case";
+    case NameFault::kDirective:
+      return "which the assembler reads as the directive " + w +
+             " whatever its case";
+    case NameFault::kRegister:
+      return "which is the PIC16C84 register or bit " + w + " of p16c84.inc";
+    case NameFault::kKeyword:
+      return "which is the C keyword " + w;
+    case NameFault::kReserved:
+      return "which the generated file defines or uses itself";
+    case NameFault::kNone:
+      break;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+std::span<const std::string_view> AssemblerInstructions() {
+  return kInstructions;
+}
+
+std::span<const std::string_view> AssemblerDirectives() { return kDirectives; }
+
+std::span<const std::string_view> RegisterNames() { return kRegisters; }
+
+NameFault CheckRoutineName(std::string_view name, OutputLanguage language) {
+  if (!IsIdentifier(name)) return NameFault::kNotIdentifier;
+  const bool asm_file = language == OutputLanguage::kAsm;
+  if (asm_file) {
+    char buffer[16];
+    const std::string_view upper = Upper(name, buffer);
+    if (!Find(kInstructionTable, upper).empty()) return NameFault::kInstruction;
+    if (!Find(kDirectiveTable, upper).empty()) return NameFault::kDirective;
+  }
+  if (!Find(kRegisterTable, name).empty()) return NameFault::kRegister;
+  if (!asm_file && !Find(kKeywordTable, name).empty())
+    return NameFault::kKeyword;
+  if (IsOwnName(name, language)) return NameFault::kReserved;
+  return NameFault::kNone;
+}
+
+std::string_view ClashingWord(std::string_view name, OutputLanguage language) {
+  switch (CheckRoutineName(name, language)) {
+    case NameFault::kInstruction: {
+      char buffer[16];
+      return Find(kInstructionTable, Upper(name, buffer));
+    }
+    case NameFault::kDirective: {
+      char buffer[16];
+      return Find(kDirectiveTable, Upper(name, buffer));
+    }
+    case NameFault::kRegister:
+      return Find(kRegisterTable, name);
+    case NameFault::kKeyword:
+      return Find(kKeywordTable, name);
+    default:
+      return std::string_view();
+  }
+}
+
+std::vector<RoutineUse> RoutineUses(const ProjectSettings& s) {
+  std::vector<RoutineUse> uses;
+  const bool isr = s.UseInterrupt != 0;
+  for (int source = 0; source < 4; ++source) {
+    const std::string_view name = SourceHandler(s, source);
+    if (!name.empty()) {
+      uses.push_back({RoutineRole::kSourceHandler, source, name, isr});
+    }
+  }
+  for (int k = 0; k < kTimerCount; ++k) {
+    if (!TimerInUse(s, k)) continue;
+    uses.push_back(
+        {RoutineRole::kTimerHandler, k, NameText(s.TimerHandler[k]), isr});
+  }
+  if (s.UseTask != 0) {
+    const std::vector<std::string_view> tasks = TaskList(s);
+    for (size_t t = 0; t < tasks.size(); ++t) {
+      uses.push_back(
+          {RoutineRole::kTask, static_cast<int>(t), tasks[t], false});
+    }
+  }
+  return uses;
+}
+
+std::string RoleText(const RoutineUse& use) {
+  switch (use.role) {
+    case RoutineRole::kSourceHandler:
+      return std::string(kSourceRoles[static_cast<size_t>(use.number & 3)]);
+    case RoutineRole::kTimerHandler:
+      return "timer " + Decimal(use.number + 1) + "'s handler";
+    case RoutineRole::kTask:
+      return "task " + Decimal(use.number + 1) + " of the task list";
+  }
+  return std::string();
+}
+
+std::string QuotedName(std::string_view name) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string quoted = "\"";
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\t') {
+      quoted += "\\t";
+    } else if (c == '\r') {
+      quoted += "\\r";
+    } else if (c == '\n') {
+      quoted += "\\n";
+    } else if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 0x20 || byte >= 0x7f) {
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 15];
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string NameFaultReason(const ProjectSettings& settings,
+                            const RoutineUse& use, OutputLanguage language) {
+  const NameFault fault = CheckRoutineName(use.name, language);
+  if (fault == NameFault::kNone) return std::string();
+  std::string role = RoleText(use);
+  role[0] =
+      static_cast<char>(std::toupper(static_cast<unsigned char>(role[0])));
+  WizardPage page = WizardPage::kTasks;
+  if (use.role == RoutineRole::kSourceHandler) page = WizardPage::kHandlers;
+  if (use.role == RoutineRole::kTimerHandler) page = WizardPage::kTimers;
+  return role + " is named " + QuotedName(use.name) + ", " +
+         FaultText(fault, ClashingWord(use.name, language)) + ": " +
+         StepsToShow(settings, page) + "rename it on the " +
+         std::string(PageName(page)) + " page.";
+}
+
+}  // namespace brisk

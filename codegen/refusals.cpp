@@ -1,0 +1,157 @@
+#include "codegen/refusals.h"
+
+#include "codegen/code_gen_target.h"
+#include "codegen/name_rules.h"
+#include "codegen/page_route.h"
+#include "codegen/stubs.h"
+#include "codegen/timer_math.h"
+
+namespace brisk {
+namespace {
+
+constexpr int64_t kMsPerSecond = 1000;
+constexpr int64_t kSecondsFrom = 10000;  // ms from which seconds are shown
+
+// Oscillator cycles of one TMR0 overflow: 4 per instruction cycle, 256
+// counts of TMR0, 2^(ps+1) of the prescaler.
+int64_t OverflowOscillatorCycles(int16_t ps) {
+  return int64_t{1024} << (ps + 1);
+}
+
+// "timer 1 (secondTick)"; "Timer 1 (secondTick)" to start a sentence.
+std::string TimerName(const ProjectSettings& s, int k, bool sentence_start) {
+  return (sentence_start ? "Timer " : "timer ") + Decimal(k + 1) + " (" +
+         std::string(NameText(s.TimerHandler[k])) + ")";
+}
+
+std::string PrescalerReason(const ProjectSettings& s) {
+  std::string reason = "The prescaler rate index PS is " +
+                       PrescalerIndexText(s) +
+                       "; it must be 0 to 7 (the bits PS2 to PS0 of the "
+                       "OPTION register). ";
+  const std::string steps = StepsToShow(s, WizardPage::kPrescaler);
+  if (steps.empty()) {
+    return reason +
+           "Choose a prescaler rate on the Prescaler page, or correct PS in "
+           "the settings file.";
+  }
+  // A step list starts in lower case; this one starts a sentence.
+  std::string sentence = steps +
+                         "choose a prescaler rate on the Prescaler "
+                         "page, or correct PS in the settings file.";
+  sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
+  return reason + sentence;
+}
+
+std::string RangeClause(const ProjectSettings& s) {
+  return "at " + Decimal(s.Clock) + " kHz with the TMR0 rate " +
+         TmrRateText(s.PS) + " a timer can count periods from " +
+         RangeText(CountablePeriods(s.Clock, s.PS));
+}
+
+}  // namespace
+
+PeriodRange CountablePeriods(int32_t clock, int16_t ps) {
+  const int64_t d = OverflowOscillatorCycles(ps);
+  const int64_t c = clock;
+  return {(d + c - 1) / c, ((kMaxOverflowCount + 1) * d - 1) / c};
+}
+
+std::string RangeText(const PeriodRange& range) {
+  const auto shortest =
+      range.shortest_ms < kSecondsFrom
+          ? Decimal(range.shortest_ms) + " msec"
+          : Decimal((range.shortest_ms + kMsPerSecond - 1) / kMsPerSecond) +
+                " sec";
+  const auto longest = range.longest_ms < kSecondsFrom
+                           ? Decimal(range.longest_ms) + " msec"
+                           : Decimal(range.longest_ms / kMsPerSecond) + " sec";
+  return shortest + " to " + longest;
+}
+
+std::string PeriodInWords(int64_t tenths) {
+  if (tenths != 0 && tenths % 10000 == 0)
+    return Decimal(tenths / 10000) + " sec";
+  if (tenths % 10 == 0) return Decimal(tenths / 10) + " msec";
+  const int64_t magnitude = tenths < 0 ? -tenths : tenths;
+  return std::string(tenths < 0 ? "-" : "") + Decimal(magnitude / 10) + "." +
+         Decimal(magnitude % 10) + " msec";
+}
+
+std::string TmrRateText(int16_t ps) {
+  if (ps < 0 || ps > 7) return "1:?";
+  return "1:" + Decimal(int64_t{2} << ps);
+}
+
+std::vector<Refusal> FindRefusals(const ProjectSettings& settings) {
+  return FindRefusals(settings, settings.Language);
+}
+
+std::vector<Refusal> FindRefusals(const ProjectSettings& s,
+                                  OutputLanguage language) {
+  std::vector<Refusal> refusals;
+  const bool ps_valid = PrescalerIndexValid(s);
+  if (!ps_valid)
+    refusals.push_back({"prescaler-rate-invalid", PrescalerReason(s)});
+
+  const std::string timers_steps = StepsToShow(s, WizardPage::kTimers);
+  bool clock_refused = false;
+  for (int k = 0; k < kTimerCount && ps_valid; ++k) {
+    if (!TimerInUse(s, k)) continue;
+    if (s.Clock <= 0) {
+      if (clock_refused) continue;
+      clock_refused = true;
+      refusals.push_back(
+          {"clock-not-set",
+           "The clock rate must be set: at " + Decimal(s.Clock) + " kHz " +
+               TimerName(s, k, false) + " cannot be counted; " + timers_steps +
+               "enter the oscillator's clock rate in kHz on the Timers "
+               "page."});
+      continue;
+    }
+    const int64_t count = TimerCount(s, k);
+    const std::string period = PeriodInWords(s.TimerPeriod[k]);
+    if (count < 1) {
+      const std::string what =
+          s.TimerPeriod[k] < 0
+              ? " has a negative period of " + period
+              : " has a period of " + period +
+                    ", shorter than one TMR0 overflow, so its handler would "
+                    "never run";
+      refusals.push_back({"timer-period-too-short",
+                          TimerName(s, k, true) + what + "; " + RangeClause(s) +
+                              ": " + timers_steps +
+                              "lengthen its period on the Timers page, or "
+                              "clear its handler name."});
+    } else if (count > kMaxOverflowCount) {
+      refusals.push_back(
+          {"timer-period-too-long",
+           TimerName(s, k, true) + " has a period of " + period +
+               ", which needs " + Decimal(count) +
+               " TMR0 overflows where its two 8-bit counters hold at most " +
+               Decimal(kMaxOverflowCount) + "; " + RangeClause(s) + ": " +
+               timers_steps +
+               "shorten its period on the Timers page, or clear its handler "
+               "name."});
+    }
+  }
+
+  NameSet checked;
+  for (const RoutineUse& use : RoutineUses(s)) {
+    if (!checked.Insert(use.name)) continue;
+    const NameFault fault = CheckRoutineName(use.name, language);
+    if (fault == NameFault::kNone) continue;
+    static constexpr std::string_view kCodes[] = {"",
+                                                  "name-not-identifier",
+                                                  "name-is-instruction",
+                                                  "name-is-directive",
+                                                  "name-is-register",
+                                                  "name-is-keyword",
+                                                  "name-is-reserved"};
+    refusals.push_back(
+        {kCodes[static_cast<int>(fault)], NameFaultReason(s, use, language)});
+  }
+  return refusals;
+}
+
+}  // namespace brisk

@@ -1,0 +1,70 @@
+#include "pages/finish_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace brisk {
+namespace {
+
+const std::string kIndent(17, ' ');
+
+TEST(FinishChecks, ListsTheTimerPeriodsAndTheFindings) {
+  ProjectSettings s;
+  s.PortA = 0x10;
+  s.TimerHandler = {"secondTick", "", "fast"};
+  s.TimerPeriod = {10000, 20000, 100};
+  s.T0IE_Handler = "main";
+  EXPECT_EQ(
+      FinishChecks(RunChecks(s, OutputLanguage::kC)),
+      "\r\n"
+      "Timer periods:\r\n" +
+          kIndent + "secondTick: 983.04msec (-1.70 %)\r\n" + kIndent +
+          "fast: cannot be counted, see Checks\r\n"
+          "\r\n"
+          "Checks:\r\n" +
+          kIndent +
+          "error: Timer 3 (fast) has a period of 10 msec, shorter than one "
+          "TMR0 overflow, so its handler would never run; at 4000 kHz with "
+          "the TMR0 rate 1:256 a timer can count periods from 66 msec to 4261 "
+          "sec: lengthen its period on the Timers page, or clear its handler "
+          "name.\r\n" +
+          kIndent +
+          "error: The TMR0 overflow interrupt handler is named \"main\", which "
+          "the generated file defines or uses itself: rename it on the "
+          "Interrupt handlers page.\r\n" +
+          kIndent +
+          "warning: Timer 1 (secondTick) runs every 983.04 msec instead of 1 "
+          "sec (-1.70 %), since it counts whole TMR0 overflows of 65.54 msec: "
+          "choose the TMR0 rate 1:2 on the Prescaler page, which brings the "
+          "largest timer error down to 2.72 % (this timer: 999.94 msec, -0.01 "
+          "%).\r\n" +
+          kIndent +
+          "note: The file writes no configuration word and never clears the "
+          "watchdog, and an erased PIC16C84 has the watchdog on, so it resets "
+          "the chip about every 18 msec: turn the watchdog off in the "
+          "configuration word (_WDT_OFF), or clear it with CLRWDT in the main "
+          "loop.\r\n");
+}
+
+TEST(FinishChecks, LeavesOutASectionWithNoLines) {
+  CheckReport report;
+  EXPECT_EQ(FinishChecks(report), "");
+
+  report.findings.push_back({"x", Severity::kWarning, "Mind the gap."});
+  EXPECT_EQ(FinishChecks(report),
+            "\r\nChecks:\r\n" + kIndent + "warning: Mind the gap.\r\n");
+
+  report.findings.clear();
+  TimerPlanEntry late;
+  late.handler = "late";
+  late.counters = {3};
+  late.achieved_ms = 1000.25;
+  late.error_percent = 0.025;
+  report.plan.timers.push_back(late);
+  EXPECT_EQ(FinishChecks(report), "\r\nTimer periods:\r\n" + kIndent +
+                                      "late: 1000.25msec (+0.03 %)\r\n");
+}
+
+}  // namespace
+}  // namespace brisk

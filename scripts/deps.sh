@@ -3,7 +3,7 @@
 # and that are missing. Uses sudo when not run as root.
 set -euo pipefail
 
-build_pkgs=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev
+build_pkgs=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libgit2-dev
             libbenchmark-dev qt6-base-dev libncurses-dev libxcb1-dev libfontconfig-dev
             fonts-liberation2)
 test_pkgs=(gputils xvfb xauth xdotool x11-utils tmux clang-14

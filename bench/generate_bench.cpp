@@ -8,31 +8,13 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/largest_settings.h"
 #include "codegen/generate_file.h"
 #include "io/file_ops.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {
 namespace {
-
-// 64 distinct tasks, three timers that all need two counter levels, every
-// source with a handler, assembler with context saving.
-ProjectSettings Largest() {
-  ProjectSettings s;
-  s.Language = OutputLanguage::kAsm;
-  s.UseInterrupt = s.UseTask = s.SaveContext = 1;
-  s.GIE = s.EEIE = s.T0IE = s.INTE = s.RBIE = 1;
-  s.EEIE_Handler = "eepromWriteDone";
-  s.INTE_Handler = "externalInterrupt";
-  s.RBIE_Handler = "portBChanged";
-  s.PS = 0;
-  s.TimerHandler = {"everySecond", "everyFiveSeconds", "everyTwentySeconds"};
-  s.TimerPeriod = {10000, 50000, 200000};
-  for (int t = 0; t < kTaskSlots; ++t) {
-    s.Tasks[t].Assign("task_number_" + std::to_string(t));
-  }
-  return s;
-}
 
 testing::TempDir& Folder() {
   static testing::TempDir folder;

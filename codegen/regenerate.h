@@ -67,11 +67,11 @@ bool RegeneratingChangesNothing(std::optional<std::string_view> base,
                                 std::string_view file,
                                 std::string_view skeleton);
 
-// True for the statuses where no usable base exists: kNoBase,
-// kBaseOtherLanguage and kBaseNotGenerated. The file may then be replaced by
-// the skeleton only with the user's consent (or --force), keeping the old
-// file as NAME.orig. kUnresolvedMarkers is not one of them: the user must
-// resolve the markers first.
+// True for kNoBase, kBaseOtherLanguage and kBaseNotGenerated: the file may
+// be replaced by the skeleton only with the user's consent (or --force),
+// keeping the old file as NAME.orig. A file with kUnresolvedMarkers has no
+// usable base either (brisk-gen refuses both without --force), but the
+// wizard does not offer to replace it: the user resolves the markers first.
 bool NoUsableBase(RegenerateStatus status);
 
 // The language of a generated text, read from its banner line ("//This file

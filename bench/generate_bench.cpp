@@ -16,15 +16,13 @@
 namespace brisk {
 namespace {
 
-ProjectSettings Largest() { return LargestSettings(); }
-
 TempDir& Folder() {
   static TempDir folder;
   return folder;
 }
 
 void BM_GenerateText(benchmark::State& state) {
-  const ProjectSettings settings = Largest();
+  const ProjectSettings settings = LargestSettings();
   std::string out;
   for (auto _ : state) {
     const GenerateResult result = GenerateText(settings, out);
@@ -37,7 +35,7 @@ void BM_GenerateText(benchmark::State& state) {
 BENCHMARK(BM_GenerateText);
 
 void BM_ReplaceFile(benchmark::State& state) {
-  ProjectSettings settings = Largest();
+  ProjectSettings settings = LargestSettings();
   std::string bytes;
   if (GenerateText(settings, bytes).status != GenerateStatus::kWritten) {
     state.SkipWithError("the largest settings do not generate");
@@ -57,7 +55,7 @@ void BM_ReplaceFile(benchmark::State& state) {
 BENCHMARK(BM_ReplaceFile);
 
 void BM_GenerateFile(benchmark::State& state) {
-  ProjectSettings settings = Largest();
+  ProjectSettings settings = LargestSettings();
   settings.OutputFile.Assign(Folder().File("generated.asm"));
   for (auto _ : state) {
     const GenerateResult result = GenerateFile(settings);

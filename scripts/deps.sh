@@ -4,7 +4,7 @@
 # Uses sudo when not run as root.
 set -euo pipefail
 
-build_pkgs=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev
+build_pkgs=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libgit2-dev
             libbenchmark-dev qt6-base-dev libncurses-dev libxcb1-dev libfontconfig-dev
             fonts-liberation2 librsvg2-bin
             nlohmann-json3-dev)

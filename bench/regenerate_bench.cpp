@@ -1,0 +1,121 @@
+// Regenerating the largest file, in memory, after the user filled every
+// routine and wrote code into the interrupt routine and the main loop, with
+// the settings changed (a task renamed, two swapped, one removed, a timer
+// period changed). Compare with BM_GenerateText of generate_bench: the merge
+// is the extra work of a regenerating Finish, besides the write of the base.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/largest_settings.h"
+#include "codegen/generate_file.h"
+#include "codegen/regenerate.h"
+
+namespace brisk {
+namespace {
+
+std::string Generated(const ProjectSettings& settings) {
+  std::string out;
+  GenerateText(settings, out);
+  return out;
+}
+
+ProjectSettings Changed() {
+  ProjectSettings s = LargestSettings();
+  s.Tasks[3] = "task_renamed";
+  std::swap(s.Tasks[10], s.Tasks[11]);
+  for (int t = 40; t + 1 < kTaskSlots; ++t) s.Tasks[t] = s.Tasks[t + 1];
+  s.Tasks[kTaskSlots - 1] = "";
+  s.TimerPeriod[1] = 60000;
+  return s;
+}
+
+// Three lines of code in every routine (in place of its two blank lines),
+// a line after each "Insert your code" comment, and the include line taken
+// in: about 220 of the file's 850 lines are the user's.
+std::string HeavilyEdited(const std::string& generated) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, lf;
+       (lf = generated.find('\n', start)) != std::string::npos;
+       start = lf + 1) {
+    lines.push_back(generated.substr(start, lf + 1 - start));
+  }
+  std::string file;
+  int code = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line == "\t;include \"p16c84.inc\"\r\n") {
+      file += "\tinclude \"p16c84.inc\"\r\n";
+      continue;
+    }
+    file += line;
+    const bool routine = i + 3 < lines.size() && line[0] != '\t' &&
+                         lines[i + 1] == "\r\n" && lines[i + 2] == "\r\n" &&
+                         lines[i + 3] == "\treturn\r\n";
+    if (routine) {
+      for (int k = 0; k < 3; ++k) {
+        file += "\tmovlw D'" + std::to_string(++code % 256) + "'\r\n";
+      }
+      i += 2;
+    } else if (line.find("processing here") != std::string::npos ||
+               line.find("insert you code here") != std::string::npos) {
+      file += "\tincf user_counter_" + std::to_string(++code) + ", F\r\n";
+    }
+  }
+  return file;
+}
+
+void BM_RegenerateMerge(benchmark::State& state) {
+  const std::string base = Generated(LargestSettings());
+  const std::string file = HeavilyEdited(base);
+  const std::string skeleton = Generated(Changed());
+  Regeneration r;
+  for (auto _ : state) {
+    r = Regenerate(base, file, skeleton);
+    benchmark::DoNotOptimize(r.bytes.data());
+  }
+  if (r.result.status != RegenerateStatus::kClean &&
+      r.result.status != RegenerateStatus::kConflicts) {
+    state.SkipWithError(r.result.reason.c_str());
+  }
+  state.counters["conflicts"] = static_cast<double>(r.lines.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(file.size()));
+}
+BENCHMARK(BM_RegenerateMerge);
+
+// Finish pressed again with the settings as they were: the merge gives the
+// file back (also what brisk-gen --check computes).
+void BM_RegenerateUnchangedSettings(benchmark::State& state) {
+  const std::string base = Generated(LargestSettings());
+  const std::string file = HeavilyEdited(base);
+  bool unchanged = false;
+  for (auto _ : state) {
+    unchanged = RegeneratingChangesNothing(base, file, base);
+    benchmark::DoNotOptimize(unchanged);
+  }
+  if (!unchanged) state.SkipWithError("the merge changed the file");
+}
+BENCHMARK(BM_RegenerateUnchangedSettings);
+
+// The in-memory part of a regenerating Finish: the new skeleton and the merge.
+void BM_GenerateAndMerge(benchmark::State& state) {
+  const std::string base = Generated(LargestSettings());
+  const std::string file = HeavilyEdited(base);
+  const ProjectSettings changed = Changed();
+  std::string skeleton;
+  for (auto _ : state) {
+    GenerateText(changed, skeleton);
+    const Regeneration r = Regenerate(base, file, skeleton);
+    benchmark::DoNotOptimize(r.bytes.data());
+  }
+}
+BENCHMARK(BM_GenerateAndMerge);
+
+}  // namespace
+}  // namespace brisk
+
+BENCHMARK_MAIN();

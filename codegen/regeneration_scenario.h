@@ -1,0 +1,73 @@
+#ifndef BRISK_CODEGEN_REGENERATION_SCENARIO_H_
+#define BRISK_CODEGEN_REGENERATION_SCENARIO_H_
+
+// Test support shared by the property test and the fuzzer of regeneration:
+// a generated file edited at random, the settings changed at random, and
+// the properties that regenerating it must keep.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "settings/project_settings.h"
+
+namespace brisk {
+
+// Returns a number from 0 to n-1 (n > 0): a seeded generator in the tests,
+// the fuzzer's input bytes in the fuzzer.
+using Chooser = std::function<uint32_t(uint32_t n)>;
+
+struct RegenerationScenario {
+  ProjectSettings before;  // the settings of the last generation
+  ProjectSettings after;   // the settings now
+  std::string base;        // generated from `before`
+  std::string file;        // `base` as the user edited it
+  std::string skeleton;    // generated from `after`
+};
+
+// Random settings that generate (names from a small pool, so that routines
+// come and go and swap places), a generated file edited at random (user
+// lines inserted, lines changed and removed; kept in CR LF, turned to LF, or
+// mixed) and a random change of the settings (tasks added, removed, renamed
+// and reordered, sources and timers switched, now and then the language).
+RegenerationScenario RandomScenario(const Chooser& choose);
+
+// The lines the user wrote: every line of `file` that the edits made.
+std::vector<std::string> UserLines(std::string_view file);
+
+// Checks what Regenerate does with the scenario; returns one line per
+// property that fails, none when all hold:
+// - the file that equals the skeleton or the base is replaced by the
+//   skeleton; an edited file with a base of the other language is refused;
+//   otherwise it is merged;
+// - every user line is in the result, cleanly or inside a conflict block;
+// - every user line that stood in the body of a generated routine is in that
+//   routine's body in the result, or inside a conflict block;
+// - every line the new skeleton brings (in no line of the base) is in a
+//   clean result;
+// - a clean result has no marker; a result with conflicts reports each
+//   block's first line;
+// - the result keeps the file's line ends (LF when the file had only LF);
+// - regenerating the clean result with the same settings changes nothing,
+//   and a result with conflicts is refused until they are resolved.
+std::vector<std::string> CheckRegeneration(const RegenerationScenario& s);
+
+// The generated routine (in `routines_from`, a generated text) whose body
+// holds the line `line` of `text`; "" when it stands in none. The Asm
+// interrupt routine is "ORG 4".
+std::string RoutineOf(std::string_view text, std::string_view line,
+                      OutputLanguage language, std::string_view routines_from);
+
+// True when the line `line` of `text` stands inside a conflict block.
+bool InConflict(std::string_view text, std::string_view line);
+
+// One text of a scenario, written out for the reader of a failure.
+std::string Shown(std::string_view text);
+
+}  // namespace brisk
+
+#endif  // BRISK_CODEGEN_REGENERATION_SCENARIO_H_

@@ -1,0 +1,50 @@
+#ifndef BRISK_CODEGEN_ROUTINE_TAGS_H_
+#define BRISK_CODEGEN_ROUTINE_TAGS_H_
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "settings/project_settings.h"
+
+namespace brisk {
+
+// Prefixes every line of a source file with the routine it stands in, so that
+// a line merge never takes a line of one routine for the same line of
+// another. Without it, a task renamed in the settings, or two tasks swapped,
+// would carry the code written in one routine cleanly into the other: their
+// stubs differ only in the name line, and the merge would keep the body in
+// place.
+//
+// The routines are those whose headers occur in the generated texts given to
+// the constructor: in C a line "void NAME(...)" without ';', up to the next
+// line "}" at the start of a line; in Asm a label standing alone on its line
+// ("brisk_" labels are jumps inside the generated routines), up to the next
+// return or retlw, and the interrupt routine from "ORG 4" up to its retfie.
+// A label or line of the user's that names no generated routine starts
+// nothing, so a local label inside a task keeps the task's lines together.
+class RoutineTagger {
+ public:
+  RoutineTagger(OutputLanguage language,
+                std::initializer_list<std::string_view> generated);
+
+  // `text` with each line's end as LF (a CR before an LF is dropped) and the
+  // tag of its routine in front of each line. Untag() undoes it.
+  std::string Tag(std::string_view text) const;
+
+ private:
+  int RoutineAt(std::string_view line) const;
+  void Learn(std::string_view text);
+
+  bool asm_;
+  std::unordered_map<std::string, int> routines_;  // name to tag number
+};
+
+// Removes the tag in front of each line that carries one; the lines that
+// carry none (the conflict markers of a merge) stay as they are.
+std::string Untag(std::string_view tagged);
+
+}  // namespace brisk
+
+#endif  // BRISK_CODEGEN_ROUTINE_TAGS_H_

@@ -36,13 +36,13 @@ void Show(const char* title, const std::string& text) {
   __builtin_trap();
 }
 
-void Structured(const brisk::testing::Chooser& choose) {
+void Structured(const brisk::Chooser& choose) {
   const brisk::RegenerationScenario s = brisk::RandomScenario(choose);
   const std::vector<std::string> failed = brisk::CheckRegeneration(s);
   if (!failed.empty()) Fail(failed.front(), s.base, s.file, s.skeleton);
 }
 
-void Raw(FuzzedDataProvider& data, const brisk::testing::Chooser& choose) {
+void Raw(FuzzedDataProvider& data, const brisk::Chooser& choose) {
   brisk::ProjectSettings settings = brisk::RandomScenario(choose).after;
   std::string skeleton;
   brisk::GenerateText(settings, skeleton);
@@ -98,7 +98,7 @@ void Raw(FuzzedDataProvider& data, const brisk::testing::Chooser& choose) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   FuzzedDataProvider data(bytes, size);
   const bool raw = data.ConsumeIntegralInRange(0, 7) == 0;
-  const brisk::testing::Chooser choose = [&data](uint32_t n) {
+  const brisk::Chooser choose = [&data](uint32_t n) {
     return data.ConsumeIntegralInRange<uint32_t>(0, n - 1);
   };
   if (raw) {

@@ -223,19 +223,17 @@ TEST_F(ApplicationTest, SettingsThatCannotBeSavedAreReportedAndGiveStatus1) {
   testing::WriteFileBytes(dir_.File("plain"), "");
   const std::string path = dir_.File("plain") + "/velmo.ini";
   ScriptedHost host({Click(kIdCancel)});
-  ::testing::internal::CaptureStderr();
   const int status = RunApplication(host, path);
-  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
-  ASSERT_FALSE(host.Messages().empty());
+  const std::string reason =
+      "Cannot create the folder " + dir_.File("plain") + ": Not a directory";
+  ASSERT_EQ(host.Messages().size(), 1u);
   const testing::MessageRecord& m = host.Messages().back();
   EXPECT_EQ(m.caption, "ERROR");
   EXPECT_EQ(m.icon, MessageIcon::kError);
-  EXPECT_EQ(m.text.rfind("The settings could not be saved:\n", 0), 0u)
-      << m.text;
-  EXPECT_NE(m.text.find(dir_.File("plain")), std::string::npos) << m.text;
-  EXPECT_EQ(err.rfind("brisk: ", 0), 0u) << err;
-  EXPECT_NE(err.find(dir_.File("plain")), std::string::npos) << err;
+  EXPECT_EQ(m.text, "The settings could not be saved:\n" + reason);
+  // "Path" when the Start page is left, then the settings at the end.
+  EXPECT_EQ(host.Diagnostics(), (std::vector<std::string>{reason, reason}));
 }
 
 TEST_F(ApplicationTest, ASettingsFolderThatIsReadOnlyIsReported) {
@@ -246,15 +244,15 @@ TEST_F(ApplicationTest, ASettingsFolderThatIsReadOnlyIsReported) {
   const std::string path = folder + "/velmo.ini";
   const int status = testing::RunUnprivileged([&] {
     ScriptedHost host({Click(kIdCancel)});
-    ::testing::internal::CaptureStderr();
     const int result = RunApplication(host, path);
-    const std::string err = ::testing::internal::GetCapturedStderr();
     const bool told =
         host.Messages().size() == 1 && host.Messages()[0].caption == "ERROR" &&
         host.Messages()[0].icon == MessageIcon::kError &&
         host.Messages()[0].text.rfind("The settings could not be saved:\n",
                                       0) == 0 &&
-        err.rfind("brisk: ", 0) == 0 && err.find(path) != std::string::npos;
+        !host.Diagnostics().empty() &&
+        host.Diagnostics().back().find(path) != std::string::npos &&
+        host.Messages()[0].text.ends_with(host.Diagnostics().back());
     if (!told) return 2;
     return result;
   });
@@ -269,9 +267,9 @@ TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {
   ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
   const int status = testing::RunUnprivileged([&] {
     ScriptedHost host({Click(4797), Click(kIdCancel)});
-    ::testing::internal::CaptureStderr();
     const int result = RunApplication(host, settings_path_);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string reason =
+        "Cannot read " + settings_path_ + ": Permission denied";
     // Told at the start (defaults used) and at the end (nothing saved).
     const bool told =
         host.Messages().size() == 2 &&
@@ -280,7 +278,12 @@ TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {
         host.Messages()[1].caption == "ERROR" &&
         host.Messages()[1].icon == MessageIcon::kError &&
         host.Dialogs().size() == 1 && !host.Dialogs()[0].Opened(4793).checked &&
-        err.rfind("brisk: ", 0) == 0;
+        host.Diagnostics() ==
+            std::vector<std::string>{
+                reason +
+                    "; the default settings are used and will not be saved "
+                    "over that file",
+                "the settings were not saved: " + reason};
     if (!told) return 2;
     return result;
   });

@@ -1,7 +1,5 @@
 #include "app/wizard.h"
 
-#include <cstdio>
-
 #include "pages/finish_page.h"
 #include "pages/handlers_page.h"
 #include "pages/interrupts_page.h"
@@ -12,6 +10,7 @@
 #include "pages/timers_page.h"
 #include "resources/templates.h"
 #include "settings/settings_store.h"
+#include "text/text_helpers.h"
 
 namespace brisk {
 namespace {
@@ -30,7 +29,7 @@ bool AnySourceEnabled(const ProjectSettings& s) {
 int Run(Host& host, int template_id, DialogProc& proc) {
   const DialogTemplate* tmpl = FindTemplate(template_id);
   if (tmpl == nullptr) {
-    std::fprintf(stderr, "brisk: dialog %d is missing\n", template_id);
+    host.ShowDiagnostic("dialog " + Decimal(template_id) + " is missing");
     return kIdCancel;
   }
   return RunModal(host, *tmpl, proc, nullptr);
@@ -96,7 +95,7 @@ int RunPages(Host& host, ProjectSettings& settings,
 
 void Report(Host& host, const std::string& text, const std::string& caption,
             MessageIcon icon, const std::string& diagnostic) {
-  std::fprintf(stderr, "brisk: %s\n", diagnostic.c_str());
+  host.ShowDiagnostic(diagnostic);
   host.ShowMessage(nullptr, text, caption, icon);
 }
 
@@ -147,8 +146,8 @@ int RunWizard(Host& host, ProjectSettings& settings,
 
 int RunApplication(Host& host, const std::string& settings_path) {
   ProjectSettings settings;
-  const SettingsResult loaded = LoadSettings(settings, settings_path);
-  if (!loaded.ok) {
+  const Result<LoadStatus> loaded = LoadSettings(settings, settings_path);
+  if (!loaded.ok()) {
     // The file holds settings that could not be read: saving this run over
     // it would lose them, so neither "Path" nor the settings are written.
     Report(host,
@@ -170,8 +169,8 @@ int RunApplication(Host& host, const std::string& settings_path) {
     return 1;
   }
   RunWizard(host, settings, settings_path);
-  const SettingsResult saved = SaveSettings(settings, settings_path);
-  if (!saved.ok) {
+  const Result<SaveStatus> saved = SaveSettings(settings, settings_path);
+  if (!saved.ok()) {
     Report(host, "The settings could not be saved:\n" + saved.reason, "ERROR",
            MessageIcon::kError, saved.reason);
     return 1;

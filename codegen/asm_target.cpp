@@ -1,7 +1,5 @@
 #include "codegen/asm_target.h"
 
-#include <charconv>
-
 namespace brisk {
 namespace {
 
@@ -43,13 +41,7 @@ LineList Configure(int16_t value, std::string_view what, std::string_view reg) {
 std::string Hex(int16_t value, int min_digits) {
   // Widened with its sign to 32 bits, then read as unsigned.
   const auto bits = static_cast<uint32_t>(static_cast<int32_t>(value));
-  char digits[8];
-  const auto result = std::to_chars(digits, digits + sizeof digits, bits, 16);
-  const std::string_view text(digits, result.ptr - digits);
-  std::string hex = "0x";
-  for (int n = static_cast<int>(text.size()); n < min_digits; ++n) hex += '0';
-  hex += text;
-  return hex;
+  return "0x" + HexDigits(bits, min_digits);
 }
 
 void ASM_CodeGenTarget::Reset() { VariableCounter = 0; }

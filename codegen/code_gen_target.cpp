@@ -30,7 +30,7 @@ TextString Line(std::initializer_list<std::string_view> pieces) {
   }
   // Each piece ends at its own NUL, as a C string would.
   std::string line;
-  for (std::string_view piece : pieces) line.append(NameText(piece));
+  for (std::string_view piece : pieces) line.append(UpToNul(piece));
   line.append("\r\n");
   return TextString(line);
 }
@@ -51,18 +51,6 @@ LineList OneLine(TextString line) {
 std::string Tabs(int count) {
   return count > 0 ? std::string(static_cast<size_t>(count), '\t')
                    : std::string();
-}
-
-std::string Decimal(int64_t value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  return std::string(digits, result.ptr);
-}
-
-std::string TwoDigits(int value) {
-  std::string text = Decimal(value);
-  if (text.size() < 2) text.insert(text.begin(), '0');
-  return text;
 }
 
 NumberedText::NumberedText(std::string_view before, int number,

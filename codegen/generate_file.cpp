@@ -199,7 +199,8 @@ class FileWriter {
 
 }  // namespace
 
-GenerateResult GenerateText(const ProjectSettings& settings, std::string& out) {
+Result<GenerateStatus> GenerateText(const ProjectSettings& settings,
+                                    std::string& out) {
   out.clear();
   if (settings.PS < 0 || settings.PS > 7) {
     return {GenerateStatus::kInvalidSettings,
@@ -223,14 +224,16 @@ GenerateResult GenerateText(const ProjectSettings& settings, std::string& out) {
   return {};
 }
 
-GenerateResult GenerateFile(const ProjectSettings& settings, FileOps& ops) {
+Result<GenerateStatus> GenerateFile(const ProjectSettings& settings,
+                                    FileOps& ops) {
   if (settings.OutputFile.Empty()) {
     return {GenerateStatus::kCannotOpen, "No output file has been chosen."};
   }
   std::string bytes;
-  GenerateResult result = GenerateText(settings, bytes);
-  if (result.status != GenerateStatus::kWritten) return result;
-  ReplaceResult written = ReplaceFile(settings.OutputFile.Str(), bytes, ops);
+  Result<GenerateStatus> result = GenerateText(settings, bytes);
+  if (!result.ok()) return result;
+  Result<ReplaceStatus> written =
+      ReplaceFile(settings.OutputFile.Str(), bytes, ops);
   switch (written.status) {
     case ReplaceStatus::kOk:
       return {};

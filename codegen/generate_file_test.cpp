@@ -19,7 +19,7 @@ using testing::FolderEntries;
 
 std::string Generate(const ProjectSettings& settings) {
   std::string out;
-  const GenerateResult result = GenerateText(settings, out);
+  const Result<GenerateStatus> result = GenerateText(settings, out);
   EXPECT_EQ(result.status, GenerateStatus::kWritten) << result.reason;
   EXPECT_EQ(result.reason, "");
   return out;
@@ -931,7 +931,7 @@ TEST(GenerateText, RefusesSettingsThatCannotBeGenerated) {
     ProjectSettings s;
     r.set(s);
     std::string out;
-    const GenerateResult result = GenerateText(s, out);
+    const Result<GenerateStatus> result = GenerateText(s, out);
     EXPECT_EQ(result.status, GenerateStatus::kInvalidSettings);
     EXPECT_EQ(result.reason, r.reason);
   }
@@ -964,7 +964,7 @@ TEST_F(GenerateFileTest, WritesExactlyTheGeneratedText) {
   ASSERT_EQ(GenerateText(settings_, expected).status, GenerateStatus::kWritten);
   // An older, longer file is replaced as a whole.
   testing::WriteFileBytes(path_, std::string(20000, 'x'));
-  const GenerateResult result = GenerateFile(settings_);
+  const Result<GenerateStatus> result = GenerateFile(settings_);
   EXPECT_EQ(result.status, GenerateStatus::kWritten);
   EXPECT_EQ(result.reason, "");
   EXPECT_EQ(testing::ReadFileBytes(path_), expected);
@@ -986,7 +986,7 @@ TEST_F(GenerateFileTest, FolderOrMissingFolderCannotBeOpened) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     settings_.OutputFile.Assign(c.path);
-    const GenerateResult result = GenerateFile(settings_);
+    const Result<GenerateStatus> result = GenerateFile(settings_);
     EXPECT_EQ(result.status, GenerateStatus::kCannotOpen);
     EXPECT_NE(result.reason, "");
     EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"folder"});
@@ -998,7 +998,7 @@ TEST_F(GenerateFileTest, FailedWriteKeepsTheOldFileWhole) {
   WriteOldFile();
   testing::FailingFileOps ops;
   ops.FailWritesAfter(100, ENOSPC);
-  const GenerateResult result = GenerateFile(settings_, ops);
+  const Result<GenerateStatus> result = GenerateFile(settings_, ops);
   EXPECT_EQ(result.status, GenerateStatus::kWriteFailed);
   EXPECT_TRUE(Holds(result.reason, path_)) << result.reason;
   EXPECT_GT(ops.BytesWritten(), 0u);
@@ -1020,7 +1020,7 @@ TEST_F(GenerateFileTest, RefusedSettingsWriteNothing) {
     ProjectSettings s = settings_;
     r.set(s);
     testing::FailingFileOps ops;
-    const GenerateResult result = GenerateFile(s, ops);
+    const Result<GenerateStatus> result = GenerateFile(s, ops);
     EXPECT_EQ(result.status, GenerateStatus::kInvalidSettings);
     EXPECT_EQ(result.reason, r.reason);
     EXPECT_TRUE(ops.Opened().empty());

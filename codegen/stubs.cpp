@@ -43,13 +43,13 @@ class StubWriter {
         handler_set_(handlers_) {
     for (size_t i = 0; i < kSources.size(); ++i) {
       source_names_[i] = settings.*kSources[i].enable != 0
-                             ? NameText(settings.*kSources[i].handler)
+                             ? UpToNul(settings.*kSources[i].handler)
                              : std::string_view();
     }
     // Timer names only count while TMR0 interrupts serve the timers.
     if (settings.T0IE != 0 && settings.PSA == 0) {
       for (int k = 0; k < kTimerCount; ++k) {
-        timers_[k] = NameText(settings.TimerHandler[k]);
+        timers_[k] = UpToNul(settings.TimerHandler[k]);
       }
     }
     if (settings.UseTask != 0) tasks_ = TaskList(settings);
@@ -156,7 +156,7 @@ std::vector<std::string_view> InterruptHandlerList(
   for (const InterruptSource& source : kSources) {
     const std::string& name = settings.*source.handler;
     if (settings.*source.enable != 0 && !NameEmpty(name)) {
-      names.push_back(NameText(name));
+      names.push_back(UpToNul(name));
     }
   }
   return names;

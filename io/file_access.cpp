@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "io/path.h"
+
 namespace brisk {
 
 namespace {
@@ -18,29 +20,24 @@ std::string Reason(const char* what, const std::string& path, int error) {
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::string& path) {
-  ReadResult result;
+Result<ReadStatus> ReadWholeFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) {
-      result.status = ReadStatus::kMissing;
-    } else {
-      result.status = ReadStatus::kFailed;
-      result.reason = Reason("Cannot read", path, errno);
-    }
-    return result;
+    if (errno == ENOENT || errno == ENOTDIR) return {ReadStatus::kMissing, ""};
+    return {ReadStatus::kFailed, Reason("Cannot read", path, errno)};
   }
+  Result<ReadStatus> result;
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
-      result.bytes.append(buffer, static_cast<size_t>(n));
+      bytes.append(buffer, static_cast<size_t>(n));
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
-      result.status = ReadStatus::kFailed;
-      result.reason = Reason("Cannot read", path, errno);
-      result.bytes.clear();
+      result = {ReadStatus::kFailed, Reason("Cannot read", path, errno)};
+      bytes.clear();
       break;
     }
   }
@@ -49,49 +46,45 @@ ReadResult ReadWholeFile(const std::string& path) {
   return result;
 }
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string MakeFolders(const std::string& path) {
-  if (path.empty()) return "";
-  // Each prefix that ends before a '/' (and the whole path) is one folder.
-  for (size_t end = 1; end <= path.size(); ++end) {
-    if (end < path.size() && path[end] != '/') continue;
-    const std::string folder = path.substr(0, end);
+Result<FolderStatus> MakeFolders(const std::string& path) {
+  const auto cannot = [](const std::string& folder, int error) {
+    return Result<FolderStatus>::Fail(
+        FolderStatus::kCannotCreate,
+        Reason("Cannot create the folder", folder, error));
+  };
+  for (const std::string& folder : FoldersDownTo(path)) {
     struct stat st {};
     if (stat(folder.c_str(), &st) == 0) {
-      if (!S_ISDIR(st.st_mode))
-        return Reason("Cannot create the folder", folder, ENOTDIR);
+      if (!S_ISDIR(st.st_mode)) return cannot(folder, ENOTDIR);
       continue;
     }
-    if (errno != ENOENT)
-      return Reason("Cannot create the folder", folder, errno);
+    if (errno != ENOENT) return cannot(folder, errno);
     // Another process may create it between the stat and here.
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-      return Reason("Cannot create the folder", folder, errno);
+      return cannot(folder, errno);
   }
-  return "";
+  return {};
 }
 
 FileLock::~FileLock() { Release(); }
 
-std::string FileLock::Acquire(const std::string& lock_path) {
+Result<LockStatus> FileLock::Acquire(const std::string& lock_path) {
   Release();
+  const auto cannot = [&](int error) {
+    return Result<LockStatus>::Fail(LockStatus::kCannotLock,
+                                    Reason("Cannot lock", lock_path, error));
+  };
   const int fd =
       ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0) return Reason("Cannot lock", lock_path, errno);
+  if (fd < 0) return cannot(errno);
   while (flock(fd, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
     const int error = errno;
     ::close(fd);  // nothing was written through it
-    return Reason("Cannot lock", lock_path, error);
+    return cannot(error);
   }
   fd_ = fd;
-  return "";
+  return {};
 }
 
 void FileLock::Release() {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "text/result.h"
+
 namespace brisk {
 
 enum class ReadStatus {
@@ -11,26 +13,27 @@ enum class ReadStatus {
   kFailed,   // it exists but cannot be read
 };
 
-struct ReadResult {
-  ReadStatus status = ReadStatus::kOk;
-  std::string bytes;   // the whole file when kOk
-  std::string reason;  // for the user when kFailed: names the file and error
+// Reads the whole file at `path` into `bytes` (left empty unless kOk). A
+// missing file (or missing folder) is kMissing with no reason: for the
+// callers, not an error. Anything else that stops the read is kFailed with a
+// reason such as "Cannot read /x/velmo.ini: Permission denied".
+Result<ReadStatus> ReadWholeFile(const std::string& path, std::string& bytes);
+
+enum class FolderStatus {
+  kOk = 0,
+  kCannotCreate,  // a folder on the way is missing and cannot be made
 };
 
-// Reads the whole file at `path`. A missing file (or missing folder) is
-// kMissing, not an error; anything else that stops the read is kFailed with
-// a reason such as "Cannot read /x/velmo.ini: Permission denied".
-ReadResult ReadWholeFile(const std::string& path);
-
 // Creates the folder `path` and every missing folder above it (mode 0700
-// for the ones it creates), like `mkdir -p`. Returns "" on success (also when
-// all of them exist), otherwise a reason such as
-// "Cannot create the folder /x/y: Permission denied".
-std::string MakeFolders(const std::string& path);
+// for the ones it creates), like `mkdir -p`; ok also when all of them exist.
+// Otherwise the reason names the folder, e.g. "Cannot create the folder
+// /x/y: Permission denied".
+Result<FolderStatus> MakeFolders(const std::string& path);
 
-// The folder part of `path`: everything before its last '/', "/" for a file
-// in the root, "." for a bare name.
-std::string FolderOf(const std::string& path);
+enum class LockStatus {
+  kOk = 0,
+  kCannotLock,  // the lock file cannot be opened or locked
+};
 
 // An exclusive advisory lock (flock) on a lock file, held from a successful
 // Acquire() until the object goes or Release() is called. Processes that lock
@@ -44,9 +47,9 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  // Waits for the lock on `lock_path`. Returns "" when held, otherwise a
-  // reason such as "Cannot lock /x/velmo.ini.lock: Permission denied".
-  std::string Acquire(const std::string& lock_path);
+  // Waits for the lock on `lock_path`. Ok when held, otherwise the reason,
+  // such as "Cannot lock /x/velmo.ini.lock: Permission denied".
+  Result<LockStatus> Acquire(const std::string& lock_path);
   void Release();
   bool Held() const { return fd_ >= 0; }
 

@@ -24,9 +24,10 @@ TEST(ReadWholeFile, ReadsEveryByteIncludingNulAndLongLines) {
   bytes.push_back('\0');
   bytes += std::string(200000, 'x');
   WriteFileBytes(dir.File("f"), bytes);
-  const ReadResult result = ReadWholeFile(dir.File("f"));
+  std::string read = "stale";
+  const Result<ReadStatus> result = ReadWholeFile(dir.File("f"), read);
   EXPECT_EQ(result.status, ReadStatus::kOk);
-  EXPECT_EQ(result.bytes, bytes);
+  EXPECT_EQ(read, bytes);
 }
 
 TEST(ReadWholeFile, MissingFileOrFolderIsNotAnError) {
@@ -35,15 +36,18 @@ TEST(ReadWholeFile, MissingFileOrFolderIsNotAnError) {
   for (const std::string& path :
        {dir.File("none"), dir.File("no/folder/f"), dir.File("plain/f")}) {
     SCOPED_TRACE(path);
-    const ReadResult result = ReadWholeFile(path);
+    std::string read = "stale";
+    const Result<ReadStatus> result = ReadWholeFile(path, read);
     EXPECT_EQ(result.status, ReadStatus::kMissing);
     EXPECT_EQ(result.reason, "");
+    EXPECT_EQ(read, "");
   }
 }
 
 TEST(ReadWholeFile, FolderIsAFailureWithAReason) {
   TempDir dir;
-  const ReadResult result = ReadWholeFile(dir.Path());
+  std::string read;
+  const Result<ReadStatus> result = ReadWholeFile(dir.Path(), read);
   EXPECT_EQ(result.status, ReadStatus::kFailed);
   EXPECT_EQ(result.reason, "Cannot read " + dir.Path() + ": Is a directory");
 }
@@ -54,7 +58,8 @@ TEST(ReadWholeFile, UnreadableFileIsAFailure) {
   WriteFileBytes(dir.File("secret"), "x");
   ASSERT_EQ(chmod(dir.File("secret").c_str(), 0200), 0);
   const int status = testing::RunUnprivileged([&] {
-    return static_cast<int>(ReadWholeFile(dir.File("secret")).status);
+    std::string read;
+    return static_cast<int>(ReadWholeFile(dir.File("secret"), read).status);
   });
   EXPECT_EQ(status, static_cast<int>(ReadStatus::kFailed));
 }
@@ -62,7 +67,7 @@ TEST(ReadWholeFile, UnreadableFileIsAFailure) {
 TEST(MakeFolders, CreatesEveryMissingFolderPrivately) {
   TempDir dir;
   const std::string deep = dir.File("a/b/c");
-  EXPECT_EQ(MakeFolders(deep), "");
+  EXPECT_TRUE(MakeFolders(deep).ok());
   struct stat st {};
   for (const std::string& folder : {dir.File("a"), dir.File("a/b"), deep}) {
     SCOPED_TRACE(folder);
@@ -70,24 +75,18 @@ TEST(MakeFolders, CreatesEveryMissingFolderPrivately) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
   }
-  EXPECT_EQ(MakeFolders(deep), "");  // all there already
-  EXPECT_EQ(MakeFolders(deep + "/"), "");
+  EXPECT_TRUE(MakeFolders(deep).ok());  // all there already
+  EXPECT_TRUE(MakeFolders(deep + "/").ok());
 }
 
 TEST(MakeFolders, FileInTheWayIsReported) {
   TempDir dir;
   WriteFileBytes(dir.File("file"), "x");
-  EXPECT_EQ(
-      MakeFolders(dir.File("file/sub")),
-      "Cannot create the folder " + dir.File("file") + ": Not a directory");
+  const Result<FolderStatus> made = MakeFolders(dir.File("file/sub"));
+  EXPECT_EQ(made.status, FolderStatus::kCannotCreate);
+  EXPECT_EQ(made.reason, "Cannot create the folder " + dir.File("file") +
+                             ": Not a directory");
   EXPECT_EQ(ReadFileBytes(dir.File("file")), "x");
-}
-
-TEST(FolderOf, GivesTheFolderPart) {
-  EXPECT_EQ(FolderOf("/home/u/.config/velmo.ini"), "/home/u/.config");
-  EXPECT_EQ(FolderOf("/velmo.ini"), "/");
-  EXPECT_EQ(FolderOf("velmo.ini"), ".");
-  EXPECT_EQ(FolderOf("a/b"), "a");
 }
 
 TEST(FileLock, SecondProcessWaitsUntilTheFirstReleases) {
@@ -104,11 +103,11 @@ TEST(FileLock, SecondProcessWaitsUntilTheFirstReleases) {
     char byte;
     if (read(go[0], &byte, 1) != 1) _exit(2);
     FileLock other;
-    _exit(other.Acquire(lock_path).empty() ? 0 : 1);
+    _exit(other.Acquire(lock_path).ok() ? 0 : 1);
   }
   close(go[0]);
   FileLock lock;
-  ASSERT_EQ(lock.Acquire(lock_path), "");
+  ASSERT_TRUE(lock.Acquire(lock_path).ok());
   ASSERT_TRUE(lock.Held());
   ASSERT_EQ(write(go[1], "g", 1), 1);
   close(go[1]);
@@ -129,7 +128,7 @@ TEST(FileLock, LockEndsWhenItsHolderIsKilled) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     FileLock lock;
-    if (!lock.Acquire(lock_path).empty()) _exit(1);
+    if (!lock.Acquire(lock_path).ok()) _exit(1);
     raise(SIGKILL);
     _exit(2);
   }
@@ -137,14 +136,15 @@ TEST(FileLock, LockEndsWhenItsHolderIsKilled) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
   FileLock lock;
-  EXPECT_EQ(lock.Acquire(lock_path), "");
+  EXPECT_TRUE(lock.Acquire(lock_path).ok());
 }
 
 TEST(FileLock, MissingFolderGivesAReason) {
   TempDir dir;
-  EXPECT_EQ(
-      FileLock().Acquire(dir.File("none/x.lock")),
-      "Cannot lock " + dir.File("none/x.lock") + ": No such file or directory");
+  const Result<LockStatus> locked = FileLock().Acquire(dir.File("none/x.lock"));
+  EXPECT_EQ(locked.status, LockStatus::kCannotLock);
+  EXPECT_EQ(locked.reason, "Cannot lock " + dir.File("none/x.lock") +
+                               ": No such file or directory");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "io/file_access.h"
+#include "io/path.h"
 
 namespace brisk {
 
@@ -43,16 +43,16 @@ constexpr int kMaxLinkHops = 40;
 // Attempts at a fresh temporary name before giving up.
 constexpr int kMaxTempAttempts = 100;
 
-ReplaceResult Failure(ReplaceStatus status, const char* verb,
-                      const std::string& path, int error) {
+Result<ReplaceStatus> Failure(ReplaceStatus status, const char* verb,
+                              const std::string& path, int error) {
   return {status, std::string(verb) + " " + path + ": " + std::strerror(error)};
 }
 
-ReplaceResult CannotOpen(const std::string& path, int error) {
+Result<ReplaceStatus> CannotOpen(const std::string& path, int error) {
   return Failure(ReplaceStatus::kCannotOpen, "Cannot open", path, error);
 }
 
-ReplaceResult WriteFailed(const std::string& path, int error) {
+Result<ReplaceStatus> WriteFailed(const std::string& path, int error) {
   return Failure(ReplaceStatus::kWriteFailed, "Cannot write", path, error);
 }
 
@@ -85,8 +85,8 @@ int ResolveLinks(const std::string& path, std::string& resolved, bool& exists,
       target.resize(target.size() * 2 + 64);
     }
     if (target.empty()) return ENOENT;
-    resolved =
-        target.front() == '/' ? target : FolderOf(resolved) + "/" + target;
+    // A relative target is relative to the folder of the link.
+    resolved = JoinPath(FolderOf(resolved), target);
   }
   return ELOOP;
 }
@@ -117,8 +117,9 @@ int FsyncRetrying(FileOps& ops, int fd) {
 }
 
 // Devices and pipes cannot be replaced: the bytes go to them directly.
-ReplaceResult WriteInPlace(const std::string& path, const std::string& target,
-                           std::string_view bytes, FileOps& ops) {
+Result<ReplaceStatus> WriteInPlace(const std::string& path,
+                                   const std::string& target,
+                                   std::string_view bytes, FileOps& ops) {
   // O_NONBLOCK so that a pipe nobody reads fails at once (ENXIO) instead of
   // hanging; the writes themselves block as usual.
   const int fd =
@@ -160,18 +161,13 @@ std::string TempName(const std::string& target, unsigned attempt) {
     c = kDigits[x % (sizeof(kDigits) - 1)];
     x /= sizeof(kDigits) - 1;
   }
-  const size_t slash = target.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string name =
-      slash == std::string::npos ? target : target.substr(slash + 1);
-  return folder + "." + name + "." + suffix;
+  return FolderWithSeparator(target) + "." + BaseName(target) + "." + suffix;
 }
 
 }  // namespace
 
-ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes,
-                          FileOps& ops) {
+Result<ReplaceStatus> ReplaceFile(const std::string& path,
+                                  std::string_view bytes, FileOps& ops) {
   if (path.empty()) return CannotOpen("\"\"", ENOENT);
   std::string target;
   bool exists = false;
@@ -222,7 +218,7 @@ ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes,
   } else {
     ops.Close(fd);  // the earlier error is the one worth reporting
   }
-  ReplaceResult result;
+  Result<ReplaceStatus> result;
   if (error != 0) {
     result = WriteFailed(path, error);
   } else if (ops.Rename(temp.c_str(), target.c_str()) != 0) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/result.h"
+
 namespace brisk {
 
 // The POSIX calls through which files are replaced. It exists so that tests
@@ -32,20 +34,17 @@ enum class ReplaceStatus {
   kWriteFailed,  // a write, flush or rename failed; the old file is whole
 };
 
-struct ReplaceResult {
-  ReplaceStatus status = ReplaceStatus::kOk;
-  std::string reason;  // for the user: names the file and the system's error
-};
-
 // Makes the file at `path` hold exactly `bytes`.
 // A regular file (or a new one) is written to a temporary file beside it,
 // flushed and renamed over it only when every byte is written, keeping an
 // existing file's permissions; a symbolic link replaces the file it points to.
 // A target that exists but is not a regular file (a device, a pipe) is written
 // in place. A folder, a missing folder or a file that cannot be written gives
-// kCannotOpen and changes nothing. No temporary file is left behind.
-ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes,
-                          FileOps& ops = RealFileOps());
+// kCannotOpen and changes nothing. No temporary file is left behind. A
+// failure's reason names the file and the system's error.
+Result<ReplaceStatus> ReplaceFile(const std::string& path,
+                                  std::string_view bytes,
+                                  FileOps& ops = RealFileOps());
 
 }  // namespace brisk
 

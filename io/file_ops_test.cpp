@@ -54,13 +54,15 @@ TEST(ReplaceFile, HandlesEveryKindOfTarget) {
        ReplaceStatus::kOk,
        [&](const TempDir& dir, const std::string&) {
          EXPECT_EQ(ReadFileBytes(dir.File("out.c")), kNew);
-         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"out.c"});
+         EXPECT_EQ(FolderEntries(dir.Path()),
+                   std::vector<std::string>{"out.c"});
        }},
       {"new file", [](const TempDir& dir) { return dir.File("fresh.asm"); },
        ReplaceStatus::kOk,
        [&](const TempDir& dir, const std::string&) {
          EXPECT_EQ(ReadFileBytes(dir.File("fresh.asm")), kNew);
-         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"fresh.asm"});
+         EXPECT_EQ(FolderEntries(dir.Path()),
+                   std::vector<std::string>{"fresh.asm"});
        }},
       {"symbolic link to a file in another folder",
        [](const TempDir& dir) {
@@ -122,7 +124,8 @@ TEST(ReplaceFile, HandlesEveryKindOfTarget) {
        [&](const TempDir& dir, const std::string& path) {
          EXPECT_TRUE(S_ISDIR(ModeOf(path)));
          EXPECT_EQ(FolderEntries(path), std::vector<std::string>{});
-         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"folder"});
+         EXPECT_EQ(FolderEntries(dir.Path()),
+                   std::vector<std::string>{"folder"});
        }},
       {"path ending in a slash",
        [](const TempDir& dir) { return dir.File("nofile/"); },
@@ -166,7 +169,7 @@ TEST(ReplaceFile, HandlesEveryKindOfTarget) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const std::string path = c.make(dir);
-    const ReplaceResult result = ReplaceFile(path, kNew);
+    const Result<ReplaceStatus> result = ReplaceFile(path, kNew);
     EXPECT_EQ(result.status, c.expected) << result.reason;
     if (c.expected == ReplaceStatus::kOk) {
       EXPECT_EQ(result.reason, "");
@@ -195,7 +198,7 @@ TEST(ReplaceFile, WritesIntoAPipeThatHasAReader) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const int reader = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  const ReplaceResult result = ReplaceFile(fifo, "through the pipe");
+  const Result<ReplaceStatus> result = ReplaceFile(fifo, "through the pipe");
   EXPECT_EQ(result.status, ReplaceStatus::kOk) << result.reason;
   char buffer[64] = {};
   const ssize_t n = read(reader, buffer, sizeof buffer);
@@ -207,7 +210,7 @@ TEST(ReplaceFile, WritesIntoAPipeThatHasAReader) {
 }
 
 TEST(ReplaceFile, FullDeviceReportsNoSpace) {
-  const ReplaceResult result = ReplaceFile("/dev/full", "bytes");
+  const Result<ReplaceStatus> result = ReplaceFile("/dev/full", "bytes");
   EXPECT_EQ(result.status, ReplaceStatus::kWriteFailed);
   EXPECT_EQ(result.reason, "Cannot write /dev/full: No space left on device");
   EXPECT_TRUE(S_ISCHR(ModeOf("/dev/full")));
@@ -230,7 +233,7 @@ TEST(ReplaceFile, KeepsTheModeOfAnExistingFile) {
 TEST(ReplaceFile, NewFileTakesTheUmask) {
   TempDir dir;
   const mode_t old_mask = umask(027);
-  const ReplaceResult result = ReplaceFile(dir.File("new.c"), "x");
+  const Result<ReplaceStatus> result = ReplaceFile(dir.File("new.c"), "x");
   umask(old_mask);
   ASSERT_EQ(result.status, ReplaceStatus::kOk) << result.reason;
   EXPECT_EQ(ModeOf(dir.File("new.c")) & 07777, 0640u);
@@ -259,7 +262,8 @@ TEST(ReplaceFile, ContinuesAfterShortAndInterruptedWrites) {
   FailingFileOps ops;
   ops.LimitWriteSize(7);
   ops.InterruptWrites(3);
-  const ReplaceResult result = ReplaceFile(dir.File("out.c"), bytes, ops);
+  const Result<ReplaceStatus> result =
+      ReplaceFile(dir.File("out.c"), bytes, ops);
   EXPECT_EQ(result.status, ReplaceStatus::kOk) << result.reason;
   EXPECT_EQ(ReadFileBytes(dir.File("out.c")), bytes);
   EXPECT_EQ(ops.BytesWritten(), bytes.size());
@@ -312,7 +316,7 @@ TEST(ReplaceFile, FailureLeavesTheOldFileWholeAndNoTemporaryFile) {
       if (existing) WriteFileBytes(path, kOld);
       FailingFileOps ops;
       c.arm(ops);
-      const ReplaceResult result = ReplaceFile(path, kNew, ops);
+      const Result<ReplaceStatus> result = ReplaceFile(path, kNew, ops);
       EXPECT_EQ(result.status, c.expected);
       EXPECT_EQ(result.reason, c.reason_start + path + c.reason_end);
       if (existing) {

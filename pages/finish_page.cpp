@@ -127,7 +127,7 @@ void FinishPage::OnInit(Dialog& dialog) {
 }
 
 void FinishPage::Generate(Dialog& dialog) {
-  const GenerateResult result = GenerateFile(settings_, ops_);
+  const Result<GenerateStatus> result = GenerateFile(settings_, ops_);
   switch (result.status) {
     case GenerateStatus::kWritten:
       host_.ShowMessage(&dialog,

@@ -1,8 +1,8 @@
 #include "pages/start_page.h"
 
-#include <cstdio>
 #include <utility>
 
+#include "io/path.h"
 #include "pages/about_box.h"
 #include "pages/page_contract.h"
 #include "resources/templates.h"
@@ -27,14 +27,6 @@ bool SelectedLanguage(const Dialog& dialog, OutputLanguage& language) {
   if (row < 0) return false;
   language = static_cast<OutputLanguage>(dialog.GetItemData(kLanguage, row));
   return true;
-}
-
-// The folder of a chosen file as the chooser takes it back: everything up to
-// and including the last '/', "" (the working folder) when there is none.
-std::string FolderWithSeparator(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  return path.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -93,6 +85,7 @@ void StartPage::Browse(Dialog& dialog) {
   std::optional<std::string> chosen = host_.ChooseOpenFile(&dialog, request);
   if (!chosen) return;
   settings_.BrowseFileName = std::move(*chosen);
+  // The chooser takes the folder back as a prefix; "" is the working folder.
   settings_.Path = FolderWithSeparator(settings_.BrowseFileName);
   settings_.OutputFile.Assign(settings_.BrowseFileName);
   dialog.SetItemText(kFileName, settings_.BrowseFileName);
@@ -104,10 +97,10 @@ void StartPage::Leave(Dialog& dialog, int id) {
   settings_.UseTask = dialog.IsButtonChecked(kUseTask) ? 1 : 0;
   settings_.PullUp = dialog.IsButtonChecked(kPullUp) ? 1 : 0;
   if (!settings_path_.empty()) {
-    const SettingsResult written = WritePathKey(settings_path_, settings_.Path);
-    if (!written.ok) {
-      std::fprintf(stderr, "brisk: %s\n", written.reason.c_str());
-    }
+    // The wizard goes on without it: the folder is only a convenience.
+    const Result<SaveStatus> written =
+        WritePathKey(settings_path_, settings_.Path);
+    if (!written.ok()) host_.ShowDiagnostic(written.reason);
   }
   SelectedLanguage(dialog, settings_.Language);
   LeavePage(dialog, settings_, id);

@@ -85,7 +85,7 @@ TEST_F(StartPageTest, NextAndExitStoreTheControlsAndWritePath) {
 }
 
 TEST_F(StartPageTest, PathIsWrittenAlsoWhenEmpty) {
-  ASSERT_TRUE(WritePathKey(settings_path_, "/old/folder/").ok);
+  ASSERT_TRUE(WritePathKey(settings_path_, "/old/folder/").ok());
   ScriptedHost host({Click(kIdNext)});
   Run(host);
   EXPECT_EQ(ReadPathKey(settings_path_), "");
@@ -209,19 +209,18 @@ TEST_F(StartPageTest, AboutOpensOverThePageAndChangesNothing) {
   EXPECT_EQ(settings_.PagePosition.top, 100);
 }
 
-TEST_F(StartPageTest, AFailedPathWriteIsReportedOnStandardError) {
+TEST_F(StartPageTest, AFailedPathWriteIsADiagnosticAndThePageGoesOn) {
   // A settings file whose folder is a plain file cannot be written by
   // anyone, root included.
   testing::WriteFileBytes(dir_.File("plain"), "not a folder");
   settings_path_ = dir_.File("plain") + "/velmo.ini";
   settings_.Path = "/chosen/";
   ScriptedHost host({Click(kIdNext)});
-  ::testing::internal::CaptureStderr();
   const int result = Run(host);
-  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(result, kIdNext);
-  EXPECT_EQ(err.rfind("brisk: ", 0), 0u) << err;
-  EXPECT_NE(err.find(dir_.File("plain")), std::string::npos) << err;
+  EXPECT_EQ(host.Diagnostics(),
+            std::vector<std::string>{"Cannot create the folder " +
+                                     dir_.File("plain") + ": Not a directory"});
   EXPECT_TRUE(host.Messages().empty());
 }
 

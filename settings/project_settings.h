@@ -6,14 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "text/text_helpers.h"
 #include "text/text_string.h"
 
 namespace brisk {
 
-inline constexpr int kTaskSlots = 64;    // slots of ProjectSettings::Tasks
-inline constexpr int kSavedTasks = 8;    // TSK00..TSK07 in the settings file
-inline constexpr int kTimerCount = 3;    // software timers
-inline constexpr size_t kNameMax = 63;   // longest handler, timer or task name
+inline constexpr int kTaskSlots = 64;   // slots of ProjectSettings::Tasks
+inline constexpr int kSavedTasks = 8;   // TSK00..TSK07 in the settings file
+inline constexpr int kTimerCount = 3;   // software timers
+inline constexpr size_t kNameMax = 63;  // longest handler, timer or task name
 inline constexpr int32_t kPositionUnknown = 65535;
 
 // The language of the generated file. Stored as a plain int so that any value
@@ -49,9 +50,9 @@ struct ProjectSettings {
   int16_t PortB = 0;  // bit n set: pin RBn is an input
   std::array<std::string, kTimerCount> TimerHandler{};  // empty: not used
   std::array<int32_t, kTimerCount> TimerPeriod{10000, 10000, 10000};  // 0.1 ms
-  int32_t Clock = 4000;  // kHz
-  int32_t PSA = 0;       // 0: prescaler serves TMR0, else the watchdog
-  int16_t PS = 7;        // prescaler rate index, 0..7 from the pages
+  int32_t Clock = 4000;                                               // kHz
+  int32_t PSA = 0;  // 0: prescaler serves TMR0, else the watchdog
+  int16_t PS = 7;   // prescaler rate index, 0..7 from the pages
   std::string EEIE_Handler = "eeieHandler";
   std::string T0IE_Handler = "tmrHandler";
   std::string INTE_Handler = "inteHandler";
@@ -79,9 +80,7 @@ struct ProjectSettings {
 // The first kNameMax bytes of `text` (and nothing after a NUL): what a
 // 64-character name field keeps of a longer text.
 inline std::string CutToName(std::string_view text) {
-  const size_t nul = text.find('\0');
-  if (nul != std::string_view::npos) text = text.substr(0, nul);
-  return std::string(text.substr(0, kNameMax));
+  return std::string(UpToNul(text).substr(0, kNameMax));
 }
 
 }  // namespace brisk

@@ -3,13 +3,14 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <utility>
 
 #include "io/file_access.h"
+#include "io/path.h"
 #include "settings/profile_file.h"
+#include "text/text_helpers.h"
 
 namespace brisk {
 
@@ -19,10 +20,12 @@ constexpr std::string_view kSection = "Brisk";
 constexpr const char* kHandlerKeys[] = {"EEIE_Handler", "T0IE_Handler",
                                         "INTE_Handler", "RBIE_Handler"};
 
-// "%02d" of a key number, after `prefix`; `suffix` follows the number.
-std::string NumberedKey(const char* prefix, int n, const char* suffix = "") {
-  char key[32];
-  std::snprintf(key, sizeof key, "%s%02d%s", prefix, n, suffix);
+// `prefix`, the key number in two digits, then `suffix`: "TMR01p".
+std::string NumberedKey(std::string_view prefix, int n,
+                        std::string_view suffix = "") {
+  std::string key(prefix);
+  key += TwoDigits(n);
+  key += suffix;
   return key;
 }
 
@@ -30,33 +33,35 @@ std::string FlagText(int32_t flag) { return flag != 0 ? "1" : "0"; }
 
 // Applies `edit` to the file at `path` as one update: the folder is made
 // when missing, and under the lock shared by every instance the current file
-// is read, edited in memory and replaced in one go. Returns "" or a reason.
-std::string UpdateSettingsFile(const std::string& path,
-                               const std::function<void(ProfileFile&)>& edit,
-                               FileOps& ops) {
-  if (path.empty()) return "Cannot save the settings: no settings file name.";
-  if (std::string reason = MakeFolders(FolderOf(path)); !reason.empty())
-    return reason;
+// is read, edited in memory and replaced in one go.
+Result<SaveStatus> UpdateSettingsFile(
+    const std::string& path, const std::function<void(ProfileFile&)>& edit,
+    FileOps& ops) {
+  using Saved = Result<SaveStatus>;
+  if (path.empty()) {
+    return Saved::Fail(SaveStatus::kNoFileName,
+                       "Cannot save the settings: no settings file name.");
+  }
+  if (Result<FolderStatus> made = MakeFolders(FolderOf(path)); !made.ok())
+    return Saved::Fail(SaveStatus::kCannotMakeFolder, std::move(made.reason));
   // The settings file itself is replaced by a rename, so it cannot carry the
   // lock: a lock on it would stay with the old, unlinked file.
   FileLock lock;
-  if (std::string reason = lock.Acquire(path + ".lock"); !reason.empty())
-    return reason;
-  const ReadResult current = ReadWholeFile(path);
+  if (Result<LockStatus> locked = lock.Acquire(path + ".lock"); !locked.ok())
+    return Saved::Fail(SaveStatus::kCannotLock, std::move(locked.reason));
+  std::string bytes;
   // Writing over a file that could not be read would lose its other lines.
-  if (current.status == ReadStatus::kFailed) return current.reason;
-  ProfileFile file = ProfileFile::Parse(current.bytes);
+  if (Result<ReadStatus> current = ReadWholeFile(path, bytes);
+      current.status == ReadStatus::kFailed) {
+    return Saved::Fail(SaveStatus::kUnreadable, std::move(current.reason));
+  }
+  ProfileFile file = ProfileFile::Parse(bytes);
   edit(file);
-  const ReplaceResult written = ReplaceFile(path, file.Serialize(), ops);
-  if (written.status != ReplaceStatus::kOk) return written.reason;
-  return "";
-}
-
-SettingsResult ToResult(std::string reason) {
-  SettingsResult result;
-  result.ok = reason.empty();
-  result.reason = std::move(reason);
-  return result;
+  if (Result<ReplaceStatus> written = ReplaceFile(path, file.Serialize(), ops);
+      !written.ok()) {
+    return Saved::Fail(SaveStatus::kCannotWrite, std::move(written.reason));
+  }
+  return Saved::Ok();
 }
 
 void WriteAllKeys(const ProjectSettings& settings, ProfileFile& file) {
@@ -69,17 +74,17 @@ void WriteAllKeys(const ProjectSettings& settings, ProfileFile& file) {
     file.SetString(kSection, NumberedKey("TSK", n),
                    list_ended ? std::string_view() : task.View());
   }
-  file.SetString(kSection, "PortA", std::to_string(settings.PortA));
-  file.SetString(kSection, "PortB", std::to_string(settings.PortB));
+  file.SetString(kSection, "PortA", Decimal(settings.PortA));
+  file.SetString(kSection, "PortB", Decimal(settings.PortB));
   for (int n = 0; n < kTimerCount; ++n) {
     const size_t i = static_cast<size_t>(n);
     file.SetString(kSection, NumberedKey("TMR", n), settings.TimerHandler[i]);
     file.SetString(kSection, NumberedKey("TMR", n, "p"),
-                   std::to_string(settings.TimerPeriod[i]));
+                   Decimal(settings.TimerPeriod[i]));
   }
-  file.SetString(kSection, "Clock", std::to_string(settings.Clock));
+  file.SetString(kSection, "Clock", Decimal(settings.Clock));
   file.SetString(kSection, "PSA", FlagText(settings.PSA));
-  file.SetString(kSection, "PS", std::to_string(settings.PS));
+  file.SetString(kSection, "PS", Decimal(settings.PS));
   const std::string* handlers[] = {
       &settings.EEIE_Handler, &settings.T0IE_Handler, &settings.INTE_Handler,
       &settings.RBIE_Handler};
@@ -108,21 +113,23 @@ void WriteAllKeys(const ProjectSettings& settings, ProfileFile& file) {
 std::string DefaultSettingsPath() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   if (config != nullptr && *config != '\0')
-    return std::string(config) + "/velmo.ini";
+    return JoinPath(config, "velmo.ini");
   std::string home;
   if (const char* env = std::getenv("HOME"); env != nullptr && *env != '\0') {
     home = env;
   } else if (const passwd* user = getpwuid(getuid()); user != nullptr) {
     home = user->pw_dir;
   }
-  return home + "/.config/velmo.ini";
+  // With no home folder at all, the one of the root.
+  return JoinPath(home.empty() ? "/" : home, ".config/velmo.ini");
 }
 
-SettingsResult LoadSettings(ProjectSettings& settings,
-                            const std::string& path) {
-  const ReadResult read = ReadWholeFile(path);
+Result<LoadStatus> LoadSettings(ProjectSettings& settings,
+                                const std::string& path) {
+  std::string bytes;
+  const Result<ReadStatus> read = ReadWholeFile(path, bytes);
   const ProfileFile file = read.status == ReadStatus::kOk
-                               ? ProfileFile::Parse(read.bytes)
+                               ? ProfileFile::Parse(bytes)
                                : ProfileFile();
   const auto get_int = [&](std::string_view key, int32_t default_value) {
     return file.GetInt(kSection, key, default_value);
@@ -168,34 +175,37 @@ SettingsResult LoadSettings(ProjectSettings& settings,
     settings.Tasks[static_cast<size_t>(n)] =
         TextString(get_name(NumberedKey("TSK", n), ""));
   }
-  return ToResult(read.status == ReadStatus::kFailed ? read.reason : "");
+  if (read.status == ReadStatus::kFailed)
+    return Result<LoadStatus>::Fail(LoadStatus::kUnreadable, read.reason);
+  return Result<LoadStatus>::Ok();
 }
 
-SettingsResult SaveSettings(const ProjectSettings& settings,
-                            const std::string& path, FileOps& ops) {
-  return ToResult(UpdateSettingsFile(
-      path, [&](ProfileFile& file) { WriteAllKeys(settings, file); }, ops));
+Result<SaveStatus> SaveSettings(const ProjectSettings& settings,
+                                const std::string& path, FileOps& ops) {
+  return UpdateSettingsFile(
+      path, [&](ProfileFile& file) { WriteAllKeys(settings, file); }, ops);
 }
 
-SettingsResult SaveSettings(const ProjectSettings& settings,
-                            const std::string& path) {
+Result<SaveStatus> SaveSettings(const ProjectSettings& settings,
+                                const std::string& path) {
   return SaveSettings(settings, path, RealFileOps());
 }
 
 std::string ReadPathKey(const std::string& path) {
-  const ReadResult read = ReadWholeFile(path);
-  if (read.status != ReadStatus::kOk) return "";
-  return ProfileFile::Parse(read.bytes).GetString(kSection, "Path", "");
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes).ok()) return "";
+  return ProfileFile::Parse(bytes).GetString(kSection, "Path", "");
 }
 
-SettingsResult WritePathKey(const std::string& path, std::string_view value,
-                            FileOps& ops) {
-  return ToResult(UpdateSettingsFile(
+Result<SaveStatus> WritePathKey(const std::string& path, std::string_view value,
+                                FileOps& ops) {
+  return UpdateSettingsFile(
       path, [&](ProfileFile& file) { file.SetString(kSection, "Path", value); },
-      ops));
+      ops);
 }
 
-SettingsResult WritePathKey(const std::string& path, std::string_view value) {
+Result<SaveStatus> WritePathKey(const std::string& path,
+                                std::string_view value) {
   return WritePathKey(path, value, RealFileOps());
 }
 

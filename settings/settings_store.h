@@ -6,14 +6,27 @@
 
 #include "io/file_ops.h"
 #include "settings/project_settings.h"
+#include "text/result.h"
 
 namespace brisk {
 
-// Outcome of a settings-file operation. `reason` is a sentence for the user
-// that names the file and what went wrong; empty when ok.
-struct SettingsResult {
-  bool ok = true;
-  std::string reason;
+// How reading the settings file ended. A failure's reason names the file
+// and what went wrong.
+enum class LoadStatus {
+  kOk = 0,      // read, or missing (every setting then has its default)
+  kUnreadable,  // the file exists but cannot be read
+};
+
+// How writing keys into the settings file ended. On every failure the file
+// is as it was; the reason names the file or folder and what went wrong.
+enum class SaveStatus {
+  kOk = 0,
+  kNoFileName,        // no settings file name was given
+  kCannotMakeFolder,  // its folder is missing and cannot be created
+  kCannotLock,        // the lock shared with other instances cannot be had
+  kUnreadable,        // the file exists but cannot be read, so its other
+                      // lines could not be kept
+  kCannotWrite,       // the file cannot be replaced
 };
 
 // The user's settings file: "velmo.ini" in $XDG_CONFIG_HOME, or in
@@ -23,26 +36,28 @@ std::string DefaultSettingsPath();
 // Fills `settings` from the section "Brisk" of the file at `path`, every
 // missing key taking its default; fields that have no key get their start
 // values. A missing file is not an error (all defaults). A file that exists
-// but cannot be read gives all defaults and ok == false with the reason.
-SettingsResult LoadSettings(ProjectSettings& settings, const std::string& path);
+// but cannot be read gives all defaults and kUnreadable with the reason.
+Result<LoadStatus> LoadSettings(ProjectSettings& settings,
+                                const std::string& path);
 
 // Writes every saved key of `settings` into the file at `path` as one atomic
 // update under a lock shared with other instances: other lines of the file
 // are kept, the folder is created when missing. On failure the old file is
 // left whole and the reason is returned.
-SettingsResult SaveSettings(const ProjectSettings& settings,
-                            const std::string& path);
+Result<SaveStatus> SaveSettings(const ProjectSettings& settings,
+                                const std::string& path);
 
 // The single key "Path" (the file chooser's folder), read and written on its
 // own while the wizard runs. A missing file or key reads as "".
 std::string ReadPathKey(const std::string& path);
-SettingsResult WritePathKey(const std::string& path, std::string_view value);
+Result<SaveStatus> WritePathKey(const std::string& path,
+                                std::string_view value);
 
 // As above, replacing the file through `ops` (tests make it fail).
-SettingsResult SaveSettings(const ProjectSettings& settings,
-                            const std::string& path, FileOps& ops);
-SettingsResult WritePathKey(const std::string& path, std::string_view value,
-                            FileOps& ops);
+Result<SaveStatus> SaveSettings(const ProjectSettings& settings,
+                                const std::string& path, FileOps& ops);
+Result<SaveStatus> WritePathKey(const std::string& path, std::string_view value,
+                                FileOps& ops);
 
 }  // namespace brisk
 

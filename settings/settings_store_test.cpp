@@ -129,13 +129,13 @@ class SettingsFile : public ::testing::Test {
  protected:
   ProjectSettings Load() {
     ProjectSettings loaded;
-    const SettingsResult result = LoadSettings(loaded, path_);
-    EXPECT_TRUE(result.ok) << result.reason;
+    const Result<LoadStatus> result = LoadSettings(loaded, path_);
+    EXPECT_TRUE(result.ok()) << result.reason;
     return loaded;
   }
   void Save(const ProjectSettings& settings) {
-    const SettingsResult result = SaveSettings(settings, path_);
-    ASSERT_TRUE(result.ok) << result.reason;
+    const Result<SaveStatus> result = SaveSettings(settings, path_);
+    ASSERT_TRUE(result.ok()) << result.reason;
   }
   // The value of `key` in the section "Brisk" of the file as it is now.
   std::optional<std::string> Key(const char* key) {
@@ -150,7 +150,7 @@ class SettingsFile : public ::testing::Test {
 };
 
 TEST_F(SettingsFile, FirstRunWritesPathThenEveryKeyInSaveOrder) {
-  ASSERT_TRUE(WritePathKey(path_, "").ok);
+  ASSERT_TRUE(WritePathKey(path_, "").ok());
   Save(ProjectSettings());
   EXPECT_EQ(ReadFileBytes(path_), kFirstRunFile);
   // Saving again with nothing changed changes no byte.
@@ -160,8 +160,8 @@ TEST_F(SettingsFile, FirstRunWritesPathThenEveryKeyInSaveOrder) {
 
 TEST_F(SettingsFile, MissingFileGivesEveryDefault) {
   ProjectSettings loaded = Customised();
-  const SettingsResult result = LoadSettings(loaded, path_);
-  EXPECT_TRUE(result.ok);
+  const Result<LoadStatus> result = LoadSettings(loaded, path_);
+  EXPECT_EQ(result.status, LoadStatus::kOk);
   EXPECT_EQ(result.reason, "");
   ExpectSameSavedFields(loaded, ProjectSettings());
   EXPECT_FALSE(testing::PathExists(path_));
@@ -182,7 +182,7 @@ TEST_F(SettingsFile, LoadResetsTheFieldsOfOneRunButNotPath) {
   s.PagePosition = {10, 20};
   s.Tasks[20] = "behind the list";
   s.Path = "/chosen/";
-  ASSERT_TRUE(LoadSettings(s, path_).ok);
+  ASSERT_TRUE(LoadSettings(s, path_).ok());
   EXPECT_EQ(s.OutputFile.Str(), "");
   EXPECT_EQ(s.BrowseFileName, "");
   EXPECT_EQ(s.Language, OutputLanguage::kC);
@@ -358,24 +358,24 @@ TEST_F(SettingsFile, PathKeyIsReadAndWrittenOnItsOwn) {
   EXPECT_EQ(ReadPathKey(path_), "");
   Save(Customised());
   const std::string before = ReadFileBytes(path_);
-  ASSERT_TRUE(WritePathKey(path_, "/home/u/my projects/").ok);
+  ASSERT_TRUE(WritePathKey(path_, "/home/u/my projects/").ok());
   EXPECT_EQ(ReadPathKey(path_), "/home/u/my projects/");
   // Only the new key was added.
   EXPECT_EQ(ReadFileBytes(path_), before + "Path=/home/u/my projects/\n");
-  ASSERT_TRUE(WritePathKey(path_, "").ok);
+  ASSERT_TRUE(WritePathKey(path_, "").ok());
   EXPECT_EQ(ReadPathKey(path_), "");
   // SaveSettings leaves it alone.
-  ASSERT_TRUE(WritePathKey(path_, "/p/").ok);
+  ASSERT_TRUE(WritePathKey(path_, "/p/").ok());
   Save(ProjectSettings());
   EXPECT_EQ(ReadPathKey(path_), "/p/");
 }
 
 TEST_F(SettingsFile, MissingFoldersAreCreated) {
   const std::string deep = dir_.File("config/brisk/velmo.ini");
-  ASSERT_TRUE(SaveSettings(ProjectSettings(), deep).ok);
+  ASSERT_TRUE(SaveSettings(ProjectSettings(), deep).ok());
   EXPECT_EQ(ReadPathKey(deep), "");
   const std::string other = dir_.File("other/velmo.ini");
-  ASSERT_TRUE(WritePathKey(other, "/x/").ok);
+  ASSERT_TRUE(WritePathKey(other, "/x/").ok());
   EXPECT_EQ(ReadPathKey(other), "/x/");
   struct stat st {};
   ASSERT_EQ(stat(dir_.File("config/brisk").c_str(), &st), 0);
@@ -385,13 +385,44 @@ TEST_F(SettingsFile, MissingFoldersAreCreated) {
 TEST_F(SettingsFile, UnreadableFileGivesDefaultsAndAReason) {
   ASSERT_EQ(mkdir(path_.c_str(), 0700), 0);  // a folder where the file is
   ProjectSettings loaded = Customised();
-  const SettingsResult result = LoadSettings(loaded, path_);
-  EXPECT_FALSE(result.ok);
+  const Result<LoadStatus> result = LoadSettings(loaded, path_);
+  EXPECT_EQ(result.status, LoadStatus::kUnreadable);
   EXPECT_EQ(result.reason, "Cannot read " + path_ + ": Is a directory");
   ExpectSameSavedFields(loaded, ProjectSettings());
-  const SettingsResult saved = SaveSettings(ProjectSettings(), path_);
-  EXPECT_FALSE(saved.ok);
+  const Result<SaveStatus> saved = SaveSettings(ProjectSettings(), path_);
+  EXPECT_EQ(saved.status, SaveStatus::kUnreadable);
   EXPECT_EQ(saved.reason, "Cannot read " + path_ + ": Is a directory");
+}
+
+TEST_F(SettingsFile, EachWayASaveFailsHasItsStatusAndAReason) {
+  WriteFileBytes(dir_.File("plain"), "x");
+  ASSERT_EQ(mkdir(dir_.File("locked").c_str(), 0700), 0);
+  // The lock file's name taken by a folder: the lock cannot be had.
+  ASSERT_EQ(mkdir(dir_.File("locked/velmo.ini.lock").c_str(), 0700), 0);
+  struct Case {
+    std::string path;
+    SaveStatus status;
+    std::string reason;
+  } cases[] = {
+      {"", SaveStatus::kNoFileName,
+       "Cannot save the settings: no settings file name."},
+      {dir_.File("plain/velmo.ini"), SaveStatus::kCannotMakeFolder,
+       "Cannot create the folder " + dir_.File("plain") + ": Not a directory"},
+      {dir_.File("locked/velmo.ini"), SaveStatus::kCannotLock,
+       "Cannot lock " + dir_.File("locked/velmo.ini.lock") +
+           ": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Result<SaveStatus> saved = SaveSettings(Customised(), c.path);
+    EXPECT_EQ(saved.status, c.status);
+    EXPECT_EQ(saved.reason, c.reason);
+    const Result<SaveStatus> path_saved = WritePathKey(c.path, "/x/");
+    EXPECT_EQ(path_saved.status, c.status);
+    EXPECT_EQ(path_saved.reason, c.reason);
+  }
+  EXPECT_EQ(ReadFileBytes(dir_.File("plain")), "x");
+  EXPECT_FALSE(testing::PathExists(dir_.File("locked/velmo.ini")));
 }
 
 struct FailureCase {
@@ -417,12 +448,14 @@ TEST_F(SettingsFile, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
     SCOPED_TRACE(c.name);
     FailingFileOps ops;
     c.arm(ops);
-    const SettingsResult saved = SaveSettings(ProjectSettings(), path_, ops);
-    EXPECT_FALSE(saved.ok);
+    const Result<SaveStatus> saved =
+        SaveSettings(ProjectSettings(), path_, ops);
+    EXPECT_EQ(saved.status, SaveStatus::kCannotWrite);
     EXPECT_EQ(saved.reason, c.reason_start + path_ + c.reason_end);
     FailingFileOps path_ops;
     c.arm(path_ops);
-    EXPECT_FALSE(WritePathKey(path_, "/new/", path_ops).ok);
+    EXPECT_EQ(WritePathKey(path_, "/new/", path_ops).status,
+              SaveStatus::kCannotWrite);
     EXPECT_EQ(ReadFileBytes(path_), old_bytes);
     EXPECT_EQ(FolderEntries(dir_.Path()),
               (std::vector<std::string>{"velmo.ini", "velmo.ini.lock"}));
@@ -457,16 +490,18 @@ TEST_F(SettingsFile, ReadOnlyFolderRefusesTheSaveAndKeepsTheFile) {
   const std::string folder = dir_.File("ro");
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   const std::string path = folder + "/velmo.ini";
-  ASSERT_TRUE(SaveSettings(Customised(), path).ok);
+  ASSERT_TRUE(SaveSettings(Customised(), path).ok());
   ASSERT_EQ(chmod(path.c_str(), 0666), 0);
   ASSERT_EQ(chmod((path + ".lock").c_str(), 0666), 0);
   const std::string old_bytes = ReadFileBytes(path);
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
   const int status = testing::RunUnprivileged([&] {
-    const SettingsResult saved = SaveSettings(ProjectSettings(), path);
-    const SettingsResult path_saved = WritePathKey(path, "/x/");
+    const Result<SaveStatus> saved = SaveSettings(ProjectSettings(), path);
+    const Result<SaveStatus> path_saved = WritePathKey(path, "/x/");
     const std::string expected = "Cannot open " + path + ": Permission denied";
-    return !saved.ok && saved.reason == expected && !path_saved.ok &&
+    return saved.status == SaveStatus::kCannotWrite &&
+                   saved.reason == expected &&
+                   path_saved.status == SaveStatus::kCannotWrite &&
                    path_saved.reason == expected
                ? 0
                : 1;
@@ -487,7 +522,7 @@ TEST_F(SettingsFile, SymlinkedFileIsUpdatedThroughTheLink) {
   ASSERT_EQ(lstat(path_.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   ProjectSettings loaded;
-  ASSERT_TRUE(LoadSettings(loaded, real).ok);
+  ASSERT_TRUE(LoadSettings(loaded, real).ok());
   ExpectSameSavedFields(loaded, Customised());
 }
 
@@ -495,7 +530,7 @@ TEST_F(SettingsFile, PermissionBitsOfTheFileAreKept) {
   Save(ProjectSettings());
   ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
   Save(Customised());
-  ASSERT_TRUE(WritePathKey(path_, "/x/").ok);
+  ASSERT_TRUE(WritePathKey(path_, "/x/").ok());
   struct stat st {};
   ASSERT_EQ(stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -510,7 +545,7 @@ TEST_F(SettingsFile, TwoProcessesSavingAtOnceLoseNoUpdate) {
   ASSERT_GE(path_writer, 0);
   if (path_writer == 0) {
     for (int i = 1; i <= kRounds; ++i) {
-      if (!WritePathKey(path_, "/p/" + std::to_string(i) + "/").ok) _exit(1);
+      if (!WritePathKey(path_, "/p/" + std::to_string(i) + "/").ok()) _exit(1);
     }
     _exit(0);
   }
@@ -520,7 +555,7 @@ TEST_F(SettingsFile, TwoProcessesSavingAtOnceLoseNoUpdate) {
     ProjectSettings s;
     for (int i = 1; i <= kRounds; ++i) {
       s.Clock = i;
-      if (!SaveSettings(s, path_).ok) _exit(1);
+      if (!SaveSettings(s, path_).ok()) _exit(1);
     }
     _exit(0);
   }

@@ -87,12 +87,12 @@ struct ChooserRecord {
 // Each dialog run through RunModalLoop is recorded and placed (at its
 // template position relative to its owner unless its procedure moved it),
 // then gets actions from the script until it ends. Message boxes are
-// recorded and closed at once; the file chooser gives the scripted answers
-// in turn. When the script runs out, an Expect finds another dialog, an
-// action names a missing control or the script is not used up by the time
-// the host goes, the test fails; a dialog left open is then ended with
-// Escape, so no test hangs. An exit request is answered with Escape, as the
-// real front ends do.
+// recorded and closed at once, diagnostics recorded; the file chooser gives
+// the scripted answers in turn. When the script runs out, an Expect finds
+// another dialog, an action names a missing control or the script is not
+// used up by the time the host goes, the test fails; a dialog left open is
+// then ended with Escape, so no test hangs. An exit request is answered with
+// Escape, as the real front ends do.
 class ScriptedHost : public Host {
  public:
   ScriptedHost() = default;
@@ -113,12 +113,15 @@ class ScriptedHost : public Host {
   const std::vector<ChooserRecord>& ChooserRequests() const {
     return choosers_;
   }
+  // The texts given to ShowDiagnostic, in order.
+  const std::vector<std::string>& Diagnostics() const { return diagnostics_; }
 
   void RunModalLoop(Dialog& dialog) override;
   void ShowMessage(const Dialog* owner, std::string_view text,
                    std::string_view caption, MessageIcon icon) override;
   std::optional<std::string> ChooseOpenFile(
       const Dialog* owner, const OpenFileRequest& request) override;
+  void ShowDiagnostic(std::string_view text) override;
 
  private:
   // Applies `action` to `dialog`; false when the script cannot go on.
@@ -129,6 +132,7 @@ class ScriptedHost : public Host {
   std::vector<DialogRecord> dialogs_;
   std::vector<MessageRecord> messages_;
   std::vector<ChooserRecord> choosers_;
+  std::vector<std::string> diagnostics_;
   // Set once the script failed: later dialogs are closed without more
   // failures.
   bool abandoned_ = false;

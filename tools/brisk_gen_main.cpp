@@ -7,11 +7,13 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 #include "codegen/generate_file.h"
 #include "io/file_access.h"
 #include "settings/project_settings.h"
 #include "settings/settings_store.h"
+#include "text/result.h"
 
 namespace brisk {
 namespace {
@@ -78,8 +80,16 @@ void PrintHelp(std::ostream& out) {
          "read)\n";
 }
 
-// Parses `args` into `options`. Returns "" or the reason of a usage error.
-std::string Parse(const std::vector<std::string>& args, Options& options) {
+// How a step of brisk-gen ended: the exit status, and the line that tells
+// the user (without the "brisk-gen: " in front).
+using Outcome = Result<BriskGenExit>;
+
+Outcome Usage(std::string reason) {
+  return Outcome::Fail(kExitUsage, std::move(reason));
+}
+
+// Parses `args` into `options`; fails with kExitUsage.
+Outcome Parse(const std::vector<std::string>& args, Options& options) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -98,9 +108,9 @@ std::string Parse(const std::vector<std::string>& args, Options& options) {
     if (name == "--output") slot = &options.output;
     if (slot == nullptr) {
       if (arg.starts_with("-") && arg != "-") {
-        return "unknown option " + arg + " (see brisk-gen --help)";
+        return Usage("unknown option " + arg + " (see brisk-gen --help)");
       }
-      return "unexpected argument " + arg + " (see brisk-gen --help)";
+      return Usage("unexpected argument " + arg + " (see brisk-gen --help)");
     }
     std::string value;
     if (equals != std::string::npos) {
@@ -108,137 +118,140 @@ std::string Parse(const std::vector<std::string>& args, Options& options) {
     } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
       value = args[++i];
     }
-    if (value.empty()) return name + " needs a value";
-    if (slot->has_value()) return name + " is given twice";
+    if (value.empty()) return Usage(name + " needs a value");
+    if (slot->has_value()) return Usage(name + " is given twice");
     *slot = value;
   }
-  return "";
+  return Outcome::Ok();
 }
 
-// Checks the parsed options together. Returns "" or the usage error.
-std::string Validate(const Options& options) {
+// Checks the parsed options together; fails with kExitUsage.
+Outcome Validate(const Options& options) {
   if (!options.language) {
-    return "--language is missing: give --language c or --language asm";
+    return Usage("--language is missing: give --language c or --language asm");
   }
   if (*options.language != "c" && *options.language != "asm") {
-    return "unknown language " + *options.language + ": use c or asm";
+    return Usage("unknown language " + *options.language + ": use c or asm");
   }
   if (!options.output) {
-    return "--output is missing: give a file, or - for standard output";
+    return Usage("--output is missing: give a file, or - for standard output");
   }
   if (options.check && *options.output == "-") {
-    return "--check compares with a file: give --output FILE, not -";
+    return Usage("--check compares with a file: give --output FILE, not -");
   }
-  return "";
+  return Outcome::Ok();
 }
 
-// Loads the settings. Returns "" or the reason why they cannot be read.
-std::string Load(const Options& options, ProjectSettings& settings) {
+// Loads the settings; fails with kExitUsage when they cannot be read.
+Outcome Load(const Options& options, ProjectSettings& settings) {
   std::string path;
   if (options.settings) {
     path = *options.settings;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
       const int error = errno;
-      if (error == ENOENT) return path + ": no such settings file";
-      return path + ": " + std::strerror(error);
+      if (error == ENOENT) return Usage(path + ": no such settings file");
+      return Usage(path + ": " + std::strerror(error));
     }
-    if (S_ISDIR(st.st_mode)) return path + ": is a folder, not a settings file";
+    if (S_ISDIR(st.st_mode)) {
+      return Usage(path + ": is a folder, not a settings file");
+    }
   } else {
     path = DefaultSettingsPath();
   }
-  const SettingsResult loaded = LoadSettings(settings, path);
-  if (!loaded.ok) return loaded.reason;
-  return "";
+  Result<LoadStatus> loaded = LoadSettings(settings, path);
+  if (!loaded.ok()) return Usage(std::move(loaded.reason));
+  return Outcome::Ok();
 }
 
-int Error(std::ostream& err, int status, std::string_view message) {
-  err << kPrefix << message << '\n';
-  return status;
-}
-
-int Check(const ProjectSettings& settings, const std::string& path,
-          std::ostream& out, std::ostream& err) {
+// The answer is the outcome's reason, also when the file is up to date.
+Outcome Check(const ProjectSettings& settings, const std::string& path) {
   std::string expected;
-  const GenerateResult generated = GenerateText(settings, expected);
-  if (generated.status != GenerateStatus::kWritten) {
-    return Error(err, kExitInvalid, generated.reason);
+  Result<GenerateStatus> generated = GenerateText(settings, expected);
+  if (!generated.ok()) {
+    return Outcome::Fail(kExitInvalid, std::move(generated.reason));
   }
-  const ReadResult existing = ReadWholeFile(path);
-  switch (existing.status) {
+  std::string existing;
+  Result<ReadStatus> read = ReadWholeFile(path, existing);
+  switch (read.status) {
     case ReadStatus::kMissing:
-      out << kPrefix << path << " does not exist\n";
-      return kExitDifferent;
+      return Outcome::Fail(kExitDifferent, path + " does not exist");
     case ReadStatus::kFailed:
-      return Error(err, kExitOutputFailed, existing.reason);
+      return Outcome::Fail(kExitOutputFailed, std::move(read.reason));
     case ReadStatus::kOk:
       break;
   }
-  if (existing.bytes != expected) {
-    out << kPrefix << path << " differs from what would be generated\n";
-    return kExitDifferent;
+  if (existing != expected) {
+    return Outcome::Fail(kExitDifferent,
+                         path + " differs from what would be generated");
   }
-  out << kPrefix << path << " is up to date\n";
-  return kExitDone;
+  return {kExitDone, path + " is up to date"};
 }
 
-int ToStandardOutput(const ProjectSettings& settings, std::ostream& out,
-                     std::ostream& err) {
+Outcome ToStandardOutput(const ProjectSettings& settings, std::ostream& out) {
   std::string text;
-  const GenerateResult generated = GenerateText(settings, text);
-  if (generated.status != GenerateStatus::kWritten) {
-    return Error(err, kExitInvalid, generated.reason);
+  Result<GenerateStatus> generated = GenerateText(settings, text);
+  if (!generated.ok()) {
+    return Outcome::Fail(kExitInvalid, std::move(generated.reason));
   }
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
-  if (!out)
-    return Error(err, kExitOutputFailed, "cannot write to standard output");
-  return kExitDone;
+  if (!out) {
+    return Outcome::Fail(kExitOutputFailed, "cannot write to standard output");
+  }
+  return Outcome::Ok();
 }
 
-int ToFile(const ProjectSettings& settings, std::ostream& err, FileOps& ops) {
-  const GenerateResult result = GenerateFile(settings, ops);
+Outcome ToFile(const ProjectSettings& settings, FileOps& ops) {
+  Result<GenerateStatus> result = GenerateFile(settings, ops);
   switch (result.status) {
     case GenerateStatus::kWritten:
-      return kExitDone;
+      return Outcome::Ok();
     case GenerateStatus::kInvalidSettings:
-      return Error(err, kExitInvalid, result.reason);
+      return Outcome::Fail(kExitInvalid, std::move(result.reason));
     case GenerateStatus::kCannotOpen:
     case GenerateStatus::kWriteFailed:
       break;
   }
-  return Error(err, kExitOutputFailed, result.reason);
+  return Outcome::Fail(kExitOutputFailed, std::move(result.reason));
 }
 
-}  // namespace
-
-int BriskGenMain(const std::vector<std::string>& args, std::ostream& out,
-                 std::ostream& err, FileOps& ops) {
+Outcome Run(const std::vector<std::string>& args, std::ostream& out,
+            FileOps& ops) {
   Options options;
-  const std::string parse_error = Parse(args, options);
-  if (options.help && parse_error.empty()) {
+  Outcome parsed = Parse(args, options);
+  if (options.help && parsed.ok()) {
     PrintHelp(out);
-    return kExitDone;
+    return Outcome::Ok();
   }
-  if (!parse_error.empty()) return Error(err, kExitUsage, parse_error);
-  if (const std::string invalid = Validate(options); !invalid.empty()) {
-    return Error(err, kExitUsage, invalid);
-  }
+  if (!parsed.ok()) return parsed;
+  if (Outcome valid = Validate(options); !valid.ok()) return valid;
 
   ProjectSettings settings;
-  if (const std::string unreadable = Load(options, settings);
-      !unreadable.empty()) {
-    return Error(err, kExitUsage, unreadable);
-  }
+  if (Outcome loaded = Load(options, settings); !loaded.ok()) return loaded;
   // Neither is a saved setting: they come from the command line, as the
   // Start page supplies them to the wizard.
   settings.Language =
       *options.language == "asm" ? OutputLanguage::kAsm : OutputLanguage::kC;
   settings.OutputFile.Assign(*options.output);
 
-  if (*options.output == "-") return ToStandardOutput(settings, out, err);
-  if (options.check) return Check(settings, *options.output, out, err);
-  return ToFile(settings, err, ops);
+  if (*options.output == "-") return ToStandardOutput(settings, out);
+  if (options.check) return Check(settings, *options.output);
+  return ToFile(settings, ops);
+}
+
+}  // namespace
+
+int BriskGenMain(const std::vector<std::string>& args, std::ostream& out,
+                 std::ostream& err, FileOps& ops) {
+  const Outcome outcome = Run(args, out, ops);
+  if (!outcome.reason.empty()) {
+    // The answer of --check is output; everything else told is an error.
+    const bool answer =
+        outcome.status == kExitDone || outcome.status == kExitDifferent;
+    (answer ? out : err) << kPrefix << outcome.reason << '\n';
+  }
+  return outcome.status;
 }
 
 }  // namespace brisk

@@ -28,6 +28,7 @@ class FakeHost : public Host {
                                             const OpenFileRequest&) override {
     return std::nullopt;
   }
+  void ShowDiagnostic(std::string_view) override {}
 
   int loops = 0;
   std::vector<const Dialog*> owners;

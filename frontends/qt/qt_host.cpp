@@ -6,12 +6,13 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QSocketNotifier>
+#include <cstdio>
 
-#include "ui/dialog.h"
-#include "ui/exit_signal.h"
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/file_chooser.h"
 #include "frontends/qt/qt_text.h"
+#include "ui/dialog.h"
+#include "ui/exit_signal.h"
 
 namespace brisk {
 
@@ -89,6 +90,11 @@ void QtHost::ShowMessage(const Dialog* owner, std::string_view text,
   box_ = nullptr;
   box.hide();
   ReturnFocusTo(owner_window);
+}
+
+void QtHost::ShowDiagnostic(std::string_view text) {
+  const std::string line = DiagnosticLine(text);
+  std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 std::optional<std::string> QtHost::ChooseOpenFile(

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/dialog.h"
-#include "ui/exit_signal.h"
 #include "frontends/tty/chooser_window.h"
 #include "frontends/tty/dialog_window.h"
 #include "frontends/tty/message_box.h"
 #include "frontends/tty/text_wrap.h"
+#include "ui/dialog.h"
+#include "ui/exit_signal.h"
 
 namespace brisk::tty {
 
@@ -32,6 +32,10 @@ void TtyHost::ShowMessage(const Dialog* owner, std::string_view text,
   if (ExitRequested()) return;
   MessageWindow window(owner, text, caption, icon);
   Run(window);
+}
+
+void TtyHost::ShowDiagnostic(std::string_view text) {
+  diagnostics_.emplace_back(text);
 }
 
 std::optional<std::string> TtyHost::ChooseOpenFile(

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/host.h"
 #include "frontends/tty/terminal.h"
 #include "frontends/tty/tty_window.h"
+#include "ui/host.h"
 
 namespace brisk::tty {
 
@@ -28,6 +28,11 @@ class TtyHost : public Host {
                    std::string_view caption, MessageIcon icon) override;
   std::optional<std::string> ChooseOpenFile(
       const Dialog* owner, const OpenFileRequest& request) override;
+  // Kept, not written: standard error is the screen that curses draws on.
+  // The front end writes them out once the terminal is restored.
+  void ShowDiagnostic(std::string_view text) override;
+  // The texts given to ShowDiagnostic, in order.
+  const std::vector<std::string>& diagnostics() const { return diagnostics_; }
 
   // Runs `window` on top of the open ones until it is done.
   void Run(TtyWindow& window);
@@ -47,6 +52,7 @@ class TtyHost : public Host {
   Terminal* terminal_;
   std::string working_dir_;
   std::vector<Open> open_;
+  std::vector<std::string> diagnostics_;
   bool too_small_ = false;
 };
 

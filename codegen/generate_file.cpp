@@ -173,8 +173,8 @@ class FileWriter {
       // The comment carries the slot number, so a skipped duplicate leaves
       // a gap in the numbers.
       if (!called.Insert(tasks[i])) continue;
-      Put(t_.Comment(
-          NumberedText("Call the task number ", static_cast<int>(i), ""), 2));
+      Put(t_.Comment("Call the task number " + TwoDigits(static_cast<int>(i)),
+                     2));
       Put(t_.CallFunction(tasks[i], 2));
     }
     Put(t_.LoopEnd());
@@ -212,9 +212,6 @@ Result<GenerateStatus> GenerateText(const ProjectSettings& settings,
   if (std::string reason = UncountableTimerReason(settings); !reason.empty()) {
     return {GenerateStatus::kInvalidSettings, std::move(reason)};
   }
-  // Room for the largest file (64 tasks, every source, three timers, about
-  // 11 KB) in one allocation.
-  out.reserve(16384);
   const bool asm_file = settings.Language == OutputLanguage::kAsm;
   C_CodeGenTarget c_target;
   ASM_CodeGenTarget asm_target;

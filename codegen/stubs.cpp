@@ -23,12 +23,12 @@ constexpr std::array<InterruptSource, 4> kSources = {{
      "RB Port Change handler"},
 }};
 
-NumberedText TaskRole(size_t slot) {
-  return NumberedText("This is the task number ", static_cast<int>(slot), "");
+std::string TaskRole(size_t slot) {
+  return "This is the task number " + TwoDigits(static_cast<int>(slot));
 }
 
-NumberedText TimerRole(int k) {
-  return NumberedText("This is the timer ", k, " handler");
+std::string TimerRole(int k) {
+  return "This is the timer " + TwoDigits(k) + " handler";
 }
 
 // Every name is cut at its NUL once, up front, so that the comparisons

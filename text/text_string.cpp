@@ -13,11 +13,6 @@ TextString& TextString::Assign(std::string_view text) {
   return *this;
 }
 
-TextString& TextString::Append(std::string_view text) {
-  text_.append(UpToNul(text));
-  return *this;
-}
-
 TextString& TextString::Append(char c) {
   if (c != '\0') text_.push_back(c);
   return *this;

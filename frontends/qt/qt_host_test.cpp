@@ -14,14 +14,14 @@
 #include <memory>
 #include <string>
 
-#include "resources/templates.h"
-#include "testing/temp_dir.h"
-#include "ui/dialog.h"
-#include "ui/exit_signal.h"
 #include "frontends/qt/dialog_font.h"
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/file_chooser.h"
 #include "frontends/qt/qt_test_support.h"
+#include "resources/templates.h"
+#include "testing/temp_dir.h"
+#include "ui/dialog.h"
+#include "ui/exit_signal.h"
 
 namespace brisk {
 namespace {
@@ -259,6 +259,16 @@ TEST_F(QtHostTest, MessageBoxesShowCaptionTextAndIconOverTheirPage) {
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_EQ(seen.parent, page);
   }
+}
+
+TEST_F(QtHostTest, DiagnosticsGoToStandardErrorAtOnceWithTheProgramName) {
+  ::testing::internal::CaptureStderr();
+  host_->ShowDiagnostic("Cannot lock /x/velmo.ini.lock: Permission denied");
+  host_->ShowDiagnostic("the settings were not saved");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "brisk: Cannot lock /x/velmo.ini.lock: Permission denied\n"
+            "brisk: the settings were not saved\n");
+  EXPECT_EQ(host_->OpenBox(), nullptr);
 }
 
 TEST_F(QtHostTest, FileChooserIsOwnedByThePageAndCancelGivesNothing) {

@@ -187,19 +187,16 @@ TEST_F(ApplicationTest, SettingsThatCannotBeSavedAreReportedAndGiveStatus1) {
   WriteFileBytes(dir_.File("plain"), "");
   const std::string path = dir_.File("plain") + "/velmo.ini";
   ScriptedHost host({Click(kIdCancel)});
-  ::testing::internal::CaptureStderr();
   const int status = RunApplication(host, path);
-  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
-  ASSERT_FALSE(host.Messages().empty());
+  const std::string reason =
+      "Cannot create the folder " + dir_.File("plain") + ": Not a directory";
+  ASSERT_EQ(host.Messages().size(), 1u);
   const MessageRecord& m = host.Messages().back();
   EXPECT_EQ(m.caption, "ERROR");
   EXPECT_EQ(m.icon, MessageIcon::kError);
-  EXPECT_EQ(m.text.rfind("The settings could not be saved:\n", 0), 0u)
-      << m.text;
-  EXPECT_NE(m.text.find(dir_.File("plain")), std::string::npos) << m.text;
-  EXPECT_EQ(err.rfind("brisk: ", 0), 0u) << err;
-  EXPECT_NE(err.find(dir_.File("plain")), std::string::npos) << err;
+  EXPECT_EQ(m.text, "The settings could not be saved:\n" + reason);
+  EXPECT_EQ(host.Diagnostics(), std::vector<std::string>{reason});
 }
 
 TEST_F(ApplicationTest, ASettingsFolderThatIsReadOnlyIsReported) {
@@ -210,25 +207,20 @@ TEST_F(ApplicationTest, ASettingsFolderThatIsReadOnlyIsReported) {
   const std::string path = folder + "/velmo.ini";
   const int status = RunUnprivileged([&] {
     ScriptedHost host({Click(kIdCancel)});
-    ::testing::internal::CaptureStderr();
     const int result = RunApplication(host, path);
-    const std::string err = ::testing::internal::GetCapturedStderr();
     const bool told =
         host.Messages().size() == 1 && host.Messages()[0].caption == "ERROR" &&
         host.Messages()[0].icon == MessageIcon::kError &&
         host.Messages()[0].text.rfind("The settings could not be saved:\n",
                                       0) == 0 &&
-        err.rfind("brisk: ", 0) == 0 && err.find(path) != std::string::npos;
+        !host.Diagnostics().empty() &&
+        host.Diagnostics().back().find(path) != std::string::npos &&
+        host.Messages()[0].text.ends_with(host.Diagnostics().back());
     if (!told) return 2;
     return result;
   });
   EXPECT_EQ(status, 1);
   EXPECT_FALSE(PathExists(path));
-}
-
-// The lines of `text`, each without its line end.
-size_t LineCount(const std::string& text) {
-  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 TEST_F(ApplicationTest, ASaveFailureIsToldOnceThoughPathFailedFirst) {
@@ -238,13 +230,11 @@ TEST_F(ApplicationTest, ASaveFailureIsToldOnceThoughPathFailedFirst) {
   const std::string path = dir_.File("plain") + "/velmo.ini";
   ScriptedHost host({Click(kIdNext), Expect(kInterruptsDialog), Click(kIdBack),
                      Expect(kStartDialog), Click(kIdCancel)});
-  ::testing::internal::CaptureStderr();
   const int status = RunApplication(host, path);
-  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(LineCount(err), 1u) << err;
-  EXPECT_EQ(err, "brisk: Cannot create the folder " + dir_.File("plain") +
-                     ": Not a directory\n");
+  EXPECT_EQ(host.Diagnostics(),
+            std::vector<std::string>{"Cannot create the folder " +
+                                     dir_.File("plain") + ": Not a directory"});
   ASSERT_EQ(host.Messages().size(), 1u);
   EXPECT_EQ(host.Messages()[0].caption, "ERROR");
 }
@@ -259,9 +249,8 @@ TEST_F(ApplicationTest, APathThatCouldNotBeWrittenIsWrittenAtTheEnd) {
        // The folder can be made now.
        Call([&] { std::remove(folder.c_str()); }), Click(kIdCancel)});
   host.AnswerChooser(out);
-  ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunApplication(host, path), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(host.Diagnostics().empty());
   EXPECT_EQ(ReadPathKey(path), dir_.File("fw/"));
   EXPECT_TRUE(host.Messages().empty());
 }
@@ -299,17 +288,15 @@ TEST_F(ApplicationTest, ASignalWhileTheSettingsFileIsHeldEndsTheWaitAndTells) {
     _exit(0);
   }
   ScriptedHost host({Click(kIdCancel)});
-  ::testing::internal::CaptureStderr();
   // The holder keeps the lock for 30 seconds: without the signal's effect
   // the save would wait for it and then succeed.
   const int status = RunApplication(host, settings_path_);
-  const std::string err = ::testing::internal::GetCapturedStderr();
   waitpid(sender, nullptr, 0);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(LineCount(err), 1u) << err;
-  EXPECT_TRUE(err.starts_with("brisk: Cannot lock " + settings_path_ +
-                              ".lock: another program"))
-      << err;
+  ASSERT_EQ(host.Diagnostics().size(), 1u);
+  EXPECT_TRUE(host.Diagnostics()[0].starts_with(
+      "Cannot lock " + settings_path_ + ".lock: another program"))
+      << host.Diagnostics()[0];
   EXPECT_FALSE(PathExists(settings_path_));
 }
 
@@ -320,9 +307,9 @@ TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {
   ASSERT_EQ(chmod(dir_.Path().c_str(), 0777), 0);
   const int status = RunUnprivileged([&] {
     ScriptedHost host({Click(kIdPullUp), Click(kIdCancel)});
-    ::testing::internal::CaptureStderr();
     const int result = RunApplication(host, settings_path_);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string reason =
+        "Cannot read " + settings_path_ + ": Permission denied";
     // Told at the start (defaults used) and at the end (nothing saved).
     const bool told =
         host.Messages().size() == 2 &&
@@ -332,9 +319,12 @@ TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {
         host.Messages()[1].icon == MessageIcon::kError &&
         host.Dialogs().size() == 1 &&
         !host.Dialogs()[0].Opened(kIdUseTask).checked &&
-        err.rfind("brisk: ", 0) == 0 &&
         // Once, though the user was told at the start as well.
-        err.find('\n') == err.size() - 1;
+        host.Diagnostics() ==
+            std::vector<std::string>{
+                reason +
+                "; the default settings were used and were not saved over "
+                "that file"};
     if (!told) return 2;
     return result;
   });

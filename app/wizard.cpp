@@ -1,7 +1,5 @@
 #include "app/wizard.h"
 
-#include <cstdio>
-
 #include "pages/finish_page.h"
 #include "pages/handlers_page.h"
 #include "pages/interrupts_page.h"
@@ -12,6 +10,7 @@
 #include "pages/timers_page.h"
 #include "resources/templates.h"
 #include "settings/settings_store.h"
+#include "text/text_helpers.h"
 #include "ui/lock_wait.h"
 
 namespace brisk {
@@ -34,7 +33,7 @@ bool AnySourceEnabled(const ProjectSettings& s) {
 int Run(Host& host, int template_id, DialogProc& proc) {
   const DialogTemplate* tmpl = FindTemplate(template_id);
   if (tmpl == nullptr) {
-    std::fprintf(stderr, "brisk: dialog %d is missing\n", template_id);
+    host.ShowDiagnostic("dialog " + Decimal(template_id) + " is missing");
     return kIdCancel;
   }
   return RunModal(host, *tmpl, proc, nullptr);
@@ -104,7 +103,7 @@ int RunPages(Host& host, ProjectSettings& settings,
 
 void Report(Host& host, const std::string& text, const std::string& caption,
             MessageIcon icon, const std::string& diagnostic) {
-  std::fprintf(stderr, "brisk: %s\n", diagnostic.c_str());
+  host.ShowDiagnostic(diagnostic);
   host.ShowMessage(nullptr, text, caption, icon);
 }
 
@@ -155,8 +154,8 @@ int RunWizard(Host& host, ProjectSettings& settings,
 
 int RunApplication(Host& host, const std::string& settings_path) {
   ProjectSettings settings;
-  const SettingsResult loaded = LoadSettings(settings, settings_path);
-  if (!loaded.ok) {
+  const Result<LoadStatus> loaded = LoadSettings(settings, settings_path);
+  if (!loaded.ok()) {
     // The file holds settings that could not be read: saving this run over
     // it would lose them, so neither "Path" nor the settings are written.
     // Told now in a box, and once on standard error with the outcome.
@@ -179,15 +178,15 @@ int RunApplication(Host& host, const std::string& settings_path) {
   }
   RunWizard(host, settings, settings_path);
   HostLockWaiter waiter(host, nullptr, settings_path);
-  SettingsResult saved =
+  Result<SaveStatus> saved =
       SaveSettings(settings, settings_path, RealFileOps(), waiter);
-  if (saved.ok && settings.PathPending) {
+  if (saved.ok() && settings.PathPending) {
     // The Start page could not write it; the file took the settings now.
     HostLockWaiter path_waiter(host, nullptr, settings_path);
     saved =
         WritePathKey(settings_path, settings.Path, RealFileOps(), path_waiter);
   }
-  if (!saved.ok) {
+  if (!saved.ok()) {
     Report(host, "The settings could not be saved:\n" + saved.reason, "ERROR",
            MessageIcon::kError, saved.reason);
     return 1;

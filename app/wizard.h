@@ -32,9 +32,10 @@ int RunWizard(Host& host, ProjectSettings& settings,
               const std::string& settings_path);
 
 // The whole program: loads the settings from `settings_path`, runs the
-// wizard, saves the settings however it ended, and tells the user (message
-// box and standard error) when they cannot be saved. Returns the process
-// exit status: 0, or 1 when the settings could not be saved.
+// wizard, saves the settings however it ended, and tells the user (a message
+// box and a diagnostic through `host`) when they cannot be loaded or saved.
+// Returns the process exit status: 0, or 1 when the settings could not be
+// saved.
 int RunApplication(Host& host, const std::string& settings_path);
 
 }  // namespace brisk

@@ -359,7 +359,7 @@ TEST_F(WizardTest, TheSummaryIsRebuiltWhenTheFinishPageOpensAgain) {
 }
 
 TEST_F(WizardTest, StartsWithTheSavedFolderAndNoProposedFile) {
-  ASSERT_TRUE(WritePathKey(settings_path_, "/saved/folder/").ok);
+  ASSERT_TRUE(WritePathKey(settings_path_, "/saved/folder/").ok());
   settings_.Path = "/stale/";
   settings_.BrowseFileName = "/stale/file.c";
   ScriptedHost host({Click(kIdBrowseFile), Escape()});

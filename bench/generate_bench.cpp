@@ -25,7 +25,7 @@ void BM_GenerateText(benchmark::State& state) {
   const ProjectSettings settings = LargestSettings();
   std::string out;
   for (auto _ : state) {
-    const GenerateResult result = GenerateText(settings, out);
+    const Result<GenerateStatus> result = GenerateText(settings, out);
     benchmark::DoNotOptimize(result);
     benchmark::DoNotOptimize(out.data());
   }
@@ -43,7 +43,7 @@ void BM_ReplaceFile(benchmark::State& state) {
   }
   const std::string path = Folder().File("plain.asm");
   for (auto _ : state) {
-    const ReplaceResult result = ReplaceFile(path, bytes);
+    const Result<ReplaceStatus> result = ReplaceFile(path, bytes);
     if (result.status != ReplaceStatus::kOk) {
       state.SkipWithError(result.reason.c_str());
       break;
@@ -58,7 +58,7 @@ void BM_GenerateFile(benchmark::State& state) {
   ProjectSettings settings = LargestSettings();
   settings.OutputFile.Assign(Folder().File("generated.asm"));
   for (auto _ : state) {
-    const GenerateResult result = GenerateFile(settings);
+    const Result<GenerateStatus> result = GenerateFile(settings);
     if (result.status != GenerateStatus::kWritten) {
       state.SkipWithError(result.reason.c_str());
       break;

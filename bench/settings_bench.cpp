@@ -35,8 +35,8 @@ ProjectSettings Full() {
 // A settings file holding every key, as the wizard leaves it.
 std::string MakeFullFile(const TempDir& folder) {
   const std::string path = folder.File("velmo.ini");
-  if (!WritePathKey(path, "/home/user/firmware/").ok ||
-      !SaveSettings(Full(), path).ok) {
+  if (!WritePathKey(path, "/home/user/firmware/").ok() ||
+      !SaveSettings(Full(), path).ok()) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     std::abort();
   }
@@ -59,8 +59,8 @@ void BM_SaveSettings(benchmark::State& state) {
   const std::string path = MakeFullFile(folder);
   const ProjectSettings s = Full();
   for (auto _ : state) {
-    const SettingsResult result = SaveSettings(s, path);
-    if (!result.ok) state.SkipWithError(result.reason.c_str());
+    const Result<SaveStatus> result = SaveSettings(s, path);
+    if (!result.ok()) state.SkipWithError(result.reason.c_str());
   }
 }
 BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMicrosecond);
@@ -71,8 +71,8 @@ void BM_LoadThenSave(benchmark::State& state) {
   ProjectSettings s;
   for (auto _ : state) {
     LoadSettings(s, path);
-    const SettingsResult result = SaveSettings(s, path);
-    if (!result.ok) state.SkipWithError(result.reason.c_str());
+    const Result<SaveStatus> result = SaveSettings(s, path);
+    if (!result.ok()) state.SkipWithError(result.reason.c_str());
   }
 }
 BENCHMARK(BM_LoadThenSave)->Unit(benchmark::kMicrosecond);
@@ -80,10 +80,11 @@ BENCHMARK(BM_LoadThenSave)->Unit(benchmark::kMicrosecond);
 // What the settings layer itself costs per save: no lock, read or flush.
 void BM_ProfileEditInMemory(benchmark::State& state) {
   TempDir folder;
-  const ReadResult read = ReadWholeFile(MakeFullFile(folder));
+  std::string bytes;
+  ReadWholeFile(MakeFullFile(folder), bytes);
   const ProjectSettings s = Full();
   for (auto _ : state) {
-    ProfileFile file = ProfileFile::Parse(read.bytes);
+    ProfileFile file = ProfileFile::Parse(bytes);
     for (int n = 0; n < kSavedTasks; ++n) {
       file.SetString("Brisk", "TSK0" + std::to_string(n),
                      s.Tasks[static_cast<size_t>(n)].View());
@@ -92,7 +93,7 @@ void BM_ProfileEditInMemory(benchmark::State& state) {
     benchmark::DoNotOptimize(file.Serialize());
   }
   state.SetBytesProcessed(state.iterations() *
-                          static_cast<int64_t>(read.bytes.size()));
+                          static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_ProfileEditInMemory);
 

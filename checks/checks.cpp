@@ -148,7 +148,7 @@ class Checker {
 
   void PortChange() {
     if (!interrupts_ || s_.RBIE == 0) return;
-    const std::string_view handler = NameText(s_.RBIE_Handler);
+    const std::string_view handler = UpToNul(s_.RBIE_Handler);
     if (handler.empty()) {
       Add("port-change-double-run", Severity::kWarning,
           "The RB port change interrupt has no handler, so nothing reads "
@@ -171,7 +171,7 @@ class Checker {
     for (int k = 0; k < kTimerCount; ++k) {
       if (NameEmpty(s_.TimerHandler[k])) continue;
       if (!named.empty()) named += ", ";
-      named += Quoted(NameText(s_.TimerHandler[k]));
+      named += Quoted(UpToNul(s_.TimerHandler[k]));
     }
     if (named.empty()) return;
     Add("prescaler-on-watchdog", Severity::kWarning,
@@ -186,7 +186,7 @@ class Checker {
     for (int k = 0; k < kTimerCount; ++k) {
       if (!TimerInUse(s_, k)) continue;
       if (!named.empty()) named += ", ";
-      named += Quoted(NameText(s_.TimerHandler[k]));
+      named += Quoted(UpToNul(s_.TimerHandler[k]));
     }
     Add("timers-without-interrupts", Severity::kWarning,
         "The software timers (" + named +

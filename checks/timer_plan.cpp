@@ -57,7 +57,7 @@ std::vector<TimerPlanEntry> PlanAt(const ProjectSettings& s, int16_t ps) {
 TimerPlanEntry PlanTimer(const ProjectSettings& s, int k, int16_t ps) {
   TimerPlanEntry e;
   e.index = k + 1;
-  e.handler = std::string(NameText(s.TimerHandler[k]));
+  e.handler = std::string(UpToNul(s.TimerHandler[k]));
   e.requested = s.TimerPeriod[k];
   e.requested_ms = e.requested / 10.0;
   e.overflow_cycles = int64_t{256} << (ps + 1);

@@ -1,40 +1,37 @@
 #include "codegen/asm_target.h"
 
-#include <charconv>
-
 namespace brisk {
 namespace {
 
 // "brisk_TMR%02d_int_pr_l%02d" of the timer and the level.
 std::string LevelLabel(int timer, int level) {
-  return std::string(NumberedText("brisk_TMR", timer, "_int_pr_l").View()) +
-         TwoDigits(level);
+  return "brisk_TMR" + TwoDigits(timer) + "_int_pr_l" + TwoDigits(level);
 }
 
 // Appends level `level` of the plan at position `timer` and, inside it, the
 // levels below: a level whose counter is not yet 0 jumps to its label.
 void CounterLevelBlock(const SoftTimerPlan& plan, int timer, int level,
-                       LineFiller& lines) {
+                       LineList& lines) {
   if (plan.ReloadValue[level] == 0) return;
   const std::string& counter = plan.CounterName[level];
   const std::string label = LevelLabel(timer, level);
-  lines.Put(Line({"\tdecf ", counter, ", F"}));
-  lines.Put(Line({"\tbtfss STATUS, Z"}));
-  lines.Put(Line({"\tgoto ", label}));
-  lines.Put(Line({"\tmovlw D'", Decimal(plan.ReloadValue[level]), "'"}));
-  lines.Put(Line({"\tmovwf ", counter}));
+  lines.Add(Line({"\tdecf ", counter, ", F"}));
+  lines.Add(Line({"\tbtfss STATUS, Z"}));
+  lines.Add(Line({"\tgoto ", label}));
+  lines.Add(Line({"\tmovlw D'", Decimal(plan.ReloadValue[level]), "'"}));
+  lines.Add(Line({"\tmovwf ", counter}));
   if (level + 1 < kCounterLevels && plan.ReloadValue[level + 1] != 0) {
     CounterLevelBlock(plan, timer, level + 1, lines);
   } else {
-    lines.Put(Line({"\tcall ", plan.HandlerName}));
+    lines.Add(Line({"\tcall ", plan.HandlerName}));
   }
-  lines.Put(Line({label}));
+  lines.Add(Line({label}));
 }
 
 LineList Configure(int16_t value, std::string_view what, std::string_view reg) {
-  LineList lines(2);
-  lines.Set(0, Line({"\tmovlw D'", Decimal(value), "' ;Configure the ", what}));
-  lines.Set(1, Line({"\tmovwf ", reg}));
+  LineList lines =
+      OneLine(Line({"\tmovlw D'", Decimal(value), "' ;Configure the ", what}));
+  lines.Add(Line({"\tmovwf ", reg}));
   return lines;
 }
 
@@ -43,13 +40,7 @@ LineList Configure(int16_t value, std::string_view what, std::string_view reg) {
 std::string Hex(int16_t value, int min_digits) {
   // Widened with its sign to 32 bits, then read as unsigned.
   const auto bits = static_cast<uint32_t>(static_cast<int32_t>(value));
-  char digits[8];
-  const auto result = std::to_chars(digits, digits + sizeof digits, bits, 16);
-  const std::string_view text(digits, result.ptr - digits);
-  std::string hex = "0x";
-  for (int n = static_cast<int>(text.size()); n < min_digits; ++n) hex += '0';
-  hex += text;
-  return hex;
+  return "0x" + HexDigits(bits, min_digits);
 }
 
 void ASM_CodeGenTarget::Reset() { VariableCounter = 0; }
@@ -64,9 +55,8 @@ LineList ASM_CodeGenTarget::DeclareVariable(std::string_view name,
 
 LineList ASM_CodeGenTarget::AssignVariable(std::string_view name, int16_t value,
                                            int16_t /*indent*/) {
-  LineList lines(2);
-  lines.Set(0, Line({"\tmovlw ", Hex(value, 1)}));
-  lines.Set(1, Line({"\tmovwf ", name}));
+  LineList lines = OneLine(Line({"\tmovlw ", Hex(value, 1)}));
+  lines.Add(Line({"\tmovwf ", name}));
   return lines;
 }
 
@@ -113,30 +103,27 @@ LineList ASM_CodeGenTarget::ConfigureOption(int16_t value) {
 LineList ASM_CodeGenTarget::InterruptSourceBlock(
     int16_t kind, std::string_view handler_name) {
   const bool has_handler = !NameEmpty(handler_name);
-  // With a handler the EEPROM block has one more line: the return to bank 0
-  // before the call.
-  LineFiller lines((kind == 6 ? 5 : 3) +
-                   (has_handler ? (kind == 6 ? 3 : 2) : 0));
+  LineList lines;
   // Without a handler the flag is only cleared when set. With one, a clear
   // flag skips the bcf and the call through "goto $+3".
   const auto test_and_clear = [&](std::string_view reg_bit) {
     if (has_handler) {
-      lines.Put(Line({"\tbtfss ", reg_bit}));
-      lines.Put(Line({"\tgoto $+3"}));
-      lines.Put(Line({"\tbcf ", reg_bit}));
-      lines.Put(Line({"\tcall ", handler_name}));
+      lines.Add(Line({"\tbtfss ", reg_bit}));
+      lines.Add(Line({"\tgoto $+3"}));
+      lines.Add(Line({"\tbcf ", reg_bit}));
+      lines.Add(Line({"\tcall ", handler_name}));
     } else {
-      lines.Put(Line({"\tbtfsc ", reg_bit}));
-      lines.Put(Line({"\tbcf ", reg_bit}));
+      lines.Add(Line({"\tbtfsc ", reg_bit}));
+      lines.Add(Line({"\tbcf ", reg_bit}));
     }
   };
   switch (kind) {
     case 3:
-      lines.Put(Line({"\t;RB Port Change processing"}));
+      lines.Add(Line({"\t;RB Port Change processing"}));
       test_and_clear("INTCON, 0");
       break;
     case 4:
-      lines.Put(Line({"\t;RB0/INT Interrupt processing"}));
+      lines.Add(Line({"\t;RB0/INT Interrupt processing"}));
       test_and_clear("INTCON, 1");
       break;
     case 6:
@@ -144,57 +131,47 @@ LineList ASM_CodeGenTarget::InterruptSourceBlock(
       // the rest of the firmware expects to be: in bank 1 its writes to
       // PORTA and PORTB would land in TRISA and TRISB. A clear flag skips
       // the four lines after the goto and lands on the bank 0 selection.
-      lines.Put(Line({"\t;EEPROM Write Operation processing"}));
-      lines.Put(Line({"\tbsf STATUS, RP0"}));
+      lines.Add(Line({"\t;EEPROM Write Operation processing"}));
+      lines.Add(Line({"\tbsf STATUS, RP0"}));
       if (has_handler) {
-        lines.Put(Line({"\tbtfss EECON1, 4"}));
-        lines.Put(Line({"\tgoto $+4"}));
-        lines.Put(Line({"\tbcf EECON1, 4"}));
-        lines.Put(Line({"\tbcf STATUS, RP0"}));
-        lines.Put(Line({"\tcall ", handler_name}));
+        lines.Add(Line({"\tbtfss EECON1, 4"}));
+        lines.Add(Line({"\tgoto $+4"}));
+        lines.Add(Line({"\tbcf EECON1, 4"}));
+        lines.Add(Line({"\tbcf STATUS, RP0"}));
+        lines.Add(Line({"\tcall ", handler_name}));
       } else {
         test_and_clear("EECON1, 4");
       }
-      lines.Put(Line({"\tbcf STATUS, RP0"}));
+      lines.Add(Line({"\tbcf STATUS, RP0"}));
       break;
     default:
-      lines.Put(Line({"\t***** ERROR *****"}));
+      lines.Add(Line({"\t***** ERROR *****"}));
       break;
   }
-  return lines.Take();
+  return lines;
 }
 
 LineList ASM_CodeGenTarget::TimerOverflowBlock(
     std::string_view tmr0_handler_name, std::span<const SoftTimerPlan> plans) {
   const bool has_handler = !NameEmpty(tmr0_handler_name);
-  int size = has_handler ? 6 : 5;
-  for (const SoftTimerPlan& plan : plans) {
-    if (NameEmpty(plan.HandlerName)) continue;
-    for (int16_t reload : plan.ReloadValue) size += reload != 0 ? 6 : 0;
-    size += 1;
-  }
-  LineFiller lines(size);
-  lines.Put(Line({"\t;TMR0 Overflow processing"}));
-  lines.Put(Line({"\tbtfss INTCON, 2"}));
-  lines.Put(Line({"\tgoto brisk_TMR_int_pr"}));
-  lines.Put(Line({"\tbcf INTCON, 2"}));
-  if (has_handler) lines.Put(Line({"\tcall ", tmr0_handler_name}));
+  LineList lines;
+  lines.Add(Line({"\t;TMR0 Overflow processing"}));
+  lines.Add(Line({"\tbtfss INTCON, 2"}));
+  lines.Add(Line({"\tgoto brisk_TMR_int_pr"}));
+  lines.Add(Line({"\tbcf INTCON, 2"}));
+  if (has_handler) lines.Add(Line({"\tcall ", tmr0_handler_name}));
   for (size_t j = 0; j < plans.size(); ++j) {
     // A skipped plan still uses up its number.
     if (!NameEmpty(plans[j].HandlerName)) {
       CounterLevelBlock(plans[j], static_cast<int>(j), 0, lines);
     }
   }
-  lines.Put(Line({"brisk_TMR_int_pr"}));
-  return lines.Take();
+  lines.Add(Line({"brisk_TMR_int_pr"}));
+  return lines;
 }
 
 LineList ASM_CodeGenTarget::FunctionStub(std::string_view name) {
-  // Only the label differs from one stub to the next.
-  static const LineList kStub = LinesOf({"", "", "", "\treturn", ""});
-  LineList lines = kStub;
-  lines.Set(0, Line({name}));
-  return lines;
+  return LinesOf({name, "", "", "\treturn", ""});
 }
 
 LineList ASM_CodeGenTarget::CallFunction(std::string_view name,

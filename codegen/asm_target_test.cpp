@@ -134,8 +134,8 @@ TEST(AsmTarget, InterruptSourceBlockSkipsTheCallWhenTheFlagIsClear) {
        [](CodeGenTarget& t) { return t.InterruptSourceBlock(6, ""); }, 5,
        Crlf({"\t;EEPROM Write Operation processing", "\tbsf STATUS, RP0",
              "\tbtfsc EECON1, 4", "\tbcf EECON1, 4", "\tbcf STATUS, RP0"})},
-      {"unknown kind: reserved entries stay empty",
-       [](CodeGenTarget& t) { return t.InterruptSourceBlock(5, "x"); }, 5,
+      {"unknown kind: the error line alone",
+       [](CodeGenTarget& t) { return t.InterruptSourceBlock(5, "x"); }, 1,
        Crlf({"\t***** ERROR *****"})},
   });
 }
@@ -184,7 +184,7 @@ TEST(AsmTarget, TimerOverflowBlockLabelsLevelsByPlanPosition) {
          const SoftTimerPlan plans[] = {Plan("tick", 0, 4, 0)};
          return t.TimerOverflowBlock("", plans);
        },
-       12, block({})},
+       5, block({})},
   });
 }
 

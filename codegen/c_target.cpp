@@ -5,22 +5,21 @@ namespace {
 
 // Appends level `level` of `plan` and, inside it, the levels below; the
 // handler is called from the innermost level in use.
-void CounterLevelBlock(const SoftTimerPlan& plan, int level,
-                       LineFiller& lines) {
+void CounterLevelBlock(const SoftTimerPlan& plan, int level, LineList& lines) {
   if (plan.ReloadValue[level] == 0) return;
   const std::string p = Tabs(level);
   const std::string& counter = plan.CounterName[level];
-  lines.Put(Line({p, "\t\t", counter, "--;"}));
-  lines.Put(Line({p, "\t\tif( ", counter, " == 0 )"}));
-  lines.Put(Line({p, "\t\t{"}));
-  lines.Put(Line(
+  lines.Add(Line({p, "\t\t", counter, "--;"}));
+  lines.Add(Line({p, "\t\tif( ", counter, " == 0 )"}));
+  lines.Add(Line({p, "\t\t{"}));
+  lines.Add(Line(
       {p, "\t\t\t", counter, " = ", Decimal(plan.ReloadValue[level]), ";"}));
   if (level + 1 < kCounterLevels && plan.ReloadValue[level + 1] != 0) {
     CounterLevelBlock(plan, level + 1, lines);
   } else {
-    lines.Put(Line({p, "\t\t\t", plan.HandlerName, "();"}));
+    lines.Add(Line({p, "\t\t\t", plan.HandlerName, "();"}));
   }
-  lines.Put(Line({p, "\t\t}"}));
+  lines.Add(Line({p, "\t\t}"}));
 }
 
 }  // namespace
@@ -83,77 +82,65 @@ LineList C_CodeGenTarget::ConfigureOption(int16_t value) {
 LineList C_CodeGenTarget::InterruptSourceBlock(int16_t kind,
                                                std::string_view handler_name) {
   const bool has_handler = !NameEmpty(handler_name);
-  // With a handler the EEPROM block has one more line: the return to bank 0
-  // before the call.
-  LineFiller lines((kind == 6 ? 7 : 5) +
-                   (has_handler ? (kind == 6 ? 2 : 1) : 0));
+  LineList lines;
   const auto handler_line = [&] {
-    if (has_handler) lines.Put(Line({"\t\t", handler_name, "();"}));
+    if (has_handler) lines.Add(Line({"\t\t", handler_name, "();"}));
   };
   switch (kind) {
     case 3:
     case 4: {
       const bool rb_change = kind == 3;
-      lines.Put(Line({rb_change ? "\t//RB Port Change processing"
+      lines.Add(Line({rb_change ? "\t//RB Port Change processing"
                                 : "\t//RB0/INT Interrupt processing"}));
-      lines.Put(
+      lines.Add(
           Line({rb_change ? "\tif( INTCON & 1 )" : "\tif( INTCON & 2 )"}));
-      lines.Put(Line({"\t{"}));
-      lines.Put(Line({rb_change ? "\t\tclear_bit( INTCON, 0 );"
+      lines.Add(Line({"\t{"}));
+      lines.Add(Line({rb_change ? "\t\tclear_bit( INTCON, 0 );"
                                 : "\t\tclear_bit( INTCON, 1 );"}));
       handler_line();
-      lines.Put(Line({"\t}"}));
+      lines.Add(Line({"\t}"}));
       break;
     }
     case 6:
       // EECON1 lies in register bank 1. The handler runs in bank 0, where
       // the rest of the firmware expects to be: in bank 1 its writes to
       // PORTA and PORTB would land in TRISA and TRISB.
-      lines.Put(Line({"\t//EEPROM Write Operation processing"}));
-      lines.Put(Line({"\tset_bit( STATUS, RP0 );"}));
-      lines.Put(Line({"\tif( EECON1 & 16 )"}));
-      lines.Put(Line({"\t{"}));
-      lines.Put(Line({"\t\tclear_bit( EECON1, 4 );"}));
-      if (has_handler) lines.Put(Line({"\t\tclear_bit( STATUS, RP0 );"}));
+      lines.Add(Line({"\t//EEPROM Write Operation processing"}));
+      lines.Add(Line({"\tset_bit( STATUS, RP0 );"}));
+      lines.Add(Line({"\tif( EECON1 & 16 )"}));
+      lines.Add(Line({"\t{"}));
+      lines.Add(Line({"\t\tclear_bit( EECON1, 4 );"}));
+      if (has_handler) lines.Add(Line({"\t\tclear_bit( STATUS, RP0 );"}));
       handler_line();
-      lines.Put(Line({"\t}"}));
-      lines.Put(Line({"\tclear_bit( STATUS, RP0 );"}));
+      lines.Add(Line({"\t}"}));
+      lines.Add(Line({"\tclear_bit( STATUS, RP0 );"}));
       break;
     default:
-      lines.Put(Line({"\t***** ERROR *****"}));
+      lines.Add(Line({"\t***** ERROR *****"}));
       break;
   }
-  return lines.Take();
+  return lines;
 }
 
 LineList C_CodeGenTarget::TimerOverflowBlock(
     std::string_view tmr0_handler_name, std::span<const SoftTimerPlan> plans) {
   const bool has_handler = !NameEmpty(tmr0_handler_name);
-  int size = has_handler ? 6 : 5;
-  for (const SoftTimerPlan& plan : plans) {
-    if (NameEmpty(plan.HandlerName)) continue;
-    for (int16_t reload : plan.ReloadValue) size += reload != 0 ? 5 : 0;
-    size += 1;
-  }
-  LineFiller lines(size);
-  lines.Put(Line({"\t//TMR0 Overflow processing"}));
-  lines.Put(Line({"\tif( INTCON & 4 )"}));
-  lines.Put(Line({"\t{"}));
-  lines.Put(Line({"\t\tclear_bit( INTCON, 2 );"}));
-  if (has_handler) lines.Put(Line({"\t\t", tmr0_handler_name, "();"}));
+  LineList lines;
+  lines.Add(Line({"\t//TMR0 Overflow processing"}));
+  lines.Add(Line({"\tif( INTCON & 4 )"}));
+  lines.Add(Line({"\t{"}));
+  lines.Add(Line({"\t\tclear_bit( INTCON, 2 );"}));
+  if (has_handler) lines.Add(Line({"\t\t", tmr0_handler_name, "();"}));
   for (const SoftTimerPlan& plan : plans) {
     if (!NameEmpty(plan.HandlerName)) CounterLevelBlock(plan, 0, lines);
   }
-  lines.Put(Line({"\t}"}));
-  return lines.Take();
+  lines.Add(Line({"\t}"}));
+  return lines;
 }
 
 LineList C_CodeGenTarget::FunctionStub(std::string_view name) {
-  // Only the first line differs from one stub to the next.
-  static const LineList kStub = LinesOf({"", "{", "", "}", ""});
-  LineList lines = kStub;
-  lines.Set(0, Line({"void ", name, "( void )"}));
-  return lines;
+  const std::string head = "void " + std::string(UpToNul(name)) + "( void )";
+  return LinesOf({head, "{", "", "}", ""});
 }
 
 LineList C_CodeGenTarget::CallFunction(std::string_view name, int16_t indent) {

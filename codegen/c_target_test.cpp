@@ -135,11 +135,11 @@ TEST(CTarget, InterruptSourceBlockTestsClearsAndCallsHandler) {
              "\tset_bit( STATUS, RP0 );", "\tif( EECON1 & 16 )", "\t{",
              "\t\tclear_bit( EECON1, 4 );", "\t}",
              "\tclear_bit( STATUS, RP0 );"})},
-      {"unknown kind with handler: reserved entries stay empty",
-       [](CodeGenTarget& t) { return t.InterruptSourceBlock(5, "x"); }, 6,
+      {"unknown kind with handler: the error line alone",
+       [](CodeGenTarget& t) { return t.InterruptSourceBlock(5, "x"); }, 1,
        Crlf({"\t***** ERROR *****"})},
       {"unknown kind without handler",
-       [](CodeGenTarget& t) { return t.InterruptSourceBlock(0, ""); }, 5,
+       [](CodeGenTarget& t) { return t.InterruptSourceBlock(0, ""); }, 1,
        Crlf({"\t***** ERROR *****"})},
   });
 }
@@ -180,12 +180,12 @@ TEST(CTarget, TimerOverflowBlockCountsEveryActivePlan) {
               "\t\t\tif( tmr_00_cntrL == 0 )", "\t\t\t{",
               "\t\t\t\ttmr_00_cntrL = 4;", "\t\t\t\ttick();", "\t\t\t}",
               "\t\t}"})},
-      {"level 0 unused: nothing for the plan, its entries reserved",
+      {"level 0 unused: nothing for the plan",
        [](CodeGenTarget& t) {
          const SoftTimerPlan plans[] = {Plan("tick", 0, 4)};
          return t.TimerOverflowBlock("", plans);
        },
-       11, block({})},
+       5, block({})},
       {"plans without handler are skipped whatever their values",
        [](CodeGenTarget& t) {
          const SoftTimerPlan plans[] = {Plan("", 100, 0), Plan("b", 7, 0, 1),

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/text_helpers.h"
 #include "text/text_string.h"
 
 namespace brisk {
@@ -86,36 +87,8 @@ class CodeGenTarget {
 // of a C string would end there, then CR LF.
 TextString Line(std::initializer_list<std::string_view> pieces);
 
-// The text of `name` up to its first NUL, as a C string holds it.
-inline std::string_view NameText(std::string_view name) {
-  return name.substr(0, name.find('\0'));
-}
-
 // True when `name` holds no text: it is empty or starts with NUL.
-inline bool NameEmpty(std::string_view name) {
-  return name.empty() || name.front() == '\0';
-}
-
-// A list of `size` empty entries filled one after the other; entries that
-// are reserved but never filled stay empty and write nothing. A line put
-// after the reserved entries are used up is added at the end.
-class LineFiller {
- public:
-  explicit LineFiller(int size) : lines_(size) {}
-  void Put(TextString line) {
-    if (next_ < lines_.Count()) {
-      lines_.Set(next_, std::move(line));
-    } else {
-      lines_.Add(std::move(line));
-    }
-    ++next_;
-  }
-  LineList Take() { return std::move(lines_); }
-
- private:
-  LineList lines_;
-  int next_ = 0;
-};
+inline bool NameEmpty(std::string_view name) { return UpToNul(name).empty(); }
 
 // A list of one line per text, each text followed by CR LF.
 LineList LinesOf(std::initializer_list<std::string_view> texts);
@@ -125,26 +98,6 @@ LineList OneLine(TextString line);
 
 // `count` tab characters; none for 0 or less.
 std::string Tabs(int count);
-
-// `value` in decimal, with a minus sign when negative ("%d").
-std::string Decimal(int64_t value);
-
-// `value` as two or more decimal digits with a leading zero ("%02d").
-std::string TwoDigits(int value);
-
-// `before`, `number` as by TwoDigits, then `after`, built without a heap
-// allocation, for the numbered comments and labels. The text is cut at 96
-// characters, far beyond any of them.
-class NumberedText {
- public:
-  NumberedText(std::string_view before, int number, std::string_view after);
-  std::string_view View() const { return {text_, size_}; }
-  operator std::string_view() const { return View(); }  // NOLINT
-
- private:
-  char text_[96];
-  size_t size_ = 0;
-};
 
 }  // namespace brisk
 

@@ -32,12 +32,12 @@ inline std::string Crlf(std::initializer_list<std::string_view> lines) {
 struct OpCase {
   const char* what;
   std::function<LineList(CodeGenTarget&)> call;
-  int count;         // entries of the list, reserved ones included
+  int count;         // entries of the list: one per line
   std::string text;  // the bytes the list writes
 };
 
 // Runs each case on a fresh, reset `Target`: the entry count, the bytes, and
-// every filled entry being exactly one line ending in CR LF.
+// every entry being exactly one line ending in CR LF.
 template <typename Target>
 void RunOpCases(const std::vector<OpCase>& cases) {
   for (const OpCase& c : cases) {
@@ -49,7 +49,7 @@ void RunOpCases(const std::vector<OpCase>& cases) {
     EXPECT_EQ(lines.Joined(), c.text);
     for (int i = 0; i < lines.Count(); ++i) {
       const std::string& entry = lines[i].Str();
-      if (entry.empty()) continue;
+      EXPECT_GE(entry.size(), 2u) << "entry " << i;
       EXPECT_EQ(entry.find("\r\n"), entry.size() - 2) << "entry " << i;
     }
   }

@@ -177,8 +177,8 @@ class FileWriter {
       // The comment carries the slot number, so a skipped duplicate leaves
       // a gap in the numbers.
       if (!called.Insert(tasks[i])) continue;
-      Put(t_.Comment(
-          NumberedText("Call the task number ", static_cast<int>(i), ""), 2));
+      Put(t_.Comment("Call the task number " + TwoDigits(static_cast<int>(i)),
+                     2));
       Put(t_.CallFunction(tasks[i], 2));
     }
     Put(t_.LoopEnd());
@@ -203,15 +203,13 @@ class FileWriter {
 
 }  // namespace
 
-GenerateResult GenerateText(const ProjectSettings& settings, std::string& out) {
+Result<GenerateStatus> GenerateText(const ProjectSettings& settings,
+                                    std::string& out) {
   out.clear();
   if (const std::vector<Refusal> refusals = FindRefusals(settings);
       !refusals.empty()) {
     return {GenerateStatus::kInvalidSettings, refusals.front().reason};
   }
-  // Room for the largest file (64 tasks, every source, three timers, about
-  // 11 KB) in one allocation.
-  out.reserve(16384);
   const bool asm_file = settings.Language == OutputLanguage::kAsm;
   C_CodeGenTarget c_target;
   ASM_CodeGenTarget asm_target;
@@ -221,14 +219,16 @@ GenerateResult GenerateText(const ProjectSettings& settings, std::string& out) {
   return {};
 }
 
-GenerateResult GenerateFile(const ProjectSettings& settings, FileOps& ops) {
+Result<GenerateStatus> GenerateFile(const ProjectSettings& settings,
+                                    FileOps& ops) {
   if (settings.OutputFile.Empty()) {
     return {GenerateStatus::kCannotOpen, "No output file has been chosen."};
   }
   std::string bytes;
-  GenerateResult result = GenerateText(settings, bytes);
-  if (result.status != GenerateStatus::kWritten) return result;
-  ReplaceResult written = ReplaceFile(settings.OutputFile.Str(), bytes, ops);
+  Result<GenerateStatus> result = GenerateText(settings, bytes);
+  if (!result.ok()) return result;
+  Result<ReplaceStatus> written =
+      ReplaceFile(settings.OutputFile.Str(), bytes, ops);
   switch (written.status) {
     case ReplaceStatus::kOk:
       return {};

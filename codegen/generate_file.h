@@ -5,6 +5,7 @@
 
 #include "io/file_ops.h"
 #include "settings/project_settings.h"
+#include "text/result.h"
 
 namespace brisk {
 
@@ -16,21 +17,19 @@ enum class GenerateStatus : int {
   kInvalidSettings = 3,  // the settings cannot be generated; nothing written
 };
 
-struct GenerateResult {
-  GenerateStatus status = GenerateStatus::kWritten;
-  std::string reason;  // for the user; empty for kWritten
-};
-
 // Builds the complete source file for `settings` (in settings.Language) into
 // `out`, replacing its contents. Fails only with kInvalidSettings, with the
 // first reason of FindRefusals (a timer that cannot be counted, a routine
-// name that is not a name, ...); `out` is then unspecified.
-GenerateResult GenerateText(const ProjectSettings& settings, std::string& out);
+// name that is not a name, ...); `out` is then unspecified. A failure's
+// reason tells the user what is wrong and where to correct it.
+Result<GenerateStatus> GenerateText(const ProjectSettings& settings,
+                                    std::string& out);
 
 // Generates the source file and writes it to settings.OutputFile through
-// ReplaceFile.
-GenerateResult GenerateFile(const ProjectSettings& settings,
-                            FileOps& ops = RealFileOps());
+// ReplaceFile. The reason of kCannotOpen and kWriteFailed names the file and
+// the system's error.
+Result<GenerateStatus> GenerateFile(const ProjectSettings& settings,
+                                    FileOps& ops = RealFileOps());
 
 }  // namespace brisk
 

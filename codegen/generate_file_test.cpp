@@ -22,7 +22,7 @@ namespace {
 
 std::string Generate(const ProjectSettings& settings) {
   std::string out;
-  const GenerateResult result = GenerateText(settings, out);
+  const Result<GenerateStatus> result = GenerateText(settings, out);
   EXPECT_EQ(result.status, GenerateStatus::kWritten) << result.reason;
   EXPECT_EQ(result.reason, "");
   return out;
@@ -1089,7 +1089,7 @@ TEST(GenerateText, RefusesSettingsThatCannotBeGenerated) {
     ProjectSettings s;
     r.set(s);
     std::string out;
-    const GenerateResult result = GenerateText(s, out);
+    const Result<GenerateStatus> result = GenerateText(s, out);
     EXPECT_EQ(result.status, GenerateStatus::kInvalidSettings);
     EXPECT_EQ(result.reason, r.reason);
   }
@@ -1122,7 +1122,7 @@ TEST_F(GenerateFileTest, WritesExactlyTheGeneratedText) {
   ASSERT_EQ(GenerateText(settings_, expected).status, GenerateStatus::kWritten);
   // An older, longer file is replaced as a whole.
   WriteFileBytes(path_, std::string(20000, 'x'));
-  const GenerateResult result = GenerateFile(settings_);
+  const Result<GenerateStatus> result = GenerateFile(settings_);
   EXPECT_EQ(result.status, GenerateStatus::kWritten);
   EXPECT_EQ(result.reason, "");
   EXPECT_EQ(ReadFileBytes(path_), expected);
@@ -1144,7 +1144,7 @@ TEST_F(GenerateFileTest, FolderOrMissingFolderCannotBeOpened) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     settings_.OutputFile.Assign(c.path);
-    const GenerateResult result = GenerateFile(settings_);
+    const Result<GenerateStatus> result = GenerateFile(settings_);
     EXPECT_EQ(result.status, GenerateStatus::kCannotOpen);
     EXPECT_NE(result.reason, "");
     EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"folder"});
@@ -1156,7 +1156,7 @@ TEST_F(GenerateFileTest, FailedWriteKeepsTheOldFileWhole) {
   WriteOldFile();
   FailingFileOps ops;
   ops.FailWritesAfter(100, ENOSPC);
-  const GenerateResult result = GenerateFile(settings_, ops);
+  const Result<GenerateStatus> result = GenerateFile(settings_, ops);
   EXPECT_EQ(result.status, GenerateStatus::kWriteFailed);
   EXPECT_TRUE(Holds(result.reason, path_)) << result.reason;
   EXPECT_GT(ops.BytesWritten(), 0u);
@@ -1178,7 +1178,7 @@ TEST_F(GenerateFileTest, RefusedSettingsWriteNothing) {
     ProjectSettings s = settings_;
     r.set(s);
     FailingFileOps ops;
-    const GenerateResult result = GenerateFile(s, ops);
+    const Result<GenerateStatus> result = GenerateFile(s, ops);
     EXPECT_EQ(result.status, GenerateStatus::kInvalidSettings);
     EXPECT_EQ(result.reason, r.reason);
     EXPECT_TRUE(ops.Opened().empty());

@@ -125,7 +125,7 @@ TEST(Gpasm, GeneratedAssemblerAssemblesWithoutErrors) {
     ProjectSettings s = Bare();
     c.set(s);
     std::string text;
-    const GenerateResult result = GenerateText(s, text);
+    const Result<GenerateStatus> result = GenerateText(s, text);
     ASSERT_EQ(result.status, GenerateStatus::kWritten) << result.reason;
 
     const size_t at = text.find(kIncludeComment);

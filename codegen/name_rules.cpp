@@ -175,13 +175,13 @@ constexpr std::string_view kSourceRoles[] = {
 std::string_view SourceHandler(const ProjectSettings& s, int source) {
   switch (source) {
     case 0:
-      return s.EEIE != 0 ? NameText(s.EEIE_Handler) : std::string_view();
+      return s.EEIE != 0 ? UpToNul(s.EEIE_Handler) : std::string_view();
     case 1:
-      return s.T0IE != 0 ? NameText(s.T0IE_Handler) : std::string_view();
+      return s.T0IE != 0 ? UpToNul(s.T0IE_Handler) : std::string_view();
     case 2:
-      return s.INTE != 0 ? NameText(s.INTE_Handler) : std::string_view();
+      return s.INTE != 0 ? UpToNul(s.INTE_Handler) : std::string_view();
     default:
-      return s.RBIE != 0 ? NameText(s.RBIE_Handler) : std::string_view();
+      return s.RBIE != 0 ? UpToNul(s.RBIE_Handler) : std::string_view();
   }
 }
 
@@ -267,7 +267,7 @@ std::vector<RoutineUse> RoutineUses(const ProjectSettings& s) {
   for (int k = 0; k < kTimerCount; ++k) {
     if (!TimerInUse(s, k)) continue;
     uses.push_back(
-        {RoutineRole::kTimerHandler, k, NameText(s.TimerHandler[k]), isr});
+        {RoutineRole::kTimerHandler, k, UpToNul(s.TimerHandler[k]), isr});
   }
   if (s.UseTask != 0) {
     const std::vector<std::string_view> tasks = TaskList(s);

@@ -21,7 +21,7 @@ int64_t OverflowOscillatorCycles(int16_t ps) {
 // "timer 1 (secondTick)"; "Timer 1 (secondTick)" to start a sentence.
 std::string TimerName(const ProjectSettings& s, int k, bool sentence_start) {
   return (sentence_start ? "Timer " : "timer ") + Decimal(k + 1) + " (" +
-         std::string(NameText(s.TimerHandler[k])) + ")";
+         std::string(UpToNul(s.TimerHandler[k])) + ")";
 }
 
 std::string PrescalerReason(const ProjectSettings& s) {

@@ -17,7 +17,7 @@ namespace {
 
 std::string Generate(const ProjectSettings& settings) {
   std::string out;
-  const GenerateResult result = GenerateText(settings, out);
+  const Result<GenerateStatus> result = GenerateText(settings, out);
   EXPECT_EQ(result.status, GenerateStatus::kWritten) << result.reason;
   return out;
 }

@@ -6,12 +6,12 @@
 namespace brisk {
 namespace {
 
-NumberedText TaskRole(size_t slot) {
-  return NumberedText("This is the task number ", static_cast<int>(slot), "");
+std::string TaskRole(size_t slot) {
+  return "This is the task number " + TwoDigits(static_cast<int>(slot));
 }
 
-NumberedText TimerRole(int k) {
-  return NumberedText("This is the timer ", k, " handler");
+std::string TimerRole(int k) {
+  return "This is the timer " + TwoDigits(k) + " handler";
 }
 
 // Every name is cut at its NUL once, up front, so that the comparisons
@@ -27,13 +27,13 @@ class StubWriter {
     for (size_t i = 0; i < kInterruptSources.size(); ++i) {
       const InterruptSource& source = kInterruptSources[i];
       source_names_[i] = settings.*source.enable != 0
-                             ? NameText(settings.*source.handler)
+                             ? UpToNul(settings.*source.handler)
                              : std::string_view();
     }
     // Timer names only count while TMR0 interrupts serve the timers.
     if (settings.T0IE != 0 && settings.PSA == 0) {
       for (int k = 0; k < kTimerCount; ++k) {
-        timers_[k] = NameText(settings.TimerHandler[k]);
+        timers_[k] = UpToNul(settings.TimerHandler[k]);
       }
     }
     if (settings.UseTask != 0) tasks_ = TaskList(settings);
@@ -131,7 +131,7 @@ std::vector<std::string_view> InterruptHandlerList(
   for (const InterruptSource& source : kInterruptSources) {
     const std::string& name = settings.*source.handler;
     if (settings.*source.enable != 0 && !NameEmpty(name)) {
-      names.push_back(NameText(name));
+      names.push_back(UpToNul(name));
     }
   }
   return names;

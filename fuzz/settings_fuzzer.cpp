@@ -66,9 +66,9 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
 }
 
 std::string ReadBytes(const std::string& path) {
-  brisk::ReadResult read = brisk::ReadWholeFile(path);
-  if (read.status != brisk::ReadStatus::kOk) Fail("cannot read back a file");
-  return read.bytes;
+  std::string bytes;
+  if (!brisk::ReadWholeFile(path, bytes).ok()) Fail("cannot read back a file");
+  return bytes;
 }
 
 // The length of the task list as the settings file can hold it.
@@ -109,13 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteBytes(input, bytes);
 
   brisk::ProjectSettings loaded;
-  if (!brisk::LoadSettings(loaded, input).ok) Fail("load of a file failed");
+  if (!brisk::LoadSettings(loaded, input).ok()) Fail("load of a file failed");
 
   for (const brisk::OutputLanguage language :
        {brisk::OutputLanguage::kC, brisk::OutputLanguage::kAsm}) {
     loaded.Language = language;
     std::string text;
-    const brisk::GenerateResult generated = brisk::GenerateText(loaded, text);
+    const brisk::Result<brisk::GenerateStatus> generated =
+        brisk::GenerateText(loaded, text);
     if (generated.status != brisk::GenerateStatus::kWritten &&
         generated.status != brisk::GenerateStatus::kInvalidSettings) {
       Fail("generating text reported a file error");
@@ -130,15 +131,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Saved over a copy of the input, so that every foreign line is there.
   WriteBytes(saved, bytes);
-  if (!brisk::SaveSettings(loaded, saved).ok) Fail("save failed");
+  if (!brisk::SaveSettings(loaded, saved).ok()) Fail("save failed");
   brisk::ProjectSettings reloaded;
-  if (!brisk::LoadSettings(reloaded, saved).ok) Fail("reload failed");
+  if (!brisk::LoadSettings(reloaded, saved).ok()) Fail("reload failed");
   if (!SameSavedFields(loaded, reloaded))
     Fail("saved record loads back changed");
   if (brisk::ReadPathKey(saved) != brisk::ReadPathKey(input))
     Fail("saving changed \"Path\"");
   const std::string once = ReadBytes(saved);
-  if (!brisk::SaveSettings(reloaded, saved).ok) Fail("second save failed");
+  if (!brisk::SaveSettings(reloaded, saved).ok()) Fail("second save failed");
   if (ReadBytes(saved) != once) Fail("saving the same record changed the file");
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "io/file_identity.h"
+#include "io/path.h"
 
 namespace brisk {
 
@@ -21,14 +22,14 @@ std::string Reason(const char* what, const std::string& path, int error) {
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::string& path, size_t max_bytes) {
-  ReadResult result;
-  const auto fail = [&](ReadStatus status, std::string cause) {
-    result.status = status;
-    result.cause = std::move(cause);
-    result.reason = "Cannot read " + path + ": " + result.cause;
-    result.bytes.clear();
-    return result;
+Result<ReadStatus> ReadWholeFile(const std::string& path, std::string& bytes,
+                                 size_t max_bytes) {
+  bytes.clear();
+  Result<ReadStatus> result;
+  const auto fail = [&](ReadStatus status, const std::string& cause) {
+    bytes.clear();
+    return Result<ReadStatus>::Fail(status,
+                                    "Cannot read " + path + ": " + cause);
   };
   const auto not_regular = [&](mode_t mode) {
     if (S_ISDIR(mode)) return fail(ReadStatus::kFailed, std::strerror(EISDIR));
@@ -46,8 +47,7 @@ ReadResult ReadWholeFile(const std::string& path, size_t max_bytes) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
-      result.status = ReadStatus::kMissing;
-      return result;
+      return Result<ReadStatus>{ReadStatus::kMissing, ""};
     }
     return fail(ReadStatus::kFailed, std::strerror(errno));
   }
@@ -58,8 +58,7 @@ ReadResult ReadWholeFile(const std::string& path, size_t max_bytes) {
       ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
-      result.status = ReadStatus::kMissing;
-      return result;
+      return Result<ReadStatus>{ReadStatus::kMissing, ""};
     }
     return fail(ReadStatus::kFailed, std::strerror(errno));
   }
@@ -73,15 +72,15 @@ ReadResult ReadWholeFile(const std::string& path, size_t max_bytes) {
   if (!S_ISREG(st.st_mode)) return not_regular(st.st_mode);
   if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > max_bytes)
     return too_large(std::to_string(st.st_size));
-  result.bytes.reserve(static_cast<size_t>(st.st_size));
+  bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
       // The file may grow while it is read.
-      if (result.bytes.size() + static_cast<size_t>(n) > max_bytes)
+      if (bytes.size() + static_cast<size_t>(n) > max_bytes)
         return too_large("more than " + std::to_string(max_bytes));
-      result.bytes.append(buffer, static_cast<size_t>(n));
+      bytes.append(buffer, static_cast<size_t>(n));
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
@@ -91,31 +90,23 @@ ReadResult ReadWholeFile(const std::string& path, size_t max_bytes) {
   return result;
 }
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string MakeFolders(const std::string& path) {
-  if (path.empty()) return "";
-  // Each prefix that ends before a '/' (and the whole path) is one folder.
-  for (size_t end = 1; end <= path.size(); ++end) {
-    if (end < path.size() && path[end] != '/') continue;
-    const std::string folder = path.substr(0, end);
+Result<FolderStatus> MakeFolders(const std::string& path) {
+  const auto cannot = [](const std::string& folder, int error) {
+    return Result<FolderStatus>::Fail(
+        FolderStatus::kCannotCreate,
+        Reason("Cannot create the folder", folder, error));
+  };
+  for (const std::string& folder : FoldersDownTo(path)) {
     struct stat st {};
     if (stat(folder.c_str(), &st) == 0) {
-      if (!S_ISDIR(st.st_mode))
-        return Reason("Cannot create the folder", folder, ENOTDIR);
+      if (!S_ISDIR(st.st_mode)) return cannot(folder, ENOTDIR);
       continue;
     }
-    if (errno != ENOENT)
-      return Reason("Cannot create the folder", folder, errno);
+    if (errno != ENOENT) return cannot(folder, errno);
     // Another process may create it between the stat and here.
     if (mkdir(folder.c_str(), 0700) != 0) {
       if (errno == EEXIST) continue;
-      return Reason("Cannot create the folder", folder, errno);
+      return cannot(folder, errno);
     }
     // Opened, not named, for the owner: the name could be swapped for a link
     // meanwhile, and the link's target must not change hands.
@@ -124,10 +115,10 @@ std::string MakeFolders(const std::string& path) {
     if (fd >= 0) {
       const int error = GiveToFolderOwner(fd, FolderOf(folder));
       ::close(fd);
-      if (error != 0) return Reason("Cannot create the folder", folder, error);
+      if (error != 0) return cannot(folder, error);
     }
   }
-  return "";
+  return {};
 }
 
 }  // namespace brisk

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "text/result.h"
+
 namespace brisk {
 
 // The most that ReadWholeFile reads: far more than any settings file or
@@ -20,35 +22,29 @@ enum class ReadStatus {
   kTooLarge,    // larger than the limit: not read
 };
 
-struct ReadResult {
-  ReadStatus status = ReadStatus::kOk;
-  std::string bytes;   // the whole file when kOk
-  std::string reason;  // for the user unless kOk or kMissing: names the file
-                       // and the error ("Cannot read PATH: " + cause)
-  std::string cause;   // the reason without the file: "Permission denied",
-                       // "it is a FIFO (named pipe), not a regular file"
+// Reads the whole file at `path` into `bytes` (left empty unless kOk),
+// following links. A missing file (or missing folder) is kMissing with no
+// reason: for the callers, not an error. Only a regular file is read: a FIFO,
+// a device or a socket is kNotRegular and never blocks the caller (the file
+// is opened without waiting, and the type checked is that of what was
+// opened). A file larger than `max_bytes` is kTooLarge. Anything else that
+// stops the read is kFailed. The reason names the file and the cause, such as
+// "Cannot read /x/velmo.ini: Permission denied" or "Cannot read /x/p: it is a
+// FIFO (named pipe), not a regular file".
+Result<ReadStatus> ReadWholeFile(const std::string& path, std::string& bytes,
+                                 size_t max_bytes = kMaxReadBytes);
+
+enum class FolderStatus {
+  kOk = 0,
+  kCannotCreate,  // a folder on the way is missing and cannot be made
 };
 
-// Reads the whole file at `path`, following links. A missing file (or
-// missing folder) is kMissing, not an error. Only a regular file is read: a
-// FIFO, a device or a socket is kNotRegular and never blocks the caller (the
-// file is opened without waiting, and the type checked is that of what was
-// opened). A file larger than `max_bytes` is kTooLarge. Anything else that
-// stops the read is kFailed with a reason such as
-// "Cannot read /x/velmo.ini: Permission denied".
-ReadResult ReadWholeFile(const std::string& path,
-                         size_t max_bytes = kMaxReadBytes);
-
 // Creates the folder `path` and every missing folder above it (mode 0700
-// for the ones it creates), like `mkdir -p`. Root gives each folder it
-// creates to the owner of the folder it is created in. Returns "" on success
-// (also when all of them exist), otherwise a reason such as "Cannot create the
-// folder /x/y: Permission denied".
-std::string MakeFolders(const std::string& path);
-
-// The folder part of `path`: everything before its last '/', "/" for a file
-// in the root, "." for a bare name.
-std::string FolderOf(const std::string& path);
+// for the ones it creates), like `mkdir -p`; ok also when all of them exist.
+// Root gives each folder it creates to the owner of the folder it is created
+// in. Otherwise the reason names the folder, e.g. "Cannot create the folder
+// /x/y: Permission denied".
+Result<FolderStatus> MakeFolders(const std::string& path);
 
 }  // namespace brisk
 

@@ -25,9 +25,10 @@ TEST(ReadWholeFile, ReadsEveryByteIncludingNulAndLongLines) {
   bytes.push_back('\0');
   bytes += std::string(200000, 'x');
   WriteFileBytes(dir.File("f"), bytes);
-  const ReadResult result = ReadWholeFile(dir.File("f"));
+  std::string read = "stale";
+  const Result<ReadStatus> result = ReadWholeFile(dir.File("f"), read);
   EXPECT_EQ(result.status, ReadStatus::kOk);
-  EXPECT_EQ(result.bytes, bytes);
+  EXPECT_EQ(read, bytes);
 }
 
 TEST(ReadWholeFile, MissingFileOrFolderIsNotAnError) {
@@ -36,15 +37,18 @@ TEST(ReadWholeFile, MissingFileOrFolderIsNotAnError) {
   for (const std::string& path :
        {dir.File("none"), dir.File("no/folder/f"), dir.File("plain/f")}) {
     SCOPED_TRACE(path);
-    const ReadResult result = ReadWholeFile(path);
+    std::string read = "stale";
+    const Result<ReadStatus> result = ReadWholeFile(path, read);
     EXPECT_EQ(result.status, ReadStatus::kMissing);
     EXPECT_EQ(result.reason, "");
+    EXPECT_EQ(read, "");
   }
 }
 
 TEST(ReadWholeFile, FolderIsAFailureWithAReason) {
   TempDir dir;
-  const ReadResult result = ReadWholeFile(dir.Path());
+  std::string read;
+  const Result<ReadStatus> result = ReadWholeFile(dir.Path(), read);
   EXPECT_EQ(result.status, ReadStatus::kFailed);
   EXPECT_EQ(result.reason, "Cannot read " + dir.Path() + ": Is a directory");
 }
@@ -55,7 +59,8 @@ TEST(ReadWholeFile, UnreadableFileIsAFailure) {
   WriteFileBytes(dir.File("secret"), "x");
   ASSERT_EQ(chmod(dir.File("secret").c_str(), 0200), 0);
   const int status = RunUnprivileged([&] {
-    return static_cast<int>(ReadWholeFile(dir.File("secret")).status);
+    std::string read;
+    return static_cast<int>(ReadWholeFile(dir.File("secret"), read).status);
   });
   EXPECT_EQ(status, static_cast<int>(ReadStatus::kFailed));
 }
@@ -104,11 +109,11 @@ TEST(ReadWholeFile, OnlyARegularFileIsReadAndNothingElseBlocks) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const std::string path = c.make(dir);
-    const ReadResult result = ReadWholeFile(path);
+    std::string bytes = "old";
+    const Result<ReadStatus> result = ReadWholeFile(path, bytes);
     EXPECT_EQ(result.status, ReadStatus::kNotRegular);
-    EXPECT_EQ(result.cause, c.cause);
     EXPECT_EQ(result.reason, "Cannot read " + path + ": " + c.cause);
-    EXPECT_EQ(result.bytes, "");
+    EXPECT_EQ(bytes, "");
   }
 }
 
@@ -128,12 +133,13 @@ TEST(ReadWholeFile, AFileLargerThanTheLimitIsRefusedWithoutReadingIt) {
     SCOPED_TRACE(c.size);
     WriteFileBytes(path, "");
     ASSERT_EQ(truncate(path.c_str(), c.size), 0);
-    const ReadResult result = ReadWholeFile(path);
+    std::string bytes;
+    const Result<ReadStatus> result = ReadWholeFile(path, bytes);
     EXPECT_EQ(result.status, c.expected);
     if (c.expected == ReadStatus::kOk) {
-      EXPECT_EQ(result.bytes.size(), kMaxReadBytes);
+      EXPECT_EQ(bytes.size(), kMaxReadBytes);
     } else {
-      EXPECT_EQ(result.bytes, "");
+      EXPECT_EQ(bytes, "");
       EXPECT_EQ(result.reason,
                 "Cannot read " + path + ": it is " + std::to_string(c.size) +
                     " bytes long, larger than any file this program writes "
@@ -145,14 +151,16 @@ TEST(ReadWholeFile, AFileLargerThanTheLimitIsRefusedWithoutReadingIt) {
 TEST(ReadWholeFile, TheLimitCanBeGiven) {
   TempDir dir;
   WriteFileBytes(dir.File("f"), "12345");
-  EXPECT_EQ(ReadWholeFile(dir.File("f"), 5).status, ReadStatus::kOk);
-  EXPECT_EQ(ReadWholeFile(dir.File("f"), 4).status, ReadStatus::kTooLarge);
+  std::string bytes;
+  EXPECT_EQ(ReadWholeFile(dir.File("f"), bytes, 5).status, ReadStatus::kOk);
+  EXPECT_EQ(ReadWholeFile(dir.File("f"), bytes, 4).status,
+            ReadStatus::kTooLarge);
 }
 
 TEST(MakeFolders, CreatesEveryMissingFolderPrivately) {
   TempDir dir;
   const std::string deep = dir.File("a/b/c");
-  EXPECT_EQ(MakeFolders(deep), "");
+  EXPECT_TRUE(MakeFolders(deep).ok());
   struct stat st {};
   for (const std::string& folder : {dir.File("a"), dir.File("a/b"), deep}) {
     SCOPED_TRACE(folder);
@@ -160,24 +168,18 @@ TEST(MakeFolders, CreatesEveryMissingFolderPrivately) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
   }
-  EXPECT_EQ(MakeFolders(deep), "");  // all there already
-  EXPECT_EQ(MakeFolders(deep + "/"), "");
+  EXPECT_TRUE(MakeFolders(deep).ok());  // all there already
+  EXPECT_TRUE(MakeFolders(deep + "/").ok());
 }
 
 TEST(MakeFolders, FileInTheWayIsReported) {
   TempDir dir;
   WriteFileBytes(dir.File("file"), "x");
-  EXPECT_EQ(
-      MakeFolders(dir.File("file/sub")),
-      "Cannot create the folder " + dir.File("file") + ": Not a directory");
+  const Result<FolderStatus> made = MakeFolders(dir.File("file/sub"));
+  EXPECT_EQ(made.status, FolderStatus::kCannotCreate);
+  EXPECT_EQ(made.reason, "Cannot create the folder " + dir.File("file") +
+                             ": Not a directory");
   EXPECT_EQ(ReadFileBytes(dir.File("file")), "x");
-}
-
-TEST(FolderOf, GivesTheFolderPart) {
-  EXPECT_EQ(FolderOf("/home/u/.config/velmo.ini"), "/home/u/.config");
-  EXPECT_EQ(FolderOf("/velmo.ini"), "/");
-  EXPECT_EQ(FolderOf("velmo.ini"), ".");
-  EXPECT_EQ(FolderOf("a/b"), "a");
 }
 
 }  // namespace

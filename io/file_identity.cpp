@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "io/file_access.h"
+#include "io/path.h"
 
 namespace brisk {
 namespace {

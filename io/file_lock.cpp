@@ -11,6 +11,7 @@
 
 #include "io/file_access.h"
 #include "io/file_identity.h"
+#include "io/path.h"
 #include "io/temp_files.h"
 
 namespace brisk {
@@ -79,25 +80,29 @@ std::string LockFileFor(const std::string& path) {
 
 FileLock::~FileLock() { Release(); }
 
-std::string FileLock::Acquire(const std::string& lock_path,
-                              LockWaiter& waiter) {
+Result<LockStatus> FileLock::Acquire(const std::string& lock_path,
+                                     LockWaiter& waiter) {
+  const auto cannot = [](std::string reason) {
+    return Result<LockStatus>::Fail(LockStatus::kCannotLock, std::move(reason));
+  };
   Release();
   bool created = false;
   int fd = OpenLockFile(lock_path, O_RDONLY, created);
   if (fd < 0) {
-    if (errno == ELOOP) return Reason(lock_path, "it is a symbolic link");
-    return Reason(lock_path, errno);
+    if (errno == ELOOP)
+      return cannot(Reason(lock_path, "it is a symbolic link"));
+    return cannot(Reason(lock_path, errno));
   }
   struct stat st {};
   if (fstat(fd, &st) != 0) {
     const int error = errno;
     ::close(fd);
-    return Reason(lock_path, error);
+    return cannot(Reason(lock_path, error));
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return Reason(lock_path,
-                  "it is " + FileKindText(st.st_mode) + ", not a regular file");
+    return cannot(Reason(lock_path, "it is " + FileKindText(st.st_mode) +
+                                        ", not a regular file"));
   }
   if (created) {
     // The umask may have taken bits away; other users must be able to open
@@ -125,7 +130,7 @@ std::string FileLock::Acquire(const std::string& lock_path,
     }
     if (error != EWOULDBLOCK) {
       ::close(fd);
-      return Reason(lock_path, error);
+      return cannot(Reason(lock_path, error));
     }
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
@@ -137,14 +142,16 @@ std::string FileLock::Acquire(const std::string& lock_path,
               ? "another program holds it"
               : "another program has held it for " + std::to_string(seconds) +
                     (seconds == 1 ? " second" : " seconds");
-      return Reason(lock_path,
-                    held + " (fuser -v " + lock_path + " shows which)");
+      return Result<LockStatus>::Fail(
+          LockStatus::kHeldElsewhere,
+          Reason(lock_path,
+                 held + " (fuser -v " + lock_path + " shows which)"));
     }
     // Returns early when a signal arrives, so that the waiter sees it.
     poll(nullptr, 0, kPollMilliseconds);
   }
   fd_ = fd;
-  return "";
+  return {};
 }
 
 void FileLock::Release() {

@@ -4,7 +4,15 @@
 #include <chrono>
 #include <string>
 
+#include "text/result.h"
+
 namespace brisk {
+
+enum class LockStatus {
+  kOk = 0,
+  kCannotLock,     // the lock file cannot be opened or locked
+  kHeldElsewhere,  // another process held it until the waiter gave up
+};
 
 // What a process does while another one holds the lock it waits for. The
 // wait polls, so that signals are handled and the user can be told between
@@ -48,12 +56,13 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
   // Takes the lock on `lock_path`, asking `waiter` while another process
-  // holds it. Returns "" when held, otherwise a reason such as
+  // holds it. Ok when held; otherwise kHeldElsewhere when the waiter gave up,
+  // kCannotLock for any other failure, with a reason such as
   // "Cannot lock /x/velmo.ini.lock: Permission denied" or, when the waiter
   // gave up, "Cannot lock /x/velmo.ini.lock: another program has held it
   // for 13 seconds ...".
-  std::string Acquire(const std::string& lock_path,
-                      LockWaiter& waiter = PatientLockWaiter());
+  Result<LockStatus> Acquire(const std::string& lock_path,
+                             LockWaiter& waiter = PatientLockWaiter());
   void Release();
   bool Held() const { return fd_ >= 0; }
 

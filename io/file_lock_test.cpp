@@ -67,12 +67,12 @@ TEST(FileLock, SecondProcessWaitsUntilTheFirstReleases) {
     close(waiting[0]);
     FileLock other;
     TellingWaiter tell(waiting[1]);
-    _exit(other.Acquire(lock_path, tell).empty() ? 0 : 1);
+    _exit(other.Acquire(lock_path, tell).ok() ? 0 : 1);
   }
   close(go[0]);
   close(waiting[1]);
   FileLock lock;
-  ASSERT_EQ(lock.Acquire(lock_path), "");
+  ASSERT_TRUE(lock.Acquire(lock_path).ok());
   ASSERT_TRUE(lock.Held());
   ASSERT_EQ(write(go[1], "g", 1), 1);
   close(go[1]);
@@ -97,7 +97,7 @@ TEST(FileLock, LockEndsWhenItsHolderIsKilled) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     FileLock lock;
-    if (!lock.Acquire(lock_path).empty()) _exit(1);
+    if (!lock.Acquire(lock_path).ok()) _exit(1);
     raise(SIGKILL);
     _exit(2);
   }
@@ -105,7 +105,7 @@ TEST(FileLock, LockEndsWhenItsHolderIsKilled) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
   FileLock lock;
-  EXPECT_EQ(lock.Acquire(lock_path), "");
+  EXPECT_TRUE(lock.Acquire(lock_path).ok());
 }
 
 TEST(FileLock, WaiterIsAskedWhileAnotherProcessHoldsItAndMayGiveUp) {
@@ -115,7 +115,7 @@ TEST(FileLock, WaiterIsAskedWhileAnotherProcessHoldsItAndMayGiveUp) {
   ASSERT_TRUE(holder.Holding());
   CountingWaiter waiter(4);
   FileLock lock;
-  const std::string reason = lock.Acquire(lock_path, waiter);
+  const std::string reason = lock.Acquire(lock_path, waiter).reason;
   EXPECT_FALSE(lock.Held());
   ASSERT_EQ(waiter.times.size(), 4u);
   for (size_t i = 1; i < waiter.times.size(); ++i)
@@ -130,7 +130,7 @@ TEST(FileLock, WaiterIsNotAskedWhenTheLockIsFree) {
   TempDir dir;
   CountingWaiter waiter(1);
   FileLock lock;
-  EXPECT_EQ(lock.Acquire(dir.File("x.lock"), waiter), "");
+  EXPECT_TRUE(lock.Acquire(dir.File("x.lock"), waiter).ok());
   EXPECT_TRUE(waiter.times.empty());
 }
 
@@ -170,7 +170,7 @@ TEST(FileLock, ASignalDuringTheWaitReachesTheWaiter) {
   FileLock lock;
   // The holder keeps the lock for 30 seconds: a wait that ignored the signal
   // would end with the lock held, not with this refusal.
-  const std::string reason = lock.Acquire(lock_path, waiter);
+  const std::string reason = lock.Acquire(lock_path, waiter).reason;
   waitpid(sender, nullptr, 0);
   sigaction(SIGUSR1, &old, nullptr);
   EXPECT_FALSE(lock.Held());
@@ -182,7 +182,7 @@ TEST(FileLock, LockFileIsReadableByAllWhateverTheUmask) {
   const std::string lock_path = dir.File("x.lock");
   const mode_t old_mask = umask(077);
   FileLock lock;
-  const std::string reason = lock.Acquire(lock_path);
+  const std::string reason = lock.Acquire(lock_path).reason;
   umask(old_mask);
   ASSERT_EQ(reason, "");
   struct stat st {};
@@ -200,7 +200,7 @@ TEST(FileLock, ALockFileThatCannotBeWrittenStillLocks) {
   ASSERT_EQ(chmod(lock_path.c_str(), 0444), 0);
   const int status = RunUnprivileged([&] {
     FileLock lock;
-    return lock.Acquire(lock_path).empty() && lock.Held() ? 0 : 1;
+    return lock.Acquire(lock_path).ok() && lock.Held() ? 0 : 1;
   });
   EXPECT_EQ(status, 0);
 }
@@ -226,8 +226,9 @@ TEST(FileLock, ALockFileThatIsNotARegularFileIsRefusedAtOnce) {
     c.make(lock_path);
     FileLock lock;
     // A FIFO opened as usual would wait for a writer for ever.
-    EXPECT_EQ(lock.Acquire(lock_path),
-              "Cannot lock " + lock_path + ": " + c.cause);
+    const Result<LockStatus> locked = lock.Acquire(lock_path);
+    EXPECT_EQ(locked.status, LockStatus::kCannotLock);
+    EXPECT_EQ(locked.reason, "Cannot lock " + lock_path + ": " + c.cause);
     EXPECT_FALSE(lock.Held());
     EXPECT_FALSE(PathExists(dir.File("elsewhere")));
   }
@@ -235,9 +236,10 @@ TEST(FileLock, ALockFileThatIsNotARegularFileIsRefusedAtOnce) {
 
 TEST(FileLock, MissingFolderGivesAReason) {
   TempDir dir;
-  EXPECT_EQ(
-      FileLock().Acquire(dir.File("none/x.lock")),
-      "Cannot lock " + dir.File("none/x.lock") + ": No such file or directory");
+  const Result<LockStatus> locked = FileLock().Acquire(dir.File("none/x.lock"));
+  EXPECT_EQ(locked.status, LockStatus::kCannotLock);
+  EXPECT_EQ(locked.reason, "Cannot lock " + dir.File("none/x.lock") +
+                               ": No such file or directory");
 }
 
 TEST(LockFileFor, NamesTheLockBesideTheFileThatThePathFinallyNames) {
@@ -270,7 +272,7 @@ TEST(LockFileFor, ALongNameIsCutSoThatTheLockFileCanBeMade) {
   const std::string lock_path = LockFileFor(dir.File(name));
   EXPECT_EQ(lock_path, dir.File(std::string(250, 's') + ".lock"));
   FileLock lock;
-  EXPECT_EQ(lock.Acquire(lock_path), "");
+  EXPECT_TRUE(lock.Acquire(lock_path).ok());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "io/file_access.h"
 #include "io/file_identity.h"
+#include "io/path.h"
 #include "io/temp_files.h"
 
 namespace brisk {
@@ -41,16 +42,16 @@ namespace {
 // Attempts at a fresh temporary name before giving up.
 constexpr int kMaxTempAttempts = 100;
 
-ReplaceResult Failure(ReplaceStatus status, const char* verb,
-                      const std::string& path, int error) {
+Result<ReplaceStatus> Failure(ReplaceStatus status, const char* verb,
+                              const std::string& path, int error) {
   return {status, std::string(verb) + " " + path + ": " + std::strerror(error)};
 }
 
-ReplaceResult CannotOpen(const std::string& path, int error) {
+Result<ReplaceStatus> CannotOpen(const std::string& path, int error) {
   return Failure(ReplaceStatus::kCannotOpen, "Cannot open", path, error);
 }
 
-ReplaceResult WriteFailed(const std::string& path, int error) {
+Result<ReplaceStatus> WriteFailed(const std::string& path, int error) {
   return Failure(ReplaceStatus::kWriteFailed, "Cannot write", path, error);
 }
 
@@ -80,8 +81,9 @@ int FsyncRetrying(FileOps& ops, int fd) {
 }
 
 // Devices and pipes cannot be replaced: the bytes go to them directly.
-ReplaceResult WriteInPlace(const std::string& path, const std::string& target,
-                           std::string_view bytes, FileOps& ops) {
+Result<ReplaceStatus> WriteInPlace(const std::string& path,
+                                   const std::string& target,
+                                   std::string_view bytes, FileOps& ops) {
   // O_NONBLOCK so that a pipe nobody reads fails at once (ENXIO) instead of
   // hanging; the writes themselves block as usual.
   const int fd =
@@ -104,8 +106,8 @@ ReplaceResult WriteInPlace(const std::string& path, const std::string& target,
 
 // Makes the rename in `folder` durable: until the folder is flushed, a power
 // cut can bring back the old name's entry and lose the new file.
-ReplaceResult SyncFolder(const std::string& path, const std::string& folder,
-                         FileOps& ops) {
+Result<ReplaceStatus> SyncFolder(const std::string& path,
+                                 const std::string& folder, FileOps& ops) {
   const int fd =
       ops.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   // A folder that may be written but not read cannot be opened to flush it;
@@ -126,8 +128,8 @@ ReplaceResult SyncFolder(const std::string& path, const std::string& folder,
 
 }  // namespace
 
-ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes,
-                          FileOps& ops) {
+Result<ReplaceStatus> ReplaceFile(const std::string& path,
+                                  std::string_view bytes, FileOps& ops) {
   if (path.empty()) return CannotOpen("\"\"", ENOENT);
   LinkTarget resolved;
   if (const int error = ResolveLinks(path, resolved); error != 0)
@@ -185,7 +187,7 @@ ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes,
   } else {
     ops.Close(fd);  // the earlier error is the one worth reporting
   }
-  ReplaceResult result;
+  Result<ReplaceStatus> result;
   if (error != 0) {
     result = WriteFailed(path, error);
   } else if (ops.Rename(temp.c_str(), target.c_str()) != 0) {

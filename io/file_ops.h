@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/result.h"
+
 namespace brisk {
 
 // The POSIX calls through which files are replaced. It exists so that tests
@@ -34,11 +36,6 @@ enum class ReplaceStatus {
                  // rename, the new file is in place; the reason says so)
 };
 
-struct ReplaceResult {
-  ReplaceStatus status = ReplaceStatus::kOk;
-  std::string reason;  // for the user: names the file and the system's error
-};
-
 // Makes the file at `path` hold exactly `bytes`.
 // A regular file (or a new one) is written to a temporary file beside it
 // (io/temp_files.h), flushed and renamed over it only when every byte is
@@ -49,9 +46,11 @@ struct ReplaceResult {
 // file (a device, a pipe) is written in place. A folder, a missing folder or
 // a file that cannot be written gives kCannotOpen and changes nothing. No
 // temporary file is left behind on failure, and our temporary files that
-// killed writers left in the folder are removed once they are stale.
-ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes,
-                          FileOps& ops = RealFileOps());
+// killed writers left in the folder are removed once they are stale. A
+// failure's reason names the file and the system's error.
+Result<ReplaceStatus> ReplaceFile(const std::string& path,
+                                  std::string_view bytes,
+                                  FileOps& ops = RealFileOps());
 
 }  // namespace brisk
 

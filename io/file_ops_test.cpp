@@ -162,7 +162,7 @@ TEST(ReplaceFile, HandlesEveryKindOfTarget) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const std::string path = c.make(dir);
-    const ReplaceResult result = ReplaceFile(path, kNew);
+    const Result<ReplaceStatus> result = ReplaceFile(path, kNew);
     EXPECT_EQ(result.status, c.expected) << result.reason;
     if (c.expected == ReplaceStatus::kOk) {
       EXPECT_EQ(result.reason, "");
@@ -191,7 +191,7 @@ TEST(ReplaceFile, WritesIntoAPipeThatHasAReader) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const int reader = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  const ReplaceResult result = ReplaceFile(fifo, "through the pipe");
+  const Result<ReplaceStatus> result = ReplaceFile(fifo, "through the pipe");
   EXPECT_EQ(result.status, ReplaceStatus::kOk) << result.reason;
   char buffer[64] = {};
   const ssize_t n = read(reader, buffer, sizeof buffer);
@@ -203,7 +203,7 @@ TEST(ReplaceFile, WritesIntoAPipeThatHasAReader) {
 }
 
 TEST(ReplaceFile, FullDeviceReportsNoSpace) {
-  const ReplaceResult result = ReplaceFile("/dev/full", "bytes");
+  const Result<ReplaceStatus> result = ReplaceFile("/dev/full", "bytes");
   EXPECT_EQ(result.status, ReplaceStatus::kWriteFailed);
   EXPECT_EQ(result.reason, "Cannot write /dev/full: No space left on device");
   EXPECT_TRUE(S_ISCHR(ModeOf("/dev/full")));
@@ -226,7 +226,7 @@ TEST(ReplaceFile, KeepsTheModeOfAnExistingFile) {
 TEST(ReplaceFile, NewFileTakesTheUmask) {
   TempDir dir;
   const mode_t old_mask = umask(027);
-  const ReplaceResult result = ReplaceFile(dir.File("new.c"), "x");
+  const Result<ReplaceStatus> result = ReplaceFile(dir.File("new.c"), "x");
   umask(old_mask);
   ASSERT_EQ(result.status, ReplaceStatus::kOk) << result.reason;
   EXPECT_EQ(ModeOf(dir.File("new.c")) & 07777, 0640u);
@@ -266,7 +266,7 @@ TEST(ReplaceFile, NamesUpToTheLongestTheFolderAllowsCanBeWritten) {
     TempDir dir;
     const std::string path = dir.File(std::string(length, 'L'));
     for (const char* bytes : {"first\n", "second\n"}) {  // new, then existing
-      const ReplaceResult result = ReplaceFile(path, bytes);
+      const Result<ReplaceStatus> result = ReplaceFile(path, bytes);
       ASSERT_EQ(result.status, ReplaceStatus::kOk) << result.reason;
       EXPECT_EQ(ReadFileBytes(path), bytes);
     }
@@ -313,7 +313,7 @@ TEST(ReplaceFile, AFolderThatCannotBeFlushedIsReported) {
     WriteFileBytes(path, "old");
     FailingFileOps ops;
     ops.FailFolderFsync(c.error);
-    const ReplaceResult result = ReplaceFile(path, "new", ops);
+    const Result<ReplaceStatus> result = ReplaceFile(path, "new", ops);
     EXPECT_EQ(result.status, c.expected);
     if (c.expected != ReplaceStatus::kOk) {
       EXPECT_EQ(result.reason,
@@ -334,7 +334,8 @@ TEST(ReplaceFile, ContinuesAfterShortAndInterruptedWrites) {
   FailingFileOps ops;
   ops.LimitWriteSize(7);
   ops.InterruptWrites(3);
-  const ReplaceResult result = ReplaceFile(dir.File("out.c"), bytes, ops);
+  const Result<ReplaceStatus> result =
+      ReplaceFile(dir.File("out.c"), bytes, ops);
   EXPECT_EQ(result.status, ReplaceStatus::kOk) << result.reason;
   EXPECT_EQ(ReadFileBytes(dir.File("out.c")), bytes);
   EXPECT_EQ(ops.BytesWritten(), bytes.size());
@@ -387,7 +388,7 @@ TEST(ReplaceFile, FailureLeavesTheOldFileWholeAndNoTemporaryFile) {
       if (existing) WriteFileBytes(path, kOld);
       FailingFileOps ops;
       c.arm(ops);
-      const ReplaceResult result = ReplaceFile(path, kNew, ops);
+      const Result<ReplaceStatus> result = ReplaceFile(path, kNew, ops);
       EXPECT_EQ(result.status, c.expected);
       EXPECT_EQ(result.reason, c.reason_start + path + c.reason_end);
       if (existing) {

@@ -138,7 +138,7 @@ void FinishPage::Generate(Dialog& dialog) {
                       "ERROR", MessageIcon::kError);
     return;
   }
-  const GenerateResult result = GenerateFile(settings_, ops_);
+  const Result<GenerateStatus> result = GenerateFile(settings_, ops_);
   switch (result.status) {
     case GenerateStatus::kWritten:
       host_.ShowMessage(&dialog,

@@ -312,7 +312,7 @@ TEST_F(FinishPageTest, SettingsThatCannotBeGeneratedAreReportedWithTheReason) {
   settings_.TimerHandler[0] = "slow";
   settings_.TimerPeriod[0] = 10000000;
   std::string unused;
-  const GenerateResult expected = GenerateText(settings_, unused);
+  const Result<GenerateStatus> expected = GenerateText(settings_, unused);
   ASSERT_EQ(expected.status, GenerateStatus::kInvalidSettings);
   ScriptedHost host({Click(kIdOk), Escape()});
   Run(host);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "io/path.h"
 #include "pages/about_box.h"
 #include "pages/page_contract.h"
 #include "resources/resource_ids.h"
@@ -19,14 +20,6 @@ bool SelectedLanguage(const Dialog& dialog, OutputLanguage& language) {
   if (row < 0) return false;
   language = static_cast<OutputLanguage>(dialog.GetItemData(kIdLanguage, row));
   return true;
-}
-
-// The folder of a chosen file as the chooser takes it back: everything up to
-// and including the last '/', "" (the working folder) when there is none.
-std::string FolderWithSeparator(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  return path.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -85,6 +78,7 @@ void StartPage::Browse(Dialog& dialog) {
   std::optional<std::string> chosen = host_.ChooseOpenFile(&dialog, request);
   if (!chosen) return;
   settings_.BrowseFileName = std::move(*chosen);
+  // The chooser takes the folder back as a prefix; "" is the working folder.
   settings_.Path = FolderWithSeparator(settings_.BrowseFileName);
   settings_.OutputFile.Assign(settings_.BrowseFileName);
   dialog.SetItemText(kIdFileName, settings_.BrowseFileName);
@@ -100,7 +94,8 @@ void StartPage::Leave(Dialog& dialog, int id) {
     // A failure is not reported here: the end of the run writes "Path" again
     // and reports once what still fails, with the rest of the settings.
     settings_.PathPending =
-        !WritePathKey(settings_path_, settings_.Path, RealFileOps(), waiter).ok;
+        !WritePathKey(settings_path_, settings_.Path, RealFileOps(), waiter)
+             .ok();
   }
   SelectedLanguage(dialog, settings_.Language);
   LeavePage(dialog, settings_, id);

@@ -72,7 +72,7 @@ TEST_F(StartPageTest, NextAndExitStoreTheControlsAndWritePath) {
 }
 
 TEST_F(StartPageTest, PathIsWrittenAlsoWhenEmpty) {
-  ASSERT_TRUE(WritePathKey(settings_path_, "/old/folder/").ok);
+  ASSERT_TRUE(WritePathKey(settings_path_, "/old/folder/").ok());
   ScriptedHost host({Click(kIdNext)});
   Run(host);
   EXPECT_EQ(ReadPathKey(settings_path_), "");
@@ -207,12 +207,10 @@ TEST_F(StartPageTest, AFailedPathWriteIsLeftForTheEndOfTheRunToReport) {
   settings_path_ = dir_.File("plain") + "/velmo.ini";
   settings_.Path = "/chosen/";
   ScriptedHost host({Click(kIdNext)});
-  ::testing::internal::CaptureStderr();
   const int result = Run(host);
-  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(result, kIdNext);
   // Reported once, at the end, with the settings that fail the same way.
-  EXPECT_EQ(err, "");
+  EXPECT_TRUE(host.Diagnostics().empty());
   EXPECT_TRUE(host.Messages().empty());
   EXPECT_TRUE(settings_.PathPending);
 

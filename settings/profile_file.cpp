@@ -1,5 +1,7 @@
 #include "settings/profile_file.h"
 
+#include "text/text_helpers.h"
+
 namespace brisk {
 
 namespace {
@@ -16,18 +18,6 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 bool EnclosedInQuotes(std::string_view text) {
@@ -37,10 +27,6 @@ bool EnclosedInQuotes(std::string_view text) {
 
 std::string_view Unquote(std::string_view text) {
   return EnclosedInQuotes(text) ? text.substr(1, text.size() - 2) : text;
-}
-
-std::string_view UpToNul(std::string_view text) {
-  return text.substr(0, text.find('\0'));
 }
 
 }  // namespace
@@ -149,9 +135,9 @@ std::optional<size_t> ProfileFile::FindLine(std::string_view section,
   for (size_t i = 0; i < lines_.size(); ++i) {
     const Line& line = lines_[i];
     if (line.kind == Kind::kSection) {
-      in_section = SameName(line.name, section);
+      in_section = EqualIgnoringAsciiCase(line.name, section);
     } else if (in_section && line.kind == Kind::kKey &&
-               SameName(line.name, key)) {
+               EqualIgnoringAsciiCase(line.name, key)) {
       return i;
     }
   }
@@ -209,7 +195,8 @@ void ProfileFile::SetString(std::string_view section, std::string_view key,
     return;
   }
   for (size_t s = 0; s < lines_.size(); ++s) {
-    if (lines_[s].kind != Kind::kSection || !SameName(lines_[s].name, section))
+    if (lines_[s].kind != Kind::kSection ||
+        !EqualIgnoringAsciiCase(lines_[s].name, section))
       continue;
     size_t insert_at = s + 1;
     for (size_t j = s + 1;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/text_helpers.h"
 #include "text/text_string.h"
 
 namespace brisk {
@@ -136,9 +137,7 @@ inline constexpr std::array<InterruptSource, 4> kInterruptSources = {{
 // The first kNameMax bytes of `text` (and nothing after a NUL): what a
 // 64-character name field keeps of a longer text.
 inline std::string CutToName(std::string_view text) {
-  const size_t nul = text.find('\0');
-  if (nul != std::string_view::npos) text = text.substr(0, nul);
-  return std::string(text.substr(0, kNameMax));
+  return std::string(UpToNul(text).substr(0, kNameMax));
 }
 
 }  // namespace brisk

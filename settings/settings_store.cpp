@@ -15,8 +15,10 @@
 #include "io/file_access.h"
 #include "io/file_identity.h"
 #include "io/file_lock.h"
+#include "io/path.h"
 #include "io/temp_files.h"
 #include "settings/profile_file.h"
+#include "text/text_helpers.h"
 
 namespace brisk {
 
@@ -182,50 +184,50 @@ std::string ValueText(const TextString& value, SettingKind /*kind*/) {
 
 // Applies `edit` to the file at `path` as one update: the folder is made
 // when missing, and under the lock shared by every instance the current file
-// is read, edited in memory and replaced in one go. Returns "" or a reason.
-std::string UpdateSettingsFile(const std::string& path,
-                               const std::function<void(ProfileFile&)>& edit,
-                               FileOps& ops, LockWaiter& waiter) {
-  if (path.empty()) return "Cannot save the settings: no settings file name.";
-  if (std::string reason = MakeFolders(FolderOf(path)); !reason.empty())
-    return reason;
+// is read, edited in memory and replaced in one go.
+Result<SaveStatus> UpdateSettingsFile(
+    const std::string& path, const std::function<void(ProfileFile&)>& edit,
+    FileOps& ops, LockWaiter& waiter) {
+  using Saved = Result<SaveStatus>;
+  if (path.empty()) {
+    return Saved::Fail(SaveStatus::kNoFileName,
+                       "Cannot save the settings: no settings file name.");
+  }
+  if (Result<FolderStatus> made = MakeFolders(FolderOf(path)); !made.ok())
+    return Saved::Fail(SaveStatus::kCannotMakeFolder, std::move(made.reason));
   LinkTarget target;
   if (ResolveLinks(path, target) != 0) target = LinkTarget{path};
   // Refused before the lock is taken: a lock file beside a device is no
   // business of ours.
   if (target.exists && !S_ISREG(target.st.st_mode) &&
       !S_ISDIR(target.st.st_mode)) {
-    return "Cannot read " + path + ": it is " +
-           FileKindText(target.st.st_mode) + ", not a regular file";
+    return Saved::Fail(SaveStatus::kUnreadable,
+                       "Cannot read " + path + ": it is " +
+                           FileKindText(target.st.st_mode) +
+                           ", not a regular file");
   }
   FileLock lock;
-  if (std::string reason = lock.Acquire(LockFileFor(path), waiter);
-      !reason.empty())
-    return reason;
+  if (Result<LockStatus> locked = lock.Acquire(LockFileFor(path), waiter);
+      !locked.ok()) {
+    return Saved::Fail(SaveStatus::kCannotLock, std::move(locked.reason));
+  }
   // Every save takes the lock first, so a temporary file of the settings
   // file found now was left by a save that was killed, whatever its age.
-  const size_t slash = target.path.rfind('/');
-  RemoveStaleTempFiles(
-      FolderOf(target.path), std::chrono::seconds(0),
-      slash == std::string::npos ? target.path : target.path.substr(slash + 1),
-      ops);
-  const ReadResult current = ReadWholeFile(path);
+  RemoveStaleTempFiles(FolderOf(target.path), std::chrono::seconds(0),
+                       BaseName(target.path), ops);
+  std::string bytes;
   // Writing over a file that could not be read would lose its other lines.
-  if (current.status != ReadStatus::kOk &&
-      current.status != ReadStatus::kMissing)
-    return current.reason;
-  ProfileFile file = ProfileFile::Parse(current.bytes);
+  if (Result<ReadStatus> current = ReadWholeFile(path, bytes);
+      !current.ok() && current.status != ReadStatus::kMissing) {
+    return Saved::Fail(SaveStatus::kUnreadable, std::move(current.reason));
+  }
+  ProfileFile file = ProfileFile::Parse(bytes);
   edit(file);
-  const ReplaceResult written = ReplaceFile(path, file.Serialize(), ops);
-  if (written.status != ReplaceStatus::kOk) return written.reason;
-  return "";
-}
-
-SettingsResult ToResult(std::string reason) {
-  SettingsResult result;
-  result.ok = reason.empty();
-  result.reason = std::move(reason);
-  return result;
+  if (Result<ReplaceStatus> written = ReplaceFile(path, file.Serialize(), ops);
+      !written.ok()) {
+    return Saved::Fail(SaveStatus::kCannotWrite, std::move(written.reason));
+  }
+  return Saved::Ok();
 }
 
 void WriteAllKeys(const ProjectSettings& settings, ProfileFile& file) {
@@ -279,66 +281,70 @@ std::string DefaultSettingsPath() {
   // A relative value is to be ignored, as the XDG base directory rules say:
   // it would name a different file in every working folder.
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && *config == '/')
-    return std::string(config) + "/velmo.ini";
+  if (config != nullptr && *config == '/') return JoinPath(config, "velmo.ini");
   std::string home;
   if (const char* env = std::getenv("HOME"); env != nullptr && *env != '\0') {
     home = env;
   } else if (const passwd* user = getpwuid(getuid()); user != nullptr) {
     home = user->pw_dir;
   }
-  return home + "/.config/velmo.ini";
+  // With no home folder at all, the one of the root.
+  return JoinPath(home.empty() ? "/" : home, ".config/velmo.ini");
 }
 
-SettingsResult LoadSettings(ProjectSettings& settings,
-                            const std::string& path) {
-  const ReadResult read = ReadWholeFile(path);
+Result<LoadStatus> LoadSettings(ProjectSettings& settings,
+                                const std::string& path) {
+  std::string bytes;
+  const Result<ReadStatus> read = ReadWholeFile(path, bytes);
   const ProfileFile file = read.status == ReadStatus::kOk
-                               ? ProfileFile::Parse(read.bytes)
+                               ? ProfileFile::Parse(bytes)
                                : ProfileFile();
   ReadAllKeys(file, settings);
   const bool usable =
       read.status == ReadStatus::kOk || read.status == ReadStatus::kMissing;
-  return ToResult(usable ? "" : read.reason);
+  if (!usable)
+    return Result<LoadStatus>::Fail(LoadStatus::kUnreadable, read.reason);
+  return Result<LoadStatus>::Ok();
 }
 
-SettingsResult SaveSettings(const ProjectSettings& settings,
-                            const std::string& path, FileOps& ops,
-                            LockWaiter& waiter) {
-  return ToResult(UpdateSettingsFile(
+Result<SaveStatus> SaveSettings(const ProjectSettings& settings,
+                                const std::string& path, FileOps& ops,
+                                LockWaiter& waiter) {
+  return UpdateSettingsFile(
       path, [&](ProfileFile& file) { WriteAllKeys(settings, file); }, ops,
-      waiter));
+      waiter);
 }
 
-SettingsResult SaveSettings(const ProjectSettings& settings,
-                            const std::string& path, FileOps& ops) {
+Result<SaveStatus> SaveSettings(const ProjectSettings& settings,
+                                const std::string& path, FileOps& ops) {
   return SaveSettings(settings, path, ops, PatientLockWaiter());
 }
 
-SettingsResult SaveSettings(const ProjectSettings& settings,
-                            const std::string& path) {
+Result<SaveStatus> SaveSettings(const ProjectSettings& settings,
+                                const std::string& path) {
   return SaveSettings(settings, path, RealFileOps());
 }
 
 std::string ReadPathKey(const std::string& path) {
-  const ReadResult read = ReadWholeFile(path);
-  if (read.status != ReadStatus::kOk) return "";
-  return ProfileFile::Parse(read.bytes).GetString(kSection, "Path", "");
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes).ok()) return "";
+  return ProfileFile::Parse(bytes).GetString(kSection, "Path", "");
 }
 
-SettingsResult WritePathKey(const std::string& path, std::string_view value,
-                            FileOps& ops, LockWaiter& waiter) {
-  return ToResult(UpdateSettingsFile(
+Result<SaveStatus> WritePathKey(const std::string& path, std::string_view value,
+                                FileOps& ops, LockWaiter& waiter) {
+  return UpdateSettingsFile(
       path, [&](ProfileFile& file) { file.SetString(kSection, "Path", value); },
-      ops, waiter));
+      ops, waiter);
 }
 
-SettingsResult WritePathKey(const std::string& path, std::string_view value,
-                            FileOps& ops) {
+Result<SaveStatus> WritePathKey(const std::string& path, std::string_view value,
+                                FileOps& ops) {
   return WritePathKey(path, value, ops, PatientLockWaiter());
 }
 
-SettingsResult WritePathKey(const std::string& path, std::string_view value) {
+Result<SaveStatus> WritePathKey(const std::string& path,
+                                std::string_view value) {
   return WritePathKey(path, value, RealFileOps());
 }
 

@@ -7,14 +7,27 @@
 #include "io/file_lock.h"
 #include "io/file_ops.h"
 #include "settings/project_settings.h"
+#include "text/result.h"
 
 namespace brisk {
 
-// Outcome of a settings-file operation. `reason` is a sentence for the user
-// that names the file and what went wrong; empty when ok.
-struct SettingsResult {
-  bool ok = true;
-  std::string reason;
+// How reading the settings file ended. A failure's reason names the file
+// and what went wrong.
+enum class LoadStatus {
+  kOk = 0,      // read, or missing (every setting then has its default)
+  kUnreadable,  // the file exists but cannot be read
+};
+
+// How writing keys into the settings file ended. On every failure the file
+// is as it was; the reason names the file or folder and what went wrong.
+enum class SaveStatus {
+  kOk = 0,
+  kNoFileName,        // no settings file name was given
+  kCannotMakeFolder,  // its folder is missing and cannot be created
+  kCannotLock,        // the lock shared with other instances cannot be had
+  kUnreadable,        // the file exists but cannot be read, so its other
+                      // lines could not be kept
+  kCannotWrite,       // the file cannot be replaced
 };
 
 // The user's settings file: "velmo.ini" in $XDG_CONFIG_HOME, or in
@@ -26,36 +39,38 @@ std::string DefaultSettingsPath();
 // values. A missing file is not an error (all defaults). A file that exists
 // but cannot be read (also one that is not a regular file, which is never
 // read, or one larger than any settings file, kMaxReadBytes) gives all
-// defaults and ok == false with the reason. A leading UTF-8 byte order mark
+// defaults and kUnreadable with the reason. A leading UTF-8 byte order mark
 // is skipped. A PS whose text lies outside 0 to 7 is kept in PSText.
-SettingsResult LoadSettings(ProjectSettings& settings, const std::string& path);
+Result<LoadStatus> LoadSettings(ProjectSettings& settings,
+                                const std::string& path);
 
 // Writes every saved key of `settings` into the file at `path` as one atomic
 // update under a lock shared with other instances (io/file_lock.h, on the
 // file that `path` finally names): other lines of the file and a leading
 // byte order mark are kept, the folder is created when missing. On failure
 // the old file is left whole and the reason is returned.
-SettingsResult SaveSettings(const ProjectSettings& settings,
-                            const std::string& path);
+Result<SaveStatus> SaveSettings(const ProjectSettings& settings,
+                                const std::string& path);
 
 // The single key "Path" (the file chooser's folder), read and written on its
 // own while the wizard runs. A missing file or key reads as "".
 std::string ReadPathKey(const std::string& path);
-SettingsResult WritePathKey(const std::string& path, std::string_view value);
+Result<SaveStatus> WritePathKey(const std::string& path,
+                                std::string_view value);
 
 // As above, replacing the file through `ops` (tests make it fail), and
 // asking `waiter` while another program holds the lock (without one, the
 // wait lasts as long as it takes). When the waiter gives up, nothing is
-// written and the reason says that another program holds the file.
-SettingsResult SaveSettings(const ProjectSettings& settings,
-                            const std::string& path, FileOps& ops);
-SettingsResult WritePathKey(const std::string& path, std::string_view value,
-                            FileOps& ops);
-SettingsResult SaveSettings(const ProjectSettings& settings,
-                            const std::string& path, FileOps& ops,
-                            LockWaiter& waiter);
-SettingsResult WritePathKey(const std::string& path, std::string_view value,
-                            FileOps& ops, LockWaiter& waiter);
+// written (kLocked) and the reason says that another program holds the file.
+Result<SaveStatus> SaveSettings(const ProjectSettings& settings,
+                                const std::string& path, FileOps& ops);
+Result<SaveStatus> WritePathKey(const std::string& path, std::string_view value,
+                                FileOps& ops);
+Result<SaveStatus> SaveSettings(const ProjectSettings& settings,
+                                const std::string& path, FileOps& ops,
+                                LockWaiter& waiter);
+Result<SaveStatus> WritePathKey(const std::string& path, std::string_view value,
+                                FileOps& ops, LockWaiter& waiter);
 
 }  // namespace brisk
 

@@ -100,13 +100,13 @@ class SettingsFile : public ::testing::Test {
  protected:
   ProjectSettings Load() {
     ProjectSettings loaded;
-    const SettingsResult result = LoadSettings(loaded, path_);
-    EXPECT_TRUE(result.ok) << result.reason;
+    const Result<LoadStatus> result = LoadSettings(loaded, path_);
+    EXPECT_TRUE(result.ok()) << result.reason;
     return loaded;
   }
   void Save(const ProjectSettings& settings) {
-    const SettingsResult result = SaveSettings(settings, path_);
-    ASSERT_TRUE(result.ok) << result.reason;
+    const Result<SaveStatus> result = SaveSettings(settings, path_);
+    ASSERT_TRUE(result.ok()) << result.reason;
   }
   // The value of `key` in the section "Brisk" of the file as it is now.
   std::optional<std::string> Key(const char* key) {
@@ -121,7 +121,7 @@ class SettingsFile : public ::testing::Test {
 };
 
 TEST_F(SettingsFile, FirstRunWritesPathThenEveryKeyInSaveOrder) {
-  ASSERT_TRUE(WritePathKey(path_, "").ok);
+  ASSERT_TRUE(WritePathKey(path_, "").ok());
   Save(ProjectSettings());
   EXPECT_EQ(ReadFileBytes(path_), DefaultSettingsFile());
   // Saving again with nothing changed changes no byte.
@@ -131,8 +131,8 @@ TEST_F(SettingsFile, FirstRunWritesPathThenEveryKeyInSaveOrder) {
 
 TEST_F(SettingsFile, MissingFileGivesEveryDefault) {
   ProjectSettings loaded = Customised();
-  const SettingsResult result = LoadSettings(loaded, path_);
-  EXPECT_TRUE(result.ok);
+  const Result<LoadStatus> result = LoadSettings(loaded, path_);
+  EXPECT_EQ(result.status, LoadStatus::kOk);
   EXPECT_EQ(result.reason, "");
   ExpectSameSavedFields(loaded, ProjectSettings());
   EXPECT_FALSE(PathExists(path_));
@@ -153,7 +153,7 @@ TEST_F(SettingsFile, LoadResetsTheFieldsOfOneRunButNotPath) {
   s.PagePosition = {10, 20};
   s.Tasks[20] = "behind the list";
   s.Path = "/chosen/";
-  ASSERT_TRUE(LoadSettings(s, path_).ok);
+  ASSERT_TRUE(LoadSettings(s, path_).ok());
   EXPECT_EQ(s.OutputFile.Str(), "");
   EXPECT_EQ(s.BrowseFileName, "");
   EXPECT_EQ(s.Language, OutputLanguage::kC);
@@ -329,24 +329,24 @@ TEST_F(SettingsFile, PathKeyIsReadAndWrittenOnItsOwn) {
   EXPECT_EQ(ReadPathKey(path_), "");
   Save(Customised());
   const std::string before = ReadFileBytes(path_);
-  ASSERT_TRUE(WritePathKey(path_, "/home/u/my projects/").ok);
+  ASSERT_TRUE(WritePathKey(path_, "/home/u/my projects/").ok());
   EXPECT_EQ(ReadPathKey(path_), "/home/u/my projects/");
   // Only the new key was added.
   EXPECT_EQ(ReadFileBytes(path_), before + "Path=/home/u/my projects/\n");
-  ASSERT_TRUE(WritePathKey(path_, "").ok);
+  ASSERT_TRUE(WritePathKey(path_, "").ok());
   EXPECT_EQ(ReadPathKey(path_), "");
   // SaveSettings leaves it alone.
-  ASSERT_TRUE(WritePathKey(path_, "/p/").ok);
+  ASSERT_TRUE(WritePathKey(path_, "/p/").ok());
   Save(ProjectSettings());
   EXPECT_EQ(ReadPathKey(path_), "/p/");
 }
 
 TEST_F(SettingsFile, MissingFoldersAreCreated) {
   const std::string deep = dir_.File("config/brisk/velmo.ini");
-  ASSERT_TRUE(SaveSettings(ProjectSettings(), deep).ok);
+  ASSERT_TRUE(SaveSettings(ProjectSettings(), deep).ok());
   EXPECT_EQ(ReadPathKey(deep), "");
   const std::string other = dir_.File("other/velmo.ini");
-  ASSERT_TRUE(WritePathKey(other, "/x/").ok);
+  ASSERT_TRUE(WritePathKey(other, "/x/").ok());
   EXPECT_EQ(ReadPathKey(other), "/x/");
   struct stat st {};
   ASSERT_EQ(stat(dir_.File("config/brisk").c_str(), &st), 0);
@@ -356,13 +356,44 @@ TEST_F(SettingsFile, MissingFoldersAreCreated) {
 TEST_F(SettingsFile, UnreadableFileGivesDefaultsAndAReason) {
   ASSERT_EQ(mkdir(path_.c_str(), 0700), 0);  // a folder where the file is
   ProjectSettings loaded = Customised();
-  const SettingsResult result = LoadSettings(loaded, path_);
-  EXPECT_FALSE(result.ok);
+  const Result<LoadStatus> result = LoadSettings(loaded, path_);
+  EXPECT_EQ(result.status, LoadStatus::kUnreadable);
   EXPECT_EQ(result.reason, "Cannot read " + path_ + ": Is a directory");
   ExpectSameSavedFields(loaded, ProjectSettings());
-  const SettingsResult saved = SaveSettings(ProjectSettings(), path_);
-  EXPECT_FALSE(saved.ok);
+  const Result<SaveStatus> saved = SaveSettings(ProjectSettings(), path_);
+  EXPECT_EQ(saved.status, SaveStatus::kUnreadable);
   EXPECT_EQ(saved.reason, "Cannot read " + path_ + ": Is a directory");
+}
+
+TEST_F(SettingsFile, EachWayASaveFailsHasItsStatusAndAReason) {
+  WriteFileBytes(dir_.File("plain"), "x");
+  ASSERT_EQ(mkdir(dir_.File("locked").c_str(), 0700), 0);
+  // The lock file's name taken by a folder: the lock cannot be had.
+  ASSERT_EQ(mkdir(dir_.File("locked/velmo.ini.lock").c_str(), 0700), 0);
+  struct Case {
+    std::string path;
+    SaveStatus status;
+    std::string reason;
+  } cases[] = {
+      {"", SaveStatus::kNoFileName,
+       "Cannot save the settings: no settings file name."},
+      {dir_.File("plain/velmo.ini"), SaveStatus::kCannotMakeFolder,
+       "Cannot create the folder " + dir_.File("plain") + ": Not a directory"},
+      {dir_.File("locked/velmo.ini"), SaveStatus::kCannotLock,
+       "Cannot lock " + dir_.File("locked/velmo.ini.lock") +
+           ": it is a folder, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Result<SaveStatus> saved = SaveSettings(Customised(), c.path);
+    EXPECT_EQ(saved.status, c.status);
+    EXPECT_EQ(saved.reason, c.reason);
+    const Result<SaveStatus> path_saved = WritePathKey(c.path, "/x/");
+    EXPECT_EQ(path_saved.status, c.status);
+    EXPECT_EQ(path_saved.reason, c.reason);
+  }
+  EXPECT_EQ(ReadFileBytes(dir_.File("plain")), "x");
+  EXPECT_FALSE(PathExists(dir_.File("locked/velmo.ini")));
 }
 
 struct FailureCase {
@@ -388,12 +419,14 @@ TEST_F(SettingsFile, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
     SCOPED_TRACE(c.name);
     FailingFileOps ops;
     c.arm(ops);
-    const SettingsResult saved = SaveSettings(ProjectSettings(), path_, ops);
-    EXPECT_FALSE(saved.ok);
+    const Result<SaveStatus> saved =
+        SaveSettings(ProjectSettings(), path_, ops);
+    EXPECT_EQ(saved.status, SaveStatus::kCannotWrite);
     EXPECT_EQ(saved.reason, c.reason_start + path_ + c.reason_end);
     FailingFileOps path_ops;
     c.arm(path_ops);
-    EXPECT_FALSE(WritePathKey(path_, "/new/", path_ops).ok);
+    EXPECT_EQ(WritePathKey(path_, "/new/", path_ops).status,
+              SaveStatus::kCannotWrite);
     EXPECT_EQ(ReadFileBytes(path_), old_bytes);
     EXPECT_EQ(FolderEntries(dir_.Path()),
               (std::vector<std::string>{"velmo.ini", "velmo.ini.lock"}));
@@ -428,16 +461,18 @@ TEST_F(SettingsFile, ReadOnlyFolderRefusesTheSaveAndKeepsTheFile) {
   const std::string folder = dir_.File("ro");
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   const std::string path = folder + "/velmo.ini";
-  ASSERT_TRUE(SaveSettings(Customised(), path).ok);
+  ASSERT_TRUE(SaveSettings(Customised(), path).ok());
   ASSERT_EQ(chmod(path.c_str(), 0666), 0);
   ASSERT_EQ(chmod((path + ".lock").c_str(), 0666), 0);
   const std::string old_bytes = ReadFileBytes(path);
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
   const int status = RunUnprivileged([&] {
-    const SettingsResult saved = SaveSettings(ProjectSettings(), path);
-    const SettingsResult path_saved = WritePathKey(path, "/x/");
+    const Result<SaveStatus> saved = SaveSettings(ProjectSettings(), path);
+    const Result<SaveStatus> path_saved = WritePathKey(path, "/x/");
     const std::string expected = "Cannot open " + path + ": Permission denied";
-    return !saved.ok && saved.reason == expected && !path_saved.ok &&
+    return saved.status == SaveStatus::kCannotWrite &&
+                   saved.reason == expected &&
+                   path_saved.status == SaveStatus::kCannotWrite &&
                    path_saved.reason == expected
                ? 0
                : 1;
@@ -458,7 +493,7 @@ TEST_F(SettingsFile, SymlinkedFileIsUpdatedThroughTheLink) {
   ASSERT_EQ(lstat(path_.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   ProjectSettings loaded;
-  ASSERT_TRUE(LoadSettings(loaded, real).ok);
+  ASSERT_TRUE(LoadSettings(loaded, real).ok());
   ExpectSameSavedFields(loaded, Customised());
 }
 
@@ -466,7 +501,7 @@ TEST_F(SettingsFile, PermissionBitsOfTheFileAreKept) {
   Save(ProjectSettings());
   ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
   Save(Customised());
-  ASSERT_TRUE(WritePathKey(path_, "/x/").ok);
+  ASSERT_TRUE(WritePathKey(path_, "/x/").ok());
   struct stat st {};
   ASSERT_EQ(stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -481,7 +516,7 @@ TEST_F(SettingsFile, TwoProcessesSavingAtOnceLoseNoUpdate) {
   ASSERT_GE(path_writer, 0);
   if (path_writer == 0) {
     for (int i = 1; i <= kRounds; ++i) {
-      if (!WritePathKey(path_, "/p/" + std::to_string(i) + "/").ok) _exit(1);
+      if (!WritePathKey(path_, "/p/" + std::to_string(i) + "/").ok()) _exit(1);
     }
     _exit(0);
   }
@@ -491,7 +526,7 @@ TEST_F(SettingsFile, TwoProcessesSavingAtOnceLoseNoUpdate) {
     ProjectSettings s;
     for (int i = 1; i <= kRounds; ++i) {
       s.Clock = i;
-      if (!SaveSettings(s, path_).ok) _exit(1);
+      if (!SaveSettings(s, path_).ok()) _exit(1);
     }
     _exit(0);
   }
@@ -529,15 +564,15 @@ TEST_F(SettingsFile, AFileThatIsNotARegularFileIsNeitherReadNorWritten) {
     c.make(path);
     const std::vector<std::string> before = FolderEntries(dir.Path());
     ProjectSettings loaded = Customised();
-    const SettingsResult result = LoadSettings(loaded, path);
-    EXPECT_FALSE(result.ok);
+    const Result<LoadStatus> result = LoadSettings(loaded, path);
+    EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.reason, "Cannot read " + path + ": " + c.cause);
     ExpectSameSavedFields(loaded, ProjectSettings());
     EXPECT_EQ(ReadPathKey(path), "");
-    const SettingsResult saved = SaveSettings(Customised(), path);
-    EXPECT_FALSE(saved.ok);
+    const Result<SaveStatus> saved = SaveSettings(Customised(), path);
+    EXPECT_FALSE(saved.ok());
     EXPECT_EQ(saved.reason, "Cannot read " + path + ": " + c.cause);
-    EXPECT_FALSE(WritePathKey(path, "/x/").ok);
+    EXPECT_FALSE(WritePathKey(path, "/x/").ok());
     // Not even a lock file was made for it.
     EXPECT_EQ(FolderEntries(dir.Path()), before);
   }
@@ -547,8 +582,8 @@ TEST_F(SettingsFile, AnEndlessDeviceIsRefusedAtOnce) {
   // /dev/zero read as a file would fill the memory.
   ASSERT_EQ(symlink("/dev/zero", path_.c_str()), 0);
   ProjectSettings loaded;
-  const SettingsResult result = LoadSettings(loaded, path_);
-  EXPECT_FALSE(result.ok);
+  const Result<LoadStatus> result = LoadSettings(loaded, path_);
+  EXPECT_FALSE(result.ok());
   EXPECT_EQ(result.reason, "Cannot read " + path_ +
                                ": it is a character device, not a regular "
                                "file");
@@ -559,14 +594,14 @@ TEST_F(SettingsFile, AFileLargerThanAnySettingsFileIsRefusedAndKept) {
   WriteFileBytes(path_, "[Brisk]\nClock=1\n");
   ASSERT_EQ(truncate(path_.c_str(), 2 << 20), 0);
   ProjectSettings loaded;
-  const SettingsResult result = LoadSettings(loaded, path_);
-  EXPECT_FALSE(result.ok);
+  const Result<LoadStatus> result = LoadSettings(loaded, path_);
+  EXPECT_FALSE(result.ok());
   EXPECT_EQ(result.reason, "Cannot read " + path_ +
                                ": it is 2097152 bytes long, larger than any "
                                "file this program writes (1048576 bytes at "
                                "most)");
   EXPECT_EQ(loaded.Clock, ProjectSettings().Clock);
-  EXPECT_FALSE(SaveSettings(Customised(), path_).ok);
+  EXPECT_FALSE(SaveSettings(Customised(), path_).ok());
   struct stat st {};
   ASSERT_EQ(stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_size, 2 << 20);
@@ -583,7 +618,7 @@ TEST_F(SettingsFile, AByteOrderMarkIsSkippedWhenReadAndKeptWhenWritten) {
     EXPECT_EQ(loaded.Tasks[0].Str(), "first");
     loaded.Clock = 8000;
     Save(loaded);
-    ASSERT_TRUE(WritePathKey(path_, "/fw/").ok);
+    ASSERT_TRUE(WritePathKey(path_, "/fw/").ok());
     const std::string text = ReadFileBytes(path_);
     EXPECT_TRUE(text.starts_with(kBom + "[Brisk]" + line_end)) << text;
     // Had the section been missed, the save would have added a second one.
@@ -648,9 +683,9 @@ TEST_F(SettingsFile, TwoLinksToOneFileShareOneLock) {
     for (const std::string& link : {link_a, link_b}) {
       SCOPED_TRACE(link);
       GiveUpAfter waiter(3);
-      const SettingsResult saved =
+      const Result<SaveStatus> saved =
           SaveSettings(Customised(), link, RealFileOps(), waiter);
-      EXPECT_FALSE(saved.ok);
+      EXPECT_FALSE(saved.ok());
       EXPECT_TRUE(saved.reason.starts_with("Cannot lock " + real +
                                            ".lock: another program"))
           << saved.reason;
@@ -658,7 +693,7 @@ TEST_F(SettingsFile, TwoLinksToOneFileShareOneLock) {
     }
   }
   ProjectSettings loaded;
-  ASSERT_TRUE(LoadSettings(loaded, real).ok);
+  ASSERT_TRUE(LoadSettings(loaded, real).ok());
   ExpectSameSavedFields(loaded, ProjectSettings());
 
   // Two processes saving through the two links lose no update.
@@ -667,20 +702,20 @@ TEST_F(SettingsFile, TwoLinksToOneFileShareOneLock) {
   ASSERT_GE(path_writer, 0);
   if (path_writer == 0) {
     for (int i = 1; i <= kRounds; ++i) {
-      if (!WritePathKey(link_a, "/p/" + std::to_string(i) + "/").ok) _exit(1);
+      if (!WritePathKey(link_a, "/p/" + std::to_string(i) + "/").ok()) _exit(1);
     }
     _exit(0);
   }
   ProjectSettings s;
   for (int i = 1; i <= kRounds; ++i) {
     s.Clock = i;
-    ASSERT_TRUE(SaveSettings(s, link_b).ok);
+    ASSERT_TRUE(SaveSettings(s, link_b).ok());
   }
   int status = 0;
   ASSERT_EQ(waitpid(path_writer, &status, 0), path_writer);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(ReadPathKey(real), "/p/" + std::to_string(kRounds) + "/");
-  ASSERT_TRUE(LoadSettings(loaded, real).ok);
+  ASSERT_TRUE(LoadSettings(loaded, real).ok());
   EXPECT_EQ(loaded.Clock, kRounds);
   EXPECT_FALSE(PathExists(dir_.File("a.ini.lock")));
   EXPECT_FALSE(PathExists(dir_.File("b.ini.lock")));
@@ -692,18 +727,19 @@ TEST_F(SettingsFile, ASaveThatGivesUpWaitingForTheLockChangesNothing) {
   LockHolder holder(LockFileFor(path_));
   ASSERT_TRUE(holder.Holding());
   GiveUpAfter waiter(2);
-  const SettingsResult saved =
+  const Result<SaveStatus> saved =
       SaveSettings(ProjectSettings(), path_, RealFileOps(), waiter);
-  EXPECT_FALSE(saved.ok);
+  EXPECT_FALSE(saved.ok());
   EXPECT_EQ(saved.reason, "Cannot lock " + path_ +
                               ".lock: another program holds it (fuser -v " +
                               path_ + ".lock shows which)");
   GiveUpAfter path_waiter(2);
-  EXPECT_FALSE(WritePathKey(path_, "/x/", RealFileOps(), path_waiter).ok);
+  EXPECT_FALSE(WritePathKey(path_, "/x/", RealFileOps(), path_waiter).ok());
   EXPECT_EQ(ReadFileBytes(path_), old_bytes);
   holder.Release();
   GiveUpAfter unused(1);
-  EXPECT_TRUE(SaveSettings(ProjectSettings(), path_, RealFileOps(), unused).ok);
+  EXPECT_TRUE(
+      SaveSettings(ProjectSettings(), path_, RealFileOps(), unused).ok());
   EXPECT_EQ(unused.Calls(), 0);
 }
 
@@ -713,7 +749,7 @@ TEST_F(SettingsFile, AnySaveRemovesWhatKilledSavesLeftWhateverItsAge) {
   const std::string other_fresh = dir_.File(".out.c.Fresh1.brisk-tmp");
   WriteFileBytes(killed, "[Brisk]\nClo");
   WriteFileBytes(other_fresh, "int main");
-  ASSERT_TRUE(WritePathKey(path_, "/x/").ok);
+  ASSERT_TRUE(WritePathKey(path_, "/x/").ok());
   // The other file's writer takes no settings lock: its fresh file stays.
   EXPECT_EQ(FolderEntries(dir_.Path()),
             (std::vector<std::string>{".out.c.Fresh1.brisk-tmp", "velmo.ini",
@@ -769,9 +805,9 @@ TEST(SettingsOwnership, WhatRootCreatesInAUsersFolderBelongsToThatUser) {
   const std::string path = home + "/.config/brisk/velmo.ini";
   // sudo keeps a strict umask: the lock file must still be readable by all.
   const mode_t old_mask = umask(077);
-  const SettingsResult saved = SaveSettings(Customised(), path);
+  const Result<SaveStatus> saved = SaveSettings(Customised(), path);
   umask(old_mask);
-  ASSERT_TRUE(saved.ok) << saved.reason;
+  ASSERT_TRUE(saved.ok()) << saved.reason;
   for (const std::string& created :
        {home + "/.config", home + "/.config/brisk", path, path + ".lock"}) {
     SCOPED_TRACE(created);
@@ -789,11 +825,12 @@ TEST(SettingsOwnership, WhatRootCreatesInAUsersFolderBelongsToThatUser) {
   const int status = RunUnprivileged([&] {
     ProjectSettings s;
     s.Clock = 1234;
-    return SaveSettings(s, path).ok && WritePathKey(path, "/mine/").ok ? 0 : 1;
+    return SaveSettings(s, path).ok() && WritePathKey(path, "/mine/").ok() ? 0
+                                                                           : 1;
   });
   EXPECT_EQ(status, 0);
   ProjectSettings loaded;
-  ASSERT_TRUE(LoadSettings(loaded, path).ok);
+  ASSERT_TRUE(LoadSettings(loaded, path).ok());
   EXPECT_EQ(loaded.Clock, 1234);
   EXPECT_EQ(ReadPathKey(path), "/mine/");
 }

@@ -22,7 +22,7 @@ LockHolder::LockHolder(const std::string& lock_path) {
     close(ready[0]);
     close(release[1]);
     FileLock lock;
-    if (!lock.Acquire(lock_path).empty()) _exit(1);
+    if (!lock.Acquire(lock_path).ok()) _exit(1);
     if (write(ready[1], "r", 1) != 1) _exit(2);
     alarm(30);
     char byte;

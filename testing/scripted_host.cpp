@@ -244,6 +244,10 @@ void ScriptedHost::ShowMessage(const Dialog* owner, std::string_view text,
       {IdOf(owner), std::string(text), std::string(caption), icon});
 }
 
+void ScriptedHost::ShowDiagnostic(std::string_view text) {
+  diagnostics_.emplace_back(text);
+}
+
 std::optional<std::string> ScriptedHost::ChooseOpenFile(
     const Dialog* owner, const OpenFileRequest& request) {
   choosers_.push_back({IdOf(owner), request});

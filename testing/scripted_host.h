@@ -87,10 +87,10 @@ struct ChooserRecord {
 // Each dialog that RunModal opens is recorded and placed (at its template
 // position relative to its owner unless its procedure moved it), then gets
 // one action from the script per wait until it ends. Message boxes are
-// recorded and closed at once; the file chooser gives the scripted answers
-// in turn. When the script runs out, an Expect finds another dialog, an
-// action names a missing control or the script is not used up by the time
-// the host goes, the test fails; a dialog left open is then ended with
+// recorded and closed at once, diagnostics recorded; the file chooser gives the
+// scripted answers in turn. When the script runs out, an Expect finds another
+// dialog, an action names a missing control or the script is not used up by the
+// time the host goes, the test fails; a dialog left open is then ended with
 // Escape, so no test hangs. RunModal answers an exit request with Escape;
 // a dialog that stays open on it fails the test and is ended.
 class ScriptedHost : public Host {
@@ -113,6 +113,8 @@ class ScriptedHost : public Host {
   const std::vector<ChooserRecord>& ChooserRequests() const {
     return choosers_;
   }
+  // The texts given to ShowDiagnostic, in order.
+  const std::vector<std::string>& Diagnostics() const { return diagnostics_; }
 
   void OpenDialog(Dialog& dialog) override;
   void WaitForInput(Dialog& dialog) override;
@@ -121,6 +123,7 @@ class ScriptedHost : public Host {
                    std::string_view caption, MessageIcon icon) override;
   std::optional<std::string> ChooseOpenFile(
       const Dialog* owner, const OpenFileRequest& request) override;
+  void ShowDiagnostic(std::string_view text) override;
 
  private:
   // Applies `action` to `dialog`; false when the script cannot go on.
@@ -139,6 +142,7 @@ class ScriptedHost : public Host {
   std::vector<MessageRecord> messages_;
   std::vector<ChooserRecord> choosers_;
   std::vector<OpenDialogState> open_;
+  std::vector<std::string> diagnostics_;
   // Set once the script failed: later dialogs are closed without more
   // failures.
   bool abandoned_ = false;

@@ -1,29 +1,15 @@
 #include "text/text_string.h"
 
-#include <cstring>
+#include "text/text_helpers.h"
 
 namespace brisk {
-namespace {
-
-std::string_view UpToNul(std::string_view text) {
-  const size_t nul = text.find('\0');
-  return nul == std::string_view::npos ? text : text.substr(0, nul);
-}
-
-}  // namespace
 
 TextString::TextString(std::string_view text) : text_(UpToNul(text)) {}
 
-TextString::TextString(const char* text)
-    : text_(text == nullptr ? "" : text) {}
+TextString::TextString(const char* text) : text_(text == nullptr ? "" : text) {}
 
 TextString& TextString::Assign(std::string_view text) {
   text_.assign(UpToNul(text));
-  return *this;
-}
-
-TextString& TextString::Append(std::string_view text) {
-  text_.append(UpToNul(text));
   return *this;
 }
 

@@ -3,7 +3,10 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "text/text_helpers.h"
 
 namespace brisk {
 
@@ -19,9 +22,15 @@ class TextString {
   TextString(const char* text);       // NOLINT
 
   TextString& Assign(std::string_view text);
-  TextString& Append(std::string_view text);
+  TextString& Append(std::string_view text) {
+    text_.append(UpToNul(text));
+    return *this;
+  }
   // Appends one character; appending NUL changes nothing.
   TextString& Append(char c);
+  // Makes room for `size` bytes in all, so that appending up to that many
+  // allocates once.
+  void Reserve(size_t size) { text_.reserve(size); }
 
   const char* Text() const { return text_.c_str(); }
   int Length() const { return static_cast<int>(text_.size()); }
@@ -43,17 +52,15 @@ class TextString {
 };
 
 // What every CodeGenTarget operation returns: lines in order, each ending in
-// CR LF (an entry reserved but never filled stays empty and writes nothing).
+// CR LF (an empty entry writes nothing).
 class LineList {
  public:
   LineList() = default;
-  // A list of `count` empty entries, to be filled with Set().
-  explicit LineList(int count) : entries_(count > 0 ? count : 0) {}
 
   int Count() const { return static_cast<int>(entries_.size()); }
   const TextString& operator[](int i) const { return entries_[i]; }
-  void Set(int i, TextString line) { entries_[i] = std::move(line); }
   void Add(TextString line) { entries_.push_back(std::move(line)); }
+  void Reserve(size_t count) { entries_.reserve(count); }
 
   // All entries joined, exactly as they are written to a file.
   std::string Joined() const;

@@ -38,14 +38,18 @@ TEST(TextString, FindFollowsTheByteComparisonRules) {
   }
 }
 
-TEST(LineList, ReservedEntriesWriteNothing) {
-  LineList list(3);
-  list.Set(0, "a\r\n");
-  list.Set(2, "b\r\n");
+TEST(LineList, WritesItsEntriesInOrderAndAnEmptyOneAsNothing) {
+  LineList list;
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Joined(), "");
+  list.Add("a\r\n");
+  list.Add("");
+  list.Add("b\r\n");
   EXPECT_EQ(list.Count(), 3);
   EXPECT_EQ(list.Joined(), "a\r\nb\r\n");
-  EXPECT_EQ(LineList().Count(), 0);
-  EXPECT_EQ(LineList(-2).Count(), 0);
+  std::string out = "x";
+  list.AppendTo(out);
+  EXPECT_EQ(out, "xa\r\nb\r\n");
 }
 
 }  // namespace

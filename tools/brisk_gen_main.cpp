@@ -217,9 +217,8 @@ std::string Load(const Options& options, ProjectSettings& settings) {
     }
     if (S_ISDIR(st.st_mode)) return path + ": is a folder, not a settings file";
   }
-  const SettingsResult loaded = LoadSettings(settings, path);
-  if (!loaded.ok) return loaded.reason;
-  return "";
+  const Result<LoadStatus> loaded = LoadSettings(settings, path);
+  return loaded.ok() ? "" : loaded.reason;
 }
 
 int Error(std::ostream& err, int status, std::string_view message) {
@@ -227,14 +226,21 @@ int Error(std::ostream& err, int status, std::string_view message) {
   return status;
 }
 
+// What a failed read of `path` gives as its cause: the reason without the
+// "Cannot read PATH: " that names the file, which the caller names itself.
+std::string ReadFailureCause(const std::string& reason,
+                             const std::string& path) {
+  const std::string named = "Cannot read " + path + ": ";
+  return reason.starts_with(named) ? reason.substr(named.size()) : reason;
+}
+
 int Check(const ProjectSettings& settings, const std::string& path,
           std::ostream& out, std::ostream& err) {
   std::string expected;
-  const GenerateResult generated = GenerateText(settings, expected);
-  if (generated.status != GenerateStatus::kWritten) {
-    return Error(err, kExitInvalid, generated.reason);
-  }
-  const ReadResult existing = ReadWholeFile(path);
+  const Result<GenerateStatus> generated = GenerateText(settings, expected);
+  if (!generated.ok()) return Error(err, kExitInvalid, generated.reason);
+  std::string bytes;
+  const Result<ReadStatus> existing = ReadWholeFile(path, bytes);
   switch (existing.status) {
     case ReadStatus::kMissing:
       out << kPrefix << path << " does not exist\n";
@@ -243,15 +249,15 @@ int Check(const ProjectSettings& settings, const std::string& path,
     case ReadStatus::kTooLarge:
       // Never what would be generated, and never read: a FIFO would block.
       out << kPrefix << path
-          << " differs from what would be generated: " << existing.cause
-          << '\n';
+          << " differs from what would be generated: "
+          << ReadFailureCause(existing.reason, path) << '\n';
       return kExitDifferent;
     case ReadStatus::kFailed:
       return Error(err, kExitOutputFailed, existing.reason);
     case ReadStatus::kOk:
       break;
   }
-  if (existing.bytes != expected) {
+  if (bytes != expected) {
     out << kPrefix << path << " differs from what would be generated\n";
     return kExitDifferent;
   }
@@ -271,10 +277,8 @@ std::string StandardOutputFailure(int error) {
 int ToStandardOutput(const ProjectSettings& settings, std::ostream& out,
                      std::ostream& err) {
   std::string text;
-  const GenerateResult generated = GenerateText(settings, text);
-  if (generated.status != GenerateStatus::kWritten) {
-    return Error(err, kExitInvalid, generated.reason);
-  }
+  const Result<GenerateStatus> generated = GenerateText(settings, text);
+  if (!generated.ok()) return Error(err, kExitInvalid, generated.reason);
   errno = 0;
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
@@ -287,7 +291,7 @@ int ToStandardOutput(const ProjectSettings& settings, std::ostream& out,
 }
 
 int ToFile(const ProjectSettings& settings, std::ostream& err, FileOps& ops) {
-  const GenerateResult result = GenerateFile(settings, ops);
+  const Result<GenerateStatus> result = GenerateFile(settings, ops);
   switch (result.status) {
     case GenerateStatus::kWritten:
       return kExitDone;

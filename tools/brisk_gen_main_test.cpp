@@ -66,8 +66,8 @@ class BriskGen : public ::testing::Test {
 
   // A settings file at `path` holding `settings`.
   static void SaveAt(const ProjectSettings& settings, const std::string& path) {
-    const SettingsResult saved = SaveSettings(settings, path);
-    ASSERT_TRUE(saved.ok) << saved.reason;
+    const Result<SaveStatus> saved = SaveSettings(settings, path);
+    ASSERT_TRUE(saved.ok()) << saved.reason;
   }
 
   static ProjectSettings Custom() {

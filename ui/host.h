@@ -56,6 +56,16 @@ class Host {
   // an exit request).
   virtual void ShowMessage(const Dialog* owner, std::string_view text,
                            std::string_view caption, MessageIcon icon) = 0;
+  // One line for the log of whoever started the program, such as a failure
+  // that needs no answer now or what a message box said, in words that
+  // still make sense once the box is gone. The front end writes it to
+  // standard error as DiagnosticLine(text) where it is not lost: the
+  // terminal front end only after the screen is restored.
+  virtual void ShowDiagnostic(std::string_view text) = 0;
+  // The line a front end writes for ShowDiagnostic(text), line end included.
+  static std::string DiagnosticLine(std::string_view text) {
+    return "brisk: " + std::string(text) + "\n";
+  }
   // The open-file chooser. Returns the chosen full path, or nullopt when the
   // user cancelled or the chooser failed.
   virtual std::optional<std::string> ChooseOpenFile(

@@ -34,6 +34,7 @@ class RecordingHost : public Host {
   void OpenDialog(Dialog&) override {}
   void WaitForInput(Dialog&) override {}
   void CloseDialog(Dialog&) override {}
+  void ShowDiagnostic(std::string_view) override {}
   void ShowMessage(const Dialog* owner, std::string_view text,
                    std::string_view caption, MessageIcon icon) override {
     shown.push_back({owner, std::string(text), std::string(caption), icon});
@@ -69,7 +70,7 @@ class HostLockWaiterTest : public ::testing::Test {
 TEST_F(HostLockWaiterTest, TellsTheUserOnceThenGivesUp) {
   HostLockWaiter waiter(host_, nullptr, file_, kShort);
   FileLock lock;
-  const std::string reason = lock.Acquire(lock_path_, waiter);
+  const std::string reason = lock.Acquire(lock_path_, waiter).reason;
   EXPECT_FALSE(lock.Held());
   EXPECT_TRUE(
       reason.starts_with("Cannot lock " + lock_path_ + ": another program"))
@@ -88,7 +89,7 @@ TEST_F(HostLockWaiterTest, TheSaveGoesOnWhenTheOtherProgramLetsGo) {
   host_.on_message = [&] { holder_.Release(); };
   HostLockWaiter waiter(host_, nullptr, file_, kShort);
   FileLock lock;
-  EXPECT_EQ(lock.Acquire(lock_path_, waiter), "");
+  EXPECT_TRUE(lock.Acquire(lock_path_, waiter).ok());
   EXPECT_TRUE(lock.Held());
   EXPECT_EQ(host_.shown.size(), 1u);
 }
@@ -99,7 +100,7 @@ TEST_F(HostLockWaiterTest, ASignalWhileTheBoxIsOpenEndsTheWait) {
   HostLockWaiter waiter(host_, nullptr, file_,
                         {milliseconds(100), std::chrono::minutes(10)});
   FileLock lock;
-  const std::string reason = lock.Acquire(lock_path_, waiter);
+  const std::string reason = lock.Acquire(lock_path_, waiter).reason;
   EXPECT_FALSE(lock.Held());
   EXPECT_NE(reason.find("another program"), std::string::npos) << reason;
 }
@@ -116,7 +117,7 @@ TEST_F(HostLockWaiterTest, ASignalDuringTheWaitEndsItBeforeAnyBox) {
   HostLockWaiter waiter(host_, nullptr, file_,
                         {std::chrono::minutes(10), std::chrono::minutes(10)});
   FileLock lock;
-  const std::string reason = lock.Acquire(lock_path_, waiter);
+  const std::string reason = lock.Acquire(lock_path_, waiter).reason;
   waitpid(sender, nullptr, 0);
   EXPECT_FALSE(lock.Held());
   EXPECT_NE(reason.find("another program"), std::string::npos) << reason;
@@ -128,7 +129,7 @@ TEST_F(HostLockWaiterTest, WhenTheWizardEndsOnASignalNobodyIsAsked) {
   HostLockWaiter waiter(host_, nullptr, file_,
                         {milliseconds(100), std::chrono::minutes(10)});
   FileLock lock;
-  const std::string reason = lock.Acquire(lock_path_, waiter);
+  const std::string reason = lock.Acquire(lock_path_, waiter).reason;
   EXPECT_FALSE(lock.Held());
   EXPECT_NE(reason.find("another program"), std::string::npos) << reason;
   EXPECT_TRUE(host_.shown.empty());

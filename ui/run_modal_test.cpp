@@ -43,6 +43,7 @@ class FakeHost : public Host {
                                             const OpenFileRequest&) override {
     return std::nullopt;
   }
+  void ShowDiagnostic(std::string_view) override {}
 
   int loops = 0;
   int waits = 0;

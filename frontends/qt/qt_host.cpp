@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QSocketNotifier>
+#include <cstdio>
 
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/file_chooser.h"
@@ -103,6 +104,11 @@ void QtHost::ShowMessage(const Dialog* owner, std::string_view text,
   box_ = nullptr;
   box.hide();
   ReturnFocusTo(owner_window);
+}
+
+void QtHost::ShowDiagnostic(std::string_view text) {
+  const std::string line = DiagnosticLine(text);
+  std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 std::optional<std::string> QtHost::ChooseOpenFile(

@@ -44,6 +44,8 @@ class QtHost : public Host {
                    std::string_view caption, MessageIcon icon) override;
   std::optional<std::string> ChooseOpenFile(
       const Dialog* owner, const OpenFileRequest& request) override;
+  // Written to standard error at once: the windows do not cover it.
+  void ShowDiagnostic(std::string_view text) override;
 
   // The window of the innermost open dialog; nullptr when none is open.
   DialogWindow* TopWindow() const;

@@ -258,6 +258,16 @@ TEST_F(QtHostTest, MessageBoxesShowCaptionTextAndIconOverTheirPage) {
   }
 }
 
+TEST_F(QtHostTest, DiagnosticsGoToStandardErrorAtOnceWithTheProgramName) {
+  ::testing::internal::CaptureStderr();
+  host_->ShowDiagnostic("Cannot lock /x/velmo.ini.lock: Permission denied");
+  host_->ShowDiagnostic("the settings were not saved");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "brisk: Cannot lock /x/velmo.ini.lock: Permission denied\n"
+            "brisk: the settings were not saved\n");
+  EXPECT_EQ(host_->OpenBox(), nullptr);
+}
+
 TEST_F(QtHostTest, FileChooserIsOwnedByThePageAndCancelGivesNothing) {
   const brisk::TempDir dir;
   ScriptProc proc;

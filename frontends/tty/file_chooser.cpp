@@ -1,11 +1,12 @@
 #include "frontends/tty/file_chooser.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include "io/path.h"
+#include "text/text_helpers.h"
 #include "ui/file_choice.h"
 
 namespace brisk {
@@ -13,17 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-char Lower(char ch) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-}
-
 bool GlobMatch(std::string_view name, std::string_view pattern) {
   // Iterative matching with backtracking to the last '*'.
   size_t n = 0, p = 0;
   size_t star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
     if (p < pattern.size() &&
-        (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+        (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -41,7 +38,9 @@ bool GlobMatch(std::string_view name, std::string_view pattern) {
 }
 
 bool NameLess(const FolderEntry& a, const FolderEntry& b) {
-  const auto lower_less = [](char x, char y) { return Lower(x) < Lower(y); };
+  const auto lower_less = [](char x, char y) {
+    return LowerAscii(x) < LowerAscii(y);
+  };
   if (std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(),
                                    b.name.end(), lower_less)) {
     return true;
@@ -75,21 +74,6 @@ bool MatchesFilter(std::string_view name, std::string_view pattern) {
   }
 }
 
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  fs::path path = !name.empty() && name.front() == '/'
-                      ? fs::path(name)
-                      : fs::path(folder) / fs::path(name);
-  std::string out = path.lexically_normal().string();
-  while (out.size() > 1 && out.back() == '/') out.pop_back();
-  return out.empty() ? std::string(".") : out;
-}
-
-std::string BaseName(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path
-                                                     : path.substr(slash + 1));
-}
-
 FolderListing ListFolder(const std::string& folder, std::string_view pattern) {
   FolderListing listing;
   std::error_code ec;
@@ -114,7 +98,7 @@ FolderListing ListFolder(const std::string& folder, std::string_view pattern) {
   }
   std::sort(folders.begin(), folders.end(), NameLess);
   std::sort(files.begin(), files.end(), NameLess);
-  if (JoinPath(folder, "") != "/") listing.entries.push_back({"..", true});
+  if (NormalPath(folder) != "/") listing.entries.push_back({"..", true});
   listing.entries.insert(listing.entries.end(), folders.begin(), folders.end());
   listing.entries.insert(listing.entries.end(), files.begin(), files.end());
   return listing;
@@ -124,10 +108,10 @@ FileChooser::FileChooser(const OpenFileRequest& request,
                          const std::string& working_dir)
     : name_(BaseName(request.file_name)), filters_(request.filters) {
   if (filters_.empty()) filters_.push_back({"All Files(*.*)", "*.*"});
-  const std::string work = JoinPath(working_dir, "");
+  const std::string work = NormalPath(working_dir);
   std::string start = work;
   if (!request.initial_dir.empty()) {
-    const std::string wanted = JoinPath(work, request.initial_dir);
+    const std::string wanted = NormalPath(JoinPath(work, request.initial_dir));
     if (IsReadableFolder(wanted)) start = wanted;
   }
   std::string ignored;
@@ -145,7 +129,8 @@ void FileChooser::Relist() {
 }
 
 bool FileChooser::Open(const std::string& folder, std::string* error) {
-  const std::string target = JoinPath(folder_.empty() ? "/" : folder_, folder);
+  const std::string target =
+      NormalPath(JoinPath(folder_.empty() ? "/" : folder_, folder));
   const FolderListing listing =
       ListFolder(target, filters_[filter_index_].pattern);
   if (!listing.ok) {
@@ -194,7 +179,7 @@ FileChooser::Outcome FileChooser::Accept() {
     }
     return {};
   }
-  const std::string path = JoinPath(folder_, name_);
+  const std::string path = NormalPath(JoinPath(folder_, name_));
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
     std::string error;

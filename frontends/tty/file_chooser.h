@@ -9,20 +9,13 @@
 
 namespace brisk {
 
-// ---- Paths and listings, free of any screen ----
+// ---- Filters and listings, free of any screen ----
 
 // True when `name` matches `pattern`: '*' any run of characters, '?' one
-// character, letters compared without case (as the Windows chooser
+// character, ASCII letters compared without case (as the Windows chooser
 // does); "*.*" and "*" match every name, with a dot or without. Several
 // patterns may be given separated by ';'.
 bool MatchesFilter(std::string_view name, std::string_view pattern);
-
-// `name` in `folder`: `name` itself when it is absolute, else the two
-// joined; "." and ".." resolved and doubled '/' removed (lexically, without
-// looking at the disk). No trailing '/' except for the root.
-std::string JoinPath(std::string_view folder, std::string_view name);
-// The last part of `path`, after its last '/'.
-std::string BaseName(std::string_view path);
 
 struct FolderEntry {
   std::string name;

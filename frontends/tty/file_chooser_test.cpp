@@ -35,34 +35,6 @@ TEST(MatchesFilter, PatternsAsTheWindowsChooserReadsThem) {
   }
 }
 
-TEST(Paths, JoinAndBaseName) {
-  struct Join {
-    const char* folder;
-    const char* name;
-    const char* path;
-  };
-  const Join joins[] = {
-      {"/a/b", "c.c", "/a/b/c.c"},
-      {"/a/b/", "c", "/a/b/c"},
-      {"/", "x", "/x"},
-      {"/a/b", "../c", "/a/c"},
-      {"/a/b", "..", "/a"},
-      {"/a", "..", "/"},
-      {"/", "..", "/"},
-      {"/a", "/etc/x.c", "/etc/x.c"},
-      {"/a", "./d//e.c", "/a/d/e.c"},
-      {"/a/b", "", "/a/b"},
-      {"/a/b", "sub/", "/a/b/sub"},
-  };
-  for (const Join& j : joins) {
-    SCOPED_TRACE(::testing::Message() << j.folder << " + " << j.name);
-    EXPECT_EQ(JoinPath(j.folder, j.name), j.path);
-  }
-  EXPECT_EQ(BaseName("/a/b/c.c"), "c.c");
-  EXPECT_EQ(BaseName("c.c"), "c.c");
-  EXPECT_EQ(BaseName("/a/b/"), "");
-}
-
 // A folder with two subfolders, C and assembler files, a file without a
 // dot and a hidden file.
 class ChooserFolder : public ::testing::Test {

@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/wizard.h"
 #include "frontends/tty/curses_terminal.h"
-#include "frontends/tty/stderr_capture.h"
 #include "frontends/tty/tty_host.h"
 #include "ui/exit_signal.h"
 
@@ -19,11 +20,10 @@ int RunTtyFrontEnd(const std::string& settings_path) {
   std::error_code ec;
   const std::string working_dir = std::filesystem::current_path(ec).string();
   int status = 1;
-  StderrCapture capture;
+  std::vector<std::string> diagnostics;
   {
     CursesTerminal terminal;
     if (!terminal.Ok()) {
-      capture.Release();
       std::fprintf(stderr, "brisk: cannot use the terminal \"%s\"\n",
                    std::getenv("TERM") != nullptr ? std::getenv("TERM") : "");
       return 1;
@@ -34,10 +34,14 @@ int RunTtyFrontEnd(const std::string& settings_path) {
     TtyHost host(terminal, working_dir);
     status = RunApplication(host, settings_path);
     terminal.End();
+    diagnostics = host.diagnostics();
   }
-  // What was written to standard error meanwhile (a settings file that
-  // could not be saved) shows now, on the restored screen.
-  capture.Release();
+  // What the wizard had to say for the log (a settings file that could not
+  // be saved) shows now, on the restored screen.
+  for (const std::string& text : diagnostics) {
+    const std::string line = Host::DiagnosticLine(text);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
   return status;
 }
 

@@ -42,6 +42,10 @@ void TtyHost::ShowMessage(const Dialog* owner, std::string_view text,
   Run(window);
 }
 
+void TtyHost::ShowDiagnostic(std::string_view text) {
+  diagnostics_.emplace_back(text);
+}
+
 std::optional<std::string> TtyHost::ChooseOpenFile(
     const Dialog* owner, const OpenFileRequest& request) {
   if (ExitRequested()) return std::nullopt;

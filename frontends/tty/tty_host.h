@@ -33,6 +33,11 @@ class TtyHost : public Host {
                    std::string_view caption, MessageIcon icon) override;
   std::optional<std::string> ChooseOpenFile(
       const Dialog* owner, const OpenFileRequest& request) override;
+  // Kept, not written: standard error is the screen that curses draws on.
+  // The front end writes them out once the terminal is restored.
+  void ShowDiagnostic(std::string_view text) override;
+  // The texts given to ShowDiagnostic, in order.
+  const std::vector<std::string>& diagnostics() const { return diagnostics_; }
 
   // Runs `window`, a message box or the chooser, on top of the open ones
   // until it is done; an exit request closes it.
@@ -55,6 +60,7 @@ class TtyHost : public Host {
   std::vector<Open> open_;
   std::vector<std::unique_ptr<TtyWindow>>
       dialogs_;  // the open dialogs' windows
+  std::vector<std::string> diagnostics_;
   bool too_small_ = false;
 };
 

@@ -309,6 +309,24 @@ TEST_F(TtyHostTest, MessageBoxesShowCaptionIconTextAndOk) {
   EXPECT_EQ(terminal.snapshots[1].find("Invalid timer"), std::string::npos);
 }
 
+TEST_F(TtyHostTest, DiagnosticsAreKeptForLaterAndNeitherDrawnNorWritten) {
+  FakeTerminal terminal({24, 80});
+  TtyHost host(terminal, "/");
+  // Standard error is the screen that curses draws on: a write now would
+  // be drawn over and lost.
+  ::testing::internal::CaptureStderr();
+  host.ShowDiagnostic("Cannot lock /x/velmo.ini.lock: Permission denied");
+  host.ShowDiagnostic("the settings were not saved");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(host.diagnostics(),
+            (std::vector<std::string>{
+                "Cannot lock /x/velmo.ini.lock: Permission denied",
+                "the settings were not saved"}));
+  EXPECT_EQ(terminal.frames, 0);
+  EXPECT_EQ(Host::DiagnosticLine("the settings were not saved"),
+            "brisk: the settings were not saved\n");
+}
+
 TEST_F(TtyHostTest, AnExitRequestClosesEveryOpenWindowAsEscapeDoes) {
   FakeTerminal terminal({24, 80});
   terminal.Press(Key::Alt('n'));  // the page opens its small dialog

@@ -1,0 +1,49 @@
+#ifndef BRISK_TEXT_TEXT_HELPERS_H_
+#define BRISK_TEXT_TEXT_HELPERS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brisk {
+
+// The part of `text` before its first NUL (all of it when there is none):
+// what a C string holding `text` would hold. Names and values are cut this
+// way wherever they meet a fixed-size field or a C string.
+constexpr std::string_view UpToNul(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+
+// `c` in lower case when it is an ASCII capital letter; any other byte,
+// including those of UTF-8 sequences, unchanged. Independent of the locale.
+constexpr char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// True when `a` and `b` differ at most in the case of ASCII letters, as
+// section and key names of the settings file and file patterns compare.
+constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// The program formats every number through these three (std::to_chars), so
+// that a number reads the same in a generated line, a settings key and a
+// message.
+
+// `value` in decimal, with a minus sign when negative ("%d").
+std::string Decimal(int64_t value);
+
+// `value` in decimal with a leading zero below 10 ("%02d": -5 stays "-5").
+std::string TwoDigits(int value);
+
+// `value` in lower-case hexadecimal digits without a prefix, with leading
+// zeros up to `min_digits` digits ("%0*x").
+std::string HexDigits(uint64_t value, int min_digits);
+
+}  // namespace brisk
+
+#endif  // BRISK_TEXT_TEXT_HELPERS_H_

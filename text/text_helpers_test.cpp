@@ -1,0 +1,60 @@
+#include "text/text_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace brisk {
+namespace {
+
+using namespace std::string_view_literals;
+
+TEST(UpToNul, KeepsWhatACStringWouldHold) {
+  EXPECT_EQ(UpToNul("abc"), "abc");
+  EXPECT_EQ(UpToNul("ab\0cd"sv), "ab");
+  EXPECT_EQ(UpToNul("\0abc"sv), "");
+  EXPECT_EQ(UpToNul(""), "");
+}
+
+TEST(AsciiCase, FoldsOnlyAsciiLettersWhateverTheLocale) {
+  EXPECT_EQ(LowerAscii('A'), 'a');
+  EXPECT_EQ(LowerAscii('Z'), 'z');
+  EXPECT_EQ(LowerAscii('a'), 'a');
+  // The neighbours of the capitals and bytes above 127 stay as they are.
+  EXPECT_EQ(LowerAscii('@'), '@');
+  EXPECT_EQ(LowerAscii('['), '[');
+  EXPECT_EQ(LowerAscii('\xC4'), '\xC4');
+
+  EXPECT_TRUE(EqualIgnoringAsciiCase("Brisk", "bRISK"));
+  EXPECT_TRUE(EqualIgnoringAsciiCase("", ""));
+  EXPECT_FALSE(EqualIgnoringAsciiCase("Brisk", "Brisk "));
+  EXPECT_FALSE(EqualIgnoringAsciiCase("[", "{"));  // '[' + 32 is '{'
+  EXPECT_FALSE(EqualIgnoringAsciiCase("\xC4", "\xE4"));
+}
+
+TEST(NumberText, FormatsAsPrintfDoes) {
+  struct Case {
+    std::string text;
+    const char* expected;
+  } cases[] = {
+      {Decimal(0), "0"},
+      {Decimal(-32768), "-32768"},
+      {Decimal(std::numeric_limits<int64_t>::min()), "-9223372036854775808"},
+      {TwoDigits(0), "00"},
+      {TwoDigits(7), "07"},
+      {TwoDigits(63), "63"},
+      {TwoDigits(100), "100"},
+      {TwoDigits(-5), "-5"},
+      {HexDigits(0, 2), "00"},
+      {HexDigits(0xab, 1), "ab"},
+      {HexDigits(0xab, 4), "00ab"},
+      {HexDigits(0xffffffffu, 2), "ffffffff"},
+      {HexDigits(std::numeric_limits<uint64_t>::max(), 1), "ffffffffffffffff"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+}  // namespace
+}  // namespace brisk

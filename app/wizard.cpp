@@ -23,13 +23,6 @@ Page Step(Page page, int delta) {
   return static_cast<Page>(static_cast<int>(page) + delta);
 }
 
-bool AnySourceEnabled(const ProjectSettings& s) {
-  for (const InterruptSource& source : kInterruptSources) {
-    if (s.*source.enable != 0) return true;
-  }
-  return false;
-}
-
 int Run(Host& host, int template_id, DialogProc& proc) {
   const DialogTemplate* tmpl = FindTemplate(template_id);
   if (tmpl == nullptr) {
@@ -108,27 +101,6 @@ void Report(Host& host, const std::string& text, const std::string& caption,
 }
 
 }  // namespace
-
-bool PageShown(Page page, const ProjectSettings& s) {
-  const bool ui = s.UseInterrupt != 0;
-  switch (page) {
-    case Page::kStart:
-    case Page::kPorts:
-    case Page::kFinish:
-      return true;
-    case Page::kTasks:
-      return s.UseTask != 0;
-    case Page::kInterrupts:
-      return ui;
-    case Page::kHandlers:
-      return ui && AnySourceEnabled(s);
-    case Page::kPrescaler:
-      return ui && s.T0IE != 0;
-    case Page::kTimers:
-      return ui && s.T0IE != 0 && s.PSA == 0;
-  }
-  return false;
-}
 
 Page NextPage(Page page, const ProjectSettings& settings) {
   for (Page p = page; p != kLastPage;) {

@@ -4,24 +4,11 @@
 #include <string>
 
 #include "settings/project_settings.h"
+#include "settings/wizard_pages.h"
 #include "ui/host.h"
 
 namespace brisk {
 
-// The wizard pages in their fixed order.
-enum class Page {
-  kStart,
-  kTasks,
-  kInterrupts,
-  kHandlers,
-  kPrescaler,
-  kTimers,
-  kPorts,
-  kFinish
-};
-
-// Whether `page` is shown under `settings` as they stand now.
-bool PageShown(Page page, const ProjectSettings& settings);
 // The nearest later / earlier page that is shown (Next / Back targets).
 Page NextPage(Page page, const ProjectSettings& settings);
 Page PreviousPage(Page page, const ProjectSettings& settings);

@@ -77,11 +77,11 @@ class Checker {
     findings_.push_back({code, severity, std::move(message)});
   }
 
-  std::string Steps(WizardPage page) const { return StepsToShow(s_, page); }
+  std::string Steps(Page page) const { return StepsToShow(s_, page); }
 
   void ExternalClock() {
     if (s_.T0CS == 0) return;
-    const std::string internal = Steps(WizardPage::kInterrupts) +
+    const std::string internal = Steps(Page::kInterrupts) +
                                  "choose \"Internal clock\" on the Interrupts "
                                  "page";
     if (!IsInput(s_.PortA, kPinRa4)) {
@@ -135,7 +135,7 @@ class Checker {
             " kHz is above 10000 kHz, the PIC16C84's rated maximum, so the "
             "chip may not run reliably: use an oscillator of at most 10000 "
             "kHz and " +
-            Steps(WizardPage::kTimers) + "enter its rate on the Timers page.");
+            Steps(Page::kTimers) + "enter its rate on the Timers page.");
   }
 
   void ContextSaving() {
@@ -234,7 +234,7 @@ class Checker {
           largest = std::max(largest, b.error_percent < 0 ? -b.error_percent
                                                           : b.error_percent);
         }
-        message += Steps(WizardPage::kPrescaler) + "choose the TMR0 rate " +
+        message += Steps(Page::kPrescaler) + "choose the TMR0 rate " +
                    TmrRateText(*plan_.better_prescaler) +
                    " on the Prescaler page, which brings the largest timer "
                    "error down to " +
@@ -258,9 +258,9 @@ class Checker {
       if (use.name.size() <= kMpasmLabelMax || !reported.Insert(use.name)) {
         continue;
       }
-      WizardPage page = WizardPage::kTasks;
-      if (use.role == RoutineRole::kSourceHandler) page = WizardPage::kHandlers;
-      if (use.role == RoutineRole::kTimerHandler) page = WizardPage::kTimers;
+      Page page = Page::kTasks;
+      if (use.role == RoutineRole::kSourceHandler) page = Page::kHandlers;
+      if (use.role == RoutineRole::kTimerHandler) page = Page::kTimers;
       Add("label-too-long", Severity::kWarning,
           Capitalized(RoleText(use)) + " is named " + Quoted(use.name) + ", " +
               Decimal(static_cast<int64_t>(use.name.size())) +

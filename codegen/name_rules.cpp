@@ -324,9 +324,9 @@ std::string NameFaultReason(const ProjectSettings& settings,
   std::string role = RoleText(use);
   role[0] =
       static_cast<char>(std::toupper(static_cast<unsigned char>(role[0])));
-  WizardPage page = WizardPage::kTasks;
-  if (use.role == RoutineRole::kSourceHandler) page = WizardPage::kHandlers;
-  if (use.role == RoutineRole::kTimerHandler) page = WizardPage::kTimers;
+  Page page = Page::kTasks;
+  if (use.role == RoutineRole::kSourceHandler) page = Page::kHandlers;
+  if (use.role == RoutineRole::kTimerHandler) page = Page::kTimers;
   return role + " is named " + QuotedName(use.name) + ", " +
          FaultText(fault, ClashingWord(use.name, language)) + ": " +
          StepsToShow(settings, page) + "rename it on the " +

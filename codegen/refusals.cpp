@@ -29,7 +29,7 @@ std::string PrescalerReason(const ProjectSettings& s) {
                        PrescalerIndexText(s) +
                        "; it must be 0 to 7 (the bits PS2 to PS0 of the "
                        "OPTION register). ";
-  const std::string steps = StepsToShow(s, WizardPage::kPrescaler);
+  const std::string steps = StepsToShow(s, Page::kPrescaler);
   if (steps.empty()) {
     return reason +
            "Choose a prescaler rate on the Prescaler page, or correct PS in "
@@ -94,7 +94,7 @@ std::vector<Refusal> FindRefusals(const ProjectSettings& s,
   if (!ps_valid)
     refusals.push_back({"prescaler-rate-invalid", PrescalerReason(s)});
 
-  const std::string timers_steps = StepsToShow(s, WizardPage::kTimers);
+  const std::string timers_steps = StepsToShow(s, Page::kTimers);
   bool clock_refused = false;
   for (int k = 0; k < kTimerCount && ps_valid; ++k) {
     if (!TimerInUse(s, k)) continue;

@@ -25,7 +25,7 @@ cmake --build build-asan -j"$jobs"
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure --no-tests=error -j"$jobs" --timeout 900)
 
-echo "== Fuzz the settings file"
+echo "== Fuzz the settings file and regeneration"
 fuzz/run_fuzz.sh "${BRISK_FUZZ_SECONDS:-60}"
 
 echo "== All tests passed"

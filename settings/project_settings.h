@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/text_string.h"
+#include "text/utf8.h"
 
 namespace brisk {
 
@@ -112,12 +113,13 @@ inline constexpr std::array<InterruptSource, 4> kInterruptSources = {{
      "RB Port Change handler"},
 }};
 
-// The first kNameMax bytes of `text` (and nothing after a NUL): what a
-// 64-character name field keeps of a longer text.
+// What a 64-character name field keeps of `text`: at most its first
+// kNameMax bytes (nothing after a NUL), cut where a UTF-8 character ends, so
+// that a name typed with non-ASCII letters never ends in half a letter.
 inline std::string CutToName(std::string_view text) {
   const size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
-  return std::string(text.substr(0, kNameMax));
+  return std::string(text.substr(0, Utf8CutLength(text, kNameMax)));
 }
 
 }  // namespace brisk

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontends/tty/dialog_view.h"
+#include "text/utf8.h"
 
 namespace brisk::tty {
 namespace {
@@ -38,9 +39,12 @@ std::string EntryText(const FolderEntry& entry) {
 
 // The end of `path` that fits `cols` cells, "..." in front when cut.
 std::string Tail(const std::string& path, int cols) {
-  if (static_cast<int>(path.size()) <= cols) return path;
-  if (cols <= 3) return path.substr(path.size() - std::max(0, cols));
-  return "..." + path.substr(path.size() - (cols - 3));
+  const int length = CellCount(path);
+  if (length <= cols) return path;
+  const int kept = cols <= 3 ? std::max(0, cols) : cols - 3;
+  const std::string end =
+      path.substr(Utf8Offset(path, static_cast<size_t>(length - kept)));
+  return cols <= 3 ? end : "..." + end;
 }
 
 }  // namespace
@@ -113,8 +117,8 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
       if (selected)
         style |= kStyleSelected | (list_focused ? kStyleFocus : kStyleWindow);
     }
-    line.resize(std::max(0, list.cols - 2), ' ');
-    canvas.Text(list.row + 1 + r, list.col + 1, line, style);
+    canvas.Text(list.row + 1 + r, list.col + 1, PadCells(line, list.cols - 2),
+                style);
   }
 
   // The name and the type.
@@ -124,8 +128,7 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
     const int row = top + f.row;
     const int col = left + f.col;
     const int inner = f.cols - (combo ? 3 : 2);
-    std::string shown(text.substr(0, std::max(0, inner)));
-    shown.resize(std::max(0, inner), ' ');
+    const std::string shown = PadCells(text, inner);
     canvas.Text(row, col, "[", kStyleWindow);
     canvas.Text(row, col + 1, shown,
                 kStyleField | (focused ? kStyleFocus : kStyleWindow));
@@ -187,7 +190,7 @@ void ChooserWindow::HandleKey(const Key& key) {
 
 void ChooserWindow::HandleKeyInParts(const Key& key) {
   if (key.code == Key::kChar && key.alt) {
-    switch (key.ch | 0x20) {
+    switch (key.ch | 0x20u) {
       case 'o':
         ApplyOutcome(chooser_.Accept());
         break;

@@ -19,8 +19,8 @@
 #include <optional>
 #include <string>
 
-#include "testing/temp_dir.h"
 #include "frontends/qt/qt_front_end.h"
+#include "testing/temp_dir.h"
 
 extern char** environ;
 

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QStyleFactory>
 
-#include "testing/temp_dir.h"
 #include "frontends/qt/dialog_font.h"
+#include "testing/temp_dir.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

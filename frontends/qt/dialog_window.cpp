@@ -5,9 +5,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -73,6 +75,40 @@ class DialogPushButton : public QPushButton {
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
     painter.drawRect(inside);
+  }
+};
+
+// A list box that draws a dotted rectangle around its current row while it
+// has the focus: Fusion shows the selection alike with or without the
+// focus, so that the focus on a list could not be seen.
+class DialogListWidget : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QListWidget::paintEvent(event);
+    if (!hasFocus()) return;
+    QRect row = visualRect(currentIndex());
+    if (!row.isValid()) {
+      // No current row: the focus is on the list as a whole.
+      row = viewport()->rect();
+    }
+    const bool selected = currentIndex().isValid() &&
+                          selectionModel()->isSelected(currentIndex());
+    QPainter painter(viewport());
+    painter.setPen(QPen(
+        palette().color(selected ? QPalette::HighlightedText : QPalette::Text),
+        1, Qt::DotLine));
+    painter.drawRect(row.adjusted(0, 0, -1, -1));
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
   }
 };
 
@@ -285,6 +321,12 @@ QWidget* DialogWindow::CreateControl(int index) {
       if ((ct.style & kMultiLine) != 0) {
         auto* edit = new QPlainTextEdit(this);
         edit->setReadOnly((ct.style & kReadOnly) != 0);
+        if (edit->isReadOnly()) {
+          // Its cursor shows where the focus is (a read-only edit has none
+          // of its own), and the keys move it to read or copy the text.
+          edit->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                        Qt::TextSelectableByKeyboard);
+        }
         edit->setTabChangesFocus(true);
         edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         edit->setFrameShape((ct.style & kBorder) != 0 ? QFrame::StyledPanel
@@ -336,7 +378,7 @@ QWidget* DialogWindow::CreateControl(int index) {
       break;
     }
     case ControlKind::kListBox: {
-      auto* list = new QListWidget(this);
+      auto* list = new DialogListWidget(this);
       list->setSelectionMode(QAbstractItemView::SingleSelection);
       list->setUniformItemSizes(true);
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

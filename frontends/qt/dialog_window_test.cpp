@@ -600,6 +600,44 @@ TEST(DialogWindow, TheFocusShowsFromTheStart) {
   EXPECT_NE(focused, unfocused);
 }
 
+// Whatever control has the focus looks different from when it has not, on
+// every page: buttons, check boxes, lists, edits and the summary alike.
+TEST(DialogWindow, EveryControlShowsWhenItHasTheFocus) {
+  for (const DialogTemplate* tmpl : AllTemplates()) {
+    SCOPED_TRACE(tmpl->caption);
+    ScriptProc proc;
+    proc.on_init = [](Dialog& d) {
+      for (int i = 0; i < d.ControlCount(); ++i) {
+        const int id = d.Control(i).tmpl->id;
+        d.AddString(id, "first row");
+        d.AddString(id, "second row");
+        d.SetCurSel(id, 0);
+      }
+    };
+    OpenWindow w(*tmpl, proc);
+    std::vector<int> stops;
+    for (int i = 0; i < w.dialog.ControlCount(); ++i) {
+      const ControlState& c = w.dialog.Control(i);
+      if (IsTabStop(c.tmpl->kind) && c.enabled) stops.push_back(i);
+    }
+    if (stops.size() < 2) continue;
+    for (size_t k = 0; k < stops.size(); ++k) {
+      const int index = stops[k];
+      SCOPED_TRACE(::testing::Message()
+                   << "control " << w.dialog.Control(index).tmpl->id);
+      QWidget* widget = w.window->ControlWidget(index);
+      w.window->ControlWidget(stops[(k + 1) % stops.size()])
+          ->setFocus(Qt::OtherFocusReason);
+      QApplication::processEvents();
+      const QImage without = widget->grab().toImage();
+      widget->setFocus(Qt::OtherFocusReason);
+      QApplication::processEvents();
+      EXPECT_EQ(w.window->FocusIndex(), index);
+      EXPECT_NE(widget->grab().toImage(), without);
+    }
+  }
+}
+
 TEST(DialogWindow, AltDownAndF4OpenTheLanguageList) {
   for (Qt::Key key : {Qt::Key_Down, Qt::Key_F4}) {
     const Qt::KeyboardModifiers mods =

@@ -149,11 +149,14 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
   field(g.type_field, chooser_.filters()[chooser_.filter_index()].description,
         active && focus_ == Part::kType, true);
 
+  // Enter on Cancel cancels: it carries the default look while it has the
+  // focus, Open the rest of the time.
+  const bool cancel_focused = focus_ == Part::kCancel;
   DrawButton(canvas, top + g.name_field.row, left + g.button_col, kButtonCols,
-             kButtonCols, "&Open", true, active && focus_ == Part::kOpen, true,
-             look);
+             kButtonCols, "&Open", !cancel_focused,
+             active && focus_ == Part::kOpen, true, look);
   DrawButton(canvas, top + g.type_field.row, left + g.button_col, kButtonCols,
-             kButtonCols, "Cancel", false, active && focus_ == Part::kCancel,
+             kButtonCols, "Cancel", cancel_focused, active && cancel_focused,
              true, look);
   return cursor;
 }
@@ -310,8 +313,19 @@ void ChooserWindow::TypeKey(const Key& key) {
 }
 
 std::string ChooserWindow::HelpText() const {
-  return "Tab: move  Enter: open folder / choose file  Backspace: up  "
-         "Esc: Cancel";
+  switch (focus_) {
+    case Part::kList:
+      return "Tab: move  Arrows: choose  Enter: open folder / choose file  "
+             "Backspace: up  Esc: Cancel";
+    case Part::kCancel:
+      return "Tab: move  Enter: Cancel  Esc: Cancel";
+    case Part::kType:
+      return "Tab: move  Arrows: file type  Enter: Open  Esc: Cancel";
+    case Part::kName:
+    case Part::kOpen:
+      break;
+  }
+  return "Tab: move  Enter: Open  Esc: Cancel  Alt+O: Open";
 }
 
 }  // namespace brisk::tty

@@ -545,5 +545,37 @@ TEST_F(TtyHostTest, TheChooserShowsTheFolderAndItsListing) {
   EXPECT_NE(terminal.snapshots[1].find("[All Files(*.*) "), std::string::npos);
 }
 
+// In the chooser too, the default look and the help line go with what Enter
+// does: Open, except on Cancel.
+TEST_F(TtyHostTest, TheChoosersButtonsShowWhatEnterDoes) {
+  brisk::testing::TempDir dir;
+  FakeTerminal terminal({24, 80});
+  terminal.Snapshot();
+  terminal.Press(Key::Of(Key::kTab));
+  terminal.Press(Key::Of(Key::kTab));
+  terminal.Press(Key::Of(Key::kTab));  // name, type, Open, Cancel
+  terminal.Snapshot();
+  terminal.Press(Key::Of(Key::kEnter));
+  TtyHost host(terminal, "/");
+  EXPECT_EQ(
+      host.ChooseOpenFile(
+          nullptr, OpenFileRequest{{{"C Files(*.c)", "*.c"}}, dir.Path(), ""}),
+      std::nullopt);
+  ASSERT_EQ(terminal.snapshots.size(), 2u);
+  const auto last_row = [](const std::string& screen) {
+    return screen.substr(screen.rfind('\n') + 1);
+  };
+  EXPECT_NE(terminal.snapshots[0].find("<  Open  >"), std::string::npos);
+  EXPECT_NE(terminal.snapshots[0].find("[ Cancel ]"), std::string::npos);
+  EXPECT_EQ(last_row(terminal.snapshots[0]).rfind("Tab: move  Enter: Open ", 0),
+            0u);
+  EXPECT_NE(terminal.snapshots[1].find("[  Open  ]"), std::string::npos);
+  EXPECT_NE(terminal.snapshots[1].find("< Cancel >"), std::string::npos);
+  EXPECT_EQ(
+      last_row(terminal.snapshots[1]).rfind("Tab: move  Enter: Cancel ", 0),
+      0u);
+  EXPECT_FALSE(terminal.ran_out);
+}
+
 }  // namespace
 }  // namespace brisk::tty

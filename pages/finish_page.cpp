@@ -1,5 +1,7 @@
 #include "pages/finish_page.h"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -58,14 +60,23 @@ void AppendHandlers(const ProjectSettings& s, std::string& text) {
   if (!listed) AppendEntry("none", text);
 }
 
+// A timer's period as the summary shows it: whole seconds as "%ldsec",
+// any other period in whole milliseconds, "%ldmsec" (2.5 s is "2500msec",
+// as the Timers page shows it, not a truncated "2sec").
+std::string SummaryPeriodText(int64_t period) {
+  if (period >= 10000 && period % 10000 == 0) return PeriodText(period);
+  return std::to_string(period / 10) + "msec";
+}
+
 void AppendTimers(const ProjectSettings& s, std::string& text) {
   text += "Timers:           ";
   text += kCrLf;
   bool listed = false;
   for (int k = 0; k < kTimerCount; ++k) {
     if (s.TimerHandler[k].empty()) continue;
-    AppendEntry(s.TimerHandler[k] + " (" + PeriodText(s.TimerPeriod[k]) + ")",
-                text);
+    AppendEntry(
+        s.TimerHandler[k] + " (" + SummaryPeriodText(s.TimerPeriod[k]) + ")",
+        text);
     listed = true;
   }
   if (!listed) AppendEntry("none", text);
@@ -112,6 +123,23 @@ std::string FinishSummary(const ProjectSettings& s) {
   return text;
 }
 
+std::string OpenFailureMessage(const std::string& output_file,
+                               const std::string& reason) {
+  std::string text = "Couldn't open the output file\n";
+  if (output_file.empty()) {
+    text += "No output file was chosen.\n";
+  } else {
+    // The reason names the file as a rule; where it does not, say which.
+    if (reason.find(output_file) == std::string::npos) {
+      text += output_file + "\n";
+    }
+    text += reason + "\n";
+  }
+  return text +
+         "Choose the output file on the Start page: go Back to it, type a "
+         "file name or press \"...\", and come back to Finish.";
+}
+
 FinishPage::FinishPage(ProjectSettings& settings, Host& host, FileOps& ops,
                        std::string settings_path)
     : settings_(settings),
@@ -147,8 +175,10 @@ void FinishPage::Generate(Dialog& dialog) {
                         "Code generator message", MessageIcon::kNone);
       return;
     case GenerateStatus::kCannotOpen:
-      host_.ShowMessage(&dialog, "Couldn't open the output file", "ERROR",
-                        MessageIcon::kError);
+      host_.ShowMessage(
+          &dialog,
+          OpenFailureMessage(settings_.OutputFile.Str(), result.reason),
+          "ERROR", MessageIcon::kError);
       return;
     case GenerateStatus::kWriteFailed:
       host_.ShowMessage(&dialog,

@@ -16,6 +16,13 @@ namespace brisk {
 // in CR LF.
 std::string FinishSummary(const ProjectSettings& settings);
 
+// What Finish shows when the output file cannot be opened: the first line
+// "Couldn't open the output file", then which file and why ("No output file
+// was chosen." for an empty name), and where to choose another: the Start
+// page.
+std::string OpenFailureMessage(const std::string& output_file,
+                               const std::string& reason);
+
 // The Finish page (kFinishDialog): shows FinishSummary and, below it, the
 // timer periods and findings of the checks (FinishChecks) in edit kIdSummary.
 // Finish (kIdOk, also Enter) generates the output file through GenerateFile

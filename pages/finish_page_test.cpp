@@ -108,14 +108,23 @@ TEST(FinishSummary, ShowsEachBlockOnlyWhenItsSettingsSaySo) {
        Head("11001111", "10100") + "Interupt handlers:\r\n" +
            Listed("tmrHandler") + "Timers:           \r\n" +
            Listed("a (999msec)") + Listed("c (1sec)")},
-      {"period texts drop the remainder",
+      {"periods that are not whole seconds are shown in msec",
        [](ProjectSettings& s) {
          s.TimerHandler = {"x", "y", "z"};
          s.TimerPeriod = {19999, 5, 25000};
        },
        Head("11000111", "10100") + "Interupt handlers:\r\n" +
            Listed("tmrHandler") + "Timers:           \r\n" +
-           Listed("x (1sec)") + Listed("y (0msec)") + Listed("z (2sec)")},
+           Listed("x (1999msec)") + Listed("y (0msec)") +
+           Listed("z (2500msec)")},
+      {"whole seconds keep sec",
+       [](ProjectSettings& s) {
+         s.TimerHandler = {"x", "y", "z"};
+         s.TimerPeriod = {20000, 6000000, 10005};
+       },
+       Head("11000111", "10100") + "Interupt handlers:\r\n" +
+           Listed("tmrHandler") + "Timers:           \r\n" +
+           Listed("x (2sec)") + Listed("y (600sec)") + Listed("z (1000msec)")},
       {"pull-ups on, option flags clear",
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
@@ -271,19 +280,54 @@ TEST_F(FinishPageTest, FinishGeneratesTheFileEachTimeAndStaysOpen) {
   EXPECT_EQ(ReadFileBytes(out), expected);
 }
 
-TEST_F(FinishPageTest, AFileThatCannotBeOpenedIsReported) {
-  for (const std::string& path :
-       {dir_.Path(), std::string(""), dir_.File("missing/main.c")}) {
-    SCOPED_TRACE(path);
-    settings_.OutputFile.Assign(path);
+// A second run starts with no output file (the name is not saved): the
+// message says so, and where to choose one, as for every other failure to
+// open it, which names the file and the reason.
+TEST_F(FinishPageTest,
+       AFileThatCannotBeOpenedIsReportedWithNameReasonAndRemedy) {
+  const std::string kRemedy =
+      "Choose the output file on the Start page: go Back to it, type a file "
+      "name or press \"...\", and come back to Finish.";
+  struct Case {
+    std::string path;
+    std::string says;  // between the first line and the remedy
+  };
+  const Case cases[] = {
+      {"", "No output file was chosen.\n"},
+      {dir_.Path(), "Cannot open " + dir_.Path() + ": Is a directory\n"},
+      {dir_.File("missing/main.c"), "Cannot open " +
+                                        dir_.File("missing/main.c") +
+                                        ": No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    settings_.OutputFile.Assign(c.path);
     ScriptedHost host({Click(kIdOk), Escape()});
     Run(host);
     ASSERT_EQ(host.Messages().size(), 1u);
-    EXPECT_EQ(host.Messages()[0].text, "Couldn't open the output file");
+    EXPECT_EQ(host.Messages()[0].text,
+              "Couldn't open the output file\n" + c.says + kRemedy);
     EXPECT_EQ(host.Messages()[0].caption, "ERROR");
     EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
   }
   EXPECT_FALSE(PathExists(dir_.File("missing")));
+}
+
+TEST(OpenFailureMessage, NamesTheFileWhereTheReasonDoesNot) {
+  struct Case {
+    const char* reason;
+    const char* start;
+  };
+  const Case cases[] = {
+      {"Permission denied",
+       "Couldn't open the output file\n/x/out.c\nPermission denied\nChoose"},
+      {"Cannot open /x/out.c: Gone",
+       "Couldn't open the output file\nCannot open /x/out.c: Gone\nChoose"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = OpenFailureMessage("/x/out.c", c.reason);
+    EXPECT_EQ(text.rfind(c.start, 0), 0u) << text;
+  }
 }
 
 TEST_F(FinishPageTest, AFailedWriteIsReportedWithItsReasonAndKeepsTheOldFile) {

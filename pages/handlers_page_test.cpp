@@ -93,13 +93,13 @@ TEST_F(HandlersPageTest, PickerChoicesReachTheEditOnlyThroughOk) {
     std::string after;
   };
   const Case cases[] = {
-      {"no match selects the first",
-       {"b", "a", "C"},
+      {"no match selects the first, in alphabetical order",
+       {"b", "C", "a"},
        "zzz",
        {Click(kIdOk)},
        0,
        kIdOk,
-       "C"},
+       "a"},
       {"match is case-sensitive",
        {"Tmr", "tmr"},
        "tmr",

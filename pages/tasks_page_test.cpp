@@ -163,6 +163,19 @@ TEST_F(TasksPageTest, ANameOfSeventyCharactersIsCutToSixtyThree) {
   EXPECT_EQ(StoredTasks(), (Names{std::string(63, 'n')}));
 }
 
+TEST_F(TasksPageTest, ANonAsciiNameIsCutWhereALetterEnds) {
+  // "é" is two bytes in UTF-8; the 63rd and 64th bytes of the name hold it.
+  const std::string e_acute = "\xC3\xA9";
+  const std::string name = std::string(62, 'n') + e_acute + "x";
+  ScriptedHost host({Click(kIdAddTask), Type(kIdTaskName, name), Click(kIdOk),
+                     Click(kIdAddTask),
+                     Type(kIdTaskName, std::string(61, 'm') + e_acute + "x"),
+                     Click(kIdOk), Click(kIdNext)});
+  Run(host);
+  EXPECT_EQ(StoredTasks(),
+            (Names{std::string(62, 'n'), std::string(61, 'm') + e_acute}));
+}
+
 TEST_F(TasksPageTest, LeavingEndsTheListAfterItsLastEntry) {
   SetTasks({"A", "B", "C", "D", "E"});
   ScriptedHost host({Select(kIdTaskListBox, 4), Click(kIdRemoveTask),

@@ -129,7 +129,7 @@ keys Return
 wait_for "Interrupt handlers"
 keys Tab space                       # "..." of the first handler
 wait_for "Task List"
-keys Down
+keys Tab Tab Down                    # from OK to the list, the next task
 shot 07-task-list.png "Interrupt handlers" "Task List"
 keys Escape
 wait_for "Interrupt handlers"

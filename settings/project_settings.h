@@ -9,6 +9,7 @@
 
 #include "text/text_helpers.h"
 #include "text/text_string.h"
+#include "text/utf8.h"
 
 namespace brisk {
 
@@ -134,10 +135,12 @@ inline constexpr std::array<InterruptSource, 4> kInterruptSources = {{
      "RB Port Change handler"},
 }};
 
-// The first kNameMax bytes of `text` (and nothing after a NUL): what a
-// 64-character name field keeps of a longer text.
+// What a 64-character name field keeps of `text`: at most its first
+// kNameMax bytes (nothing after a NUL), cut where a UTF-8 character ends, so
+// that a name typed with non-ASCII letters never ends in half a letter.
 inline std::string CutToName(std::string_view text) {
-  return std::string(UpToNul(text).substr(0, kNameMax));
+  text = UpToNul(text);
+  return std::string(text.substr(0, Utf8CutLength(text, kNameMax)));
 }
 
 }  // namespace brisk

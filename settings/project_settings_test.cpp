@@ -10,6 +10,27 @@
 namespace brisk {
 namespace {
 
+TEST(CutToName, KeepsAtMostSixtyThreeBytesAndNeverHalfALetter) {
+  struct Case {
+    std::string text;
+    std::string name;
+  };
+  const std::string e_acute = "\xC3\xA9";
+  const Case cases[] = {
+      {"blink", "blink"},
+      {std::string(70, 'n'), std::string(63, 'n')},
+      {std::string("ab\0cd", 5), "ab"},
+      {std::string(62, 'n') + e_acute, std::string(62, 'n')},
+      {std::string(61, 'n') + e_acute + "x", std::string(61, 'n') + e_acute},
+      // A Latin-1 byte from a hand-edited file is one character.
+      {std::string(64, '\xE9'), std::string(63, '\xE9')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CutToName(c.text), c.name);
+  }
+}
+
 TEST(TaskList, RunsFromSlotZeroToTheFirstEmptySlot) {
   struct Case {
     const char* what;

@@ -39,10 +39,30 @@ bool StartsGroup(const ControlState& c) {
 }
 
 // Byte order as strcmp compares, whatever the signedness of char.
-bool ByteLess(std::string_view a, std::string_view b) {
+int ByteCompare(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
-  return c < 0 || (c == 0 && a.size() < b.size());
+  if (c != 0) return c;
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+unsigned char FoldCase(char ch) {
+  const auto u = static_cast<unsigned char>(ch);
+  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
+
+// The order of a sorted list box: alphabetical without regard to case (the
+// names folded to lower case, compared byte by byte), and where that finds
+// no difference, byte order, so that "B" comes before "b".
+bool SortedLess(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char x = FoldCase(a[i]);
+    const unsigned char y = FoldCase(b[i]);
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return ByteCompare(a, b) < 0;
 }
 
 }  // namespace
@@ -95,12 +115,33 @@ void Dialog::Command(int id) {
 }
 
 void Dialog::MoveFocus(int index) {
+  if (dropped_ >= 0) CloseList(false);
   focus_ = index;
   ++focus_moves_;
   Touch();
 }
 
+void Dialog::CloseList(bool choose) {
+  if (dropped_ < 0) return;
+  const int index = dropped_;
+  const int row = highlight_;
+  dropped_ = -1;
+  highlight_ = -1;
+  Touch();
+  if (choose && row >= 0) UserSelect(index, row);
+}
+
 void Dialog::SettleFocus() {
+  if (dropped_ >= 0) {
+    // The procedure may have disabled or emptied the box, or moved on.
+    const ControlState& c = controls_[dropped_];
+    const int count = static_cast<int>(c.entries.size());
+    if (ended_ || dropped_ != focus_ || !c.enabled || count == 0) {
+      CloseList(false);
+    } else if (highlight_ >= count) {
+      highlight_ = -1;
+    }
+  }
   if (focus_ >= 0) {
     const ControlState& c = controls_[focus_];
     if (c.enabled && IsTabStop(c.tmpl->kind)) return;
@@ -178,7 +219,7 @@ int Dialog::AddString(int id, std::string_view text) {
     // in which they were added.
     auto at = std::upper_bound(c->entries.begin(), c->entries.end(), text,
                                [](std::string_view t, const ListEntry& e) {
-                                 return ByteLess(t, e.text);
+                                 return SortedLess(t, e.text);
                                });
     index = static_cast<int>(at - c->entries.begin());
   }
@@ -284,6 +325,8 @@ void Dialog::MoveTo(ScreenPoint point) {
 void Dialog::End(int result) {
   ended_ = true;
   result_ = result;
+  dropped_ = -1;
+  highlight_ = -1;
   Touch();
 }
 
@@ -339,6 +382,7 @@ void Dialog::UserEdit(int index, std::string text) {
     if (c.text == text && c.selection == row) return;
     c.text = std::move(text);
     c.selection = row;
+    if (dropped_ == index) highlight_ = row;
     Touch();
   }
 }
@@ -350,11 +394,24 @@ void Dialog::UserSelect(int index, int row) {
       row >= static_cast<int>(c.entries.size())) {
     return;
   }
+  // A row chosen in the open list (a click on it) closes the list.
+  if (dropped_ == index) CloseList(false);
   SetCurSel(c.tmpl->id, row);
+}
+
+void Dialog::UserHighlight(int row) {
+  if (ended_ || dropped_ < 0 || row < 0 ||
+      row >= static_cast<int>(controls_[dropped_].entries.size()) ||
+      row == highlight_) {
+    return;
+  }
+  highlight_ = row;
+  Touch();
 }
 
 void Dialog::UserEnter(int focus_index) {
   if (ended_) return;
+  CloseList(false);
   if (focus_index >= 0 && focus_index < ControlCount()) {
     const ControlState& c = controls_[focus_index];
     if (IsPushButton(c.tmpl->kind) && c.enabled) {
@@ -373,6 +430,7 @@ void Dialog::UserEnter(int focus_index) {
 
 void Dialog::UserEscape() {
   if (ended_) return;
+  CloseList(false);
   Command(kIdCancel);
 }
 
@@ -382,12 +440,40 @@ void Dialog::UserFocus(int index) {
   }
   const ControlState& c = controls_[index];
   if (!c.enabled || !IsTabStop(c.tmpl->kind)) return;
+  CloseList(false);
   focus_ = index;
   Touch();
 }
 
+bool Dialog::SelectsTextOnEntry(int index) const {
+  if (index < 0 || index >= ControlCount()) return false;
+  const ControlTemplate& t = *controls_[index].tmpl;
+  if (t.kind == ControlKind::kComboBox) return true;
+  return t.kind == ControlKind::kEditText &&
+         (t.style & (kMultiLine | kReadOnly)) == 0;
+}
+
+int Dialog::DefaultLook() const {
+  if (focus_ >= 0 && IsPushButton(controls_[focus_].tmpl->kind)) return focus_;
+  return DefaultButton();
+}
+
+int Dialog::EnterTarget() const {
+  if (ended_ || dropped_ >= 0) return -1;
+  if (focus_ >= 0) {
+    const ControlState& c = controls_[focus_];
+    if (IsPushButton(c.tmpl->kind) && c.enabled) return focus_;
+  }
+  const int def = DefaultButton();
+  return def >= 0 && controls_[def].enabled ? def : -1;
+}
+
 bool Dialog::TakesKey(DialogKey key) const {
   if (ended_) return false;
+  if (dropped_ >= 0) {
+    return key != DialogKey::kSpace && key != DialogKey::kLeft &&
+           key != DialogKey::kRight;
+  }
   switch (key) {
     case DialogKey::kTab:
     case DialogKey::kShiftTab:
@@ -400,14 +486,59 @@ bool Dialog::TakesKey(DialogKey key) const {
     case DialogKey::kLeft:
     case DialogKey::kRight:
       return focus_ >= 0 && IsButton(controls_[focus_].tmpl->kind);
+    case DialogKey::kDropDown: {
+      if (focus_ < 0) return false;
+      const ControlState& c = controls_[focus_];
+      return c.tmpl->kind == ControlKind::kComboBox && c.enabled &&
+             !c.entries.empty();
+    }
   }
   return false;
 }
 
+void Dialog::ListOpenKey(DialogKey key) {
+  const int count = static_cast<int>(controls_[dropped_].entries.size());
+  switch (key) {
+    case DialogKey::kUp:
+      UserHighlight(highlight_ < 0 ? 0 : std::max(0, highlight_ - 1));
+      break;
+    case DialogKey::kDown:
+      UserHighlight(highlight_ < 0 ? 0 : std::min(count - 1, highlight_ + 1));
+      break;
+    case DialogKey::kEnter:
+    case DialogKey::kDropDown:
+      CloseList(true);
+      break;
+    case DialogKey::kEscape:
+      CloseList(false);
+      break;
+    case DialogKey::kTab:
+    case DialogKey::kShiftTab: {
+      CloseList(true);
+      const int next = NextTabStop(focus_, key == DialogKey::kTab);
+      if (next >= 0) MoveFocus(next);
+      break;
+    }
+    case DialogKey::kSpace:
+    case DialogKey::kLeft:
+    case DialogKey::kRight:
+      break;
+  }
+}
+
 bool Dialog::UserKey(DialogKey key) {
   if (!TakesKey(key)) return false;
+  if (dropped_ >= 0) {
+    ListOpenKey(key);
+    return true;
+  }
   const bool backwards = key == DialogKey::kUp || key == DialogKey::kLeft;
   switch (key) {
+    case DialogKey::kDropDown:
+      dropped_ = focus_;
+      highlight_ = controls_[focus_].selection;
+      Touch();
+      break;
     case DialogKey::kTab:
     case DialogKey::kShiftTab: {
       const int next = NextTabStop(focus_, key == DialogKey::kTab);
@@ -447,6 +578,7 @@ bool Dialog::UserMnemonic(char letter) {
   if (ended_) return false;
   const int target = MnemonicTarget(letter);
   if (target < 0) return false;
+  CloseList(false);
   const ControlKind kind = controls_[target].tmpl->kind;
   if (IsPushButton(kind)) {
     UserClick(target);

@@ -42,8 +42,8 @@ struct ScreenPoint {
 // what they do is decided by the Dialog, the same way for every front end.
 // Other keys (what is typed, an edit's cursor keys, the rows of a list or
 // combo box) belong to the focused control: the front end edits it as its
-// kind of control is edited and hands the result over with UserEdit or
-// UserSelect.
+// kind of control is edited and hands the result over with UserEdit,
+// UserSelect or UserHighlight.
 enum class DialogKey {
   kTab,
   kShiftTab,
@@ -54,6 +54,7 @@ enum class DialogKey {
   kSpace,
   kEnter,
   kEscape,
+  kDropDown,  // Alt+Down or F4: opens (or closes) a combo box's list
 };
 
 // The state of one open dialog, built from its template. It stands where the
@@ -136,6 +137,40 @@ class Dialog {
   // The user put the focus on control `index`, by clicking it. Ignored unless
   // the control is an enabled tab stop.
   void UserFocus(int index);
+  // Whether the dialog's own focus moves (FocusMoves) select the whole text
+  // of control `index` when they enter it, so that typing replaces a
+  // pre-filled text: true for a single-line edit the user can change and for
+  // the edit field of a combo box. A front end selects the text then and
+  // leaves the selection to the control's own editing from there on.
+  bool SelectsTextOnEntry(int index) const;
+
+  // ---- The default button and Enter ----
+  // The push button that Enter presses now (EnterTarget) is the one drawn as
+  // the default button: a push button while it has the focus, else the
+  // template's DEFPUSHBUTTON, which gets the look back as soon as the focus
+  // is on a control that is not a push button. -1 when there is none.
+  int DefaultLook() const;
+  // The index of the button that Enter presses now (UserEnter with the
+  // focus where it is): the focused enabled push button, else the default
+  // button while it is enabled. -1 when Enter presses no button: the default
+  // button is disabled, or the dialog has none (Enter then sends command 1),
+  // or a combo box's list is open (Enter takes its highlighted row).
+  int EnterTarget() const;
+
+  // ---- A combo box's drop-down list ----
+  // The combo box whose list is open, -1 when none is. DialogKey::kDropDown
+  // opens the list of the focused combo box (when it has rows) with its
+  // selected row highlighted (none when the edit field matches no row).
+  // While it is open: Up and Down move the highlight, Enter and kDropDown
+  // choose the highlighted row (UserSelect) and close the list, Escape
+  // closes it and changes nothing, Tab and Shift+Tab choose, close and move
+  // on; a mnemonic or any move of the focus closes it without choosing.
+  int DroppedList() const { return dropped_; }
+  // The highlighted row of the open list, -1 for none.
+  int DropHighlight() const { return highlight_; }
+  // The user highlighted row `row` of the open list (a letter, Page Down,
+  // the mouse). Ignored when no list is open or the row does not exist.
+  void UserHighlight(int row);
 
   // ---- For front ends and tests: the user's input ----
   // Key `key`, with the focus where Focus() says:
@@ -149,12 +184,16 @@ class Dialog {
   //                   and is clicked, so that it is selected; on a push
   //                   button or check box: the focus moves to the next or
   //                   previous tab stop, as with Tab
+  //   kDropDown       opens the focused combo box's list (DroppedList)
+  // While a combo box's list is open the keys work the list (DroppedList).
   // Returns whether the dialog took the key (TakesKey); a key it does not
   // take is the focused control's own, e.g. Space or an arrow in an edit.
   bool UserKey(DialogKey key);
   // Whether UserKey(key) would take the key now: false once the dialog has
-  // ended, and for Space and the arrows unless the focus is on a button,
-  // check box or radio button.
+  // ended; for Space and the arrows unless the focus is on a button, check
+  // box or radio button (or a list is open: then Up and Down are taken, Left,
+  // Right and Space are not); for kDropDown unless the focus is on an
+  // enabled combo box with rows.
   bool TakesKey(DialogKey key) const;
   // Alt with `letter` (either case): the control that MnemonicTarget finds.
   // A push button is pressed and the focus stays where it is; a check box
@@ -220,6 +259,10 @@ class Dialog {
   // Moves the focus off a control that is disabled now, or onto the first
   // tab stop when nothing has it.
   void SettleFocus();
+  // Closes the open list, choosing its highlighted row when `choose`.
+  void CloseList(bool choose);
+  // A key while a list is open.
+  void ListOpenKey(DialogKey key);
 
   const DialogTemplate* tmpl_;
   DialogProc* proc_;
@@ -229,6 +272,8 @@ class Dialog {
   ScreenPoint position_;
   int focus_ = -1;
   uint64_t focus_moves_ = 0;
+  int dropped_ = -1;    // the combo box whose list is open
+  int highlight_ = -1;  // its highlighted row
   bool initialised_ = false;
   bool ended_ = false;
   int result_ = 0;

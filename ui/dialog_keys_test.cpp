@@ -353,3 +353,222 @@ TEST(DialogMnemonics, FocusAndClickChecksAndLeadOnFromLabels) {
 
 }  // namespace
 }  // namespace brisk
+
+namespace brisk {
+namespace {
+
+// The default look and what Enter presses follow the focus: a push button
+// while it has the focus, the default button otherwise.
+TEST(DialogDefaultButton, GoesWithTheFocusedPushButtonAndBack) {
+  struct Case {
+    int focus;
+    int look;   // DefaultLook, as a control number
+    int enter;  // EnterTarget, as a control number
+  };
+  const Case cases[] = {
+      {kIdFileName, kIdNext, kIdNext},
+      {kIdBrowseFile, kIdBrowseFile, kIdBrowseFile},
+      {kIdUseTask, kIdNext, kIdNext},
+      {kIdLanguage, kIdNext, kIdNext},
+      {kIdNext, kIdNext, kIdNext},
+      {kIdCancel, kIdCancel, kIdCancel},
+      {kIdAbout, kIdAbout, kIdAbout},
+  };
+  TestDialog f(kStartDialog, [](Dialog& d) { d.AddString(kIdLanguage, "C"); });
+  const auto id = [&f](int index) {
+    return index < 0 ? -1 : f.dialog.Control(index).tmpl->id;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focus);
+    f.Focus(c.focus);
+    EXPECT_EQ(id(f.dialog.DefaultLook()), c.look);
+    EXPECT_EQ(id(f.dialog.EnterTarget()), c.enter);
+    // EnterTarget is what Enter does.
+    f.proc.commands.clear();
+    f.proc.on_command = nullptr;
+    f.dialog.UserKey(DialogKey::kEnter);
+    EXPECT_EQ(f.proc.commands, (std::vector<int>{c.enter}));
+  }
+}
+
+TEST(DialogDefaultButton, EnterPressesNothingWhileTheDefaultIsDisabled) {
+  TestDialog f(kTaskNameDialog, [](Dialog& d) { d.EnableItem(kIdOk, false); });
+  EXPECT_EQ(f.FocusId(), kIdTaskName);
+  EXPECT_EQ(f.dialog.EnterTarget(), -1);
+  EXPECT_EQ(f.dialog.DefaultLook(), f.dialog.IndexOf(kIdOk));
+  f.dialog.UserKey(DialogKey::kEnter);
+  EXPECT_TRUE(f.proc.commands.empty());
+  f.Focus(kIdCancel);
+  EXPECT_EQ(f.dialog.EnterTarget(), f.dialog.IndexOf(kIdCancel));
+}
+
+TEST(DialogFocus, EnteringAnEditByKeySelectsItsTextThatIsAnEditsToChange) {
+  struct Case {
+    int dialog;
+    int control;
+    bool selects;
+  };
+  const Case cases[] = {
+      {kTaskNameDialog, kIdTaskName, true},
+      {kStartDialog, kIdFileName, true},
+      {kStartDialog, kIdLanguage, true},  // the combo box's edit field
+      {kStartDialog, kIdUseTask, false},
+      {kFinishDialog, kIdSummary, false},  // multi-line and read-only
+      {kTasksDialog, kIdTaskListBox, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    TestDialog f(c.dialog);
+    EXPECT_EQ(f.dialog.SelectsTextOnEntry(f.dialog.IndexOf(c.control)),
+              c.selects);
+  }
+}
+
+// The language box's list, as Alt+Down or F4 open it in the terminal.
+struct Languages : TestDialog {
+  Languages()
+      : TestDialog(kStartDialog, [](Dialog& d) {
+          for (const char* row :
+               {"C (Tarn dialect)", "Asm (MPASM dialect)", "Third"}) {
+            d.AddString(kIdLanguage, row);
+          }
+          d.SetCurSel(kIdLanguage, 0);
+        }) {
+    Focus(kIdLanguage);
+  }
+  int combo() const { return dialog.IndexOf(kIdLanguage); }
+};
+
+TEST(DialogDropDown, OpensOnlyOnAComboBoxWithRows) {
+  Languages f;
+  EXPECT_TRUE(f.dialog.TakesKey(DialogKey::kDropDown));
+  f.Focus(kIdFileName);
+  EXPECT_FALSE(f.dialog.UserKey(DialogKey::kDropDown));
+  EXPECT_EQ(f.dialog.DroppedList(), -1);
+  TestDialog empty(kStartDialog);
+  empty.Focus(kIdLanguage);
+  EXPECT_FALSE(empty.dialog.UserKey(DialogKey::kDropDown));
+  f.Focus(kIdLanguage);
+  f.dialog.EnableItem(kIdLanguage, false);
+  EXPECT_FALSE(f.dialog.TakesKey(DialogKey::kDropDown));
+}
+
+TEST(DialogDropDown, TheKeysWorkTheOpenList) {
+  struct Case {
+    const char* what;
+    std::vector<DialogKey> keys;  // after the list opened on row 0
+    int highlight;                // -1 also when closed
+    bool open;
+    int selection;
+    int focus;  // control number
+  };
+  using K = DialogKey;
+  const Case cases[] = {
+      {"opens on the selected row", {}, 0, true, 0, kIdLanguage},
+      {"Down moves the highlight only",
+       {K::kDown, K::kDown},
+       2,
+       true,
+       0,
+       kIdLanguage},
+      {"at the end it stays",
+       {K::kDown, K::kDown, K::kDown},
+       2,
+       true,
+       0,
+       kIdLanguage},
+      {"Up at the top stays", {K::kUp}, 0, true, 0, kIdLanguage},
+      {"Enter takes it", {K::kDown, K::kEnter}, -1, false, 1, kIdLanguage},
+      {"so does Alt+Down again",
+       {K::kDown, K::kDropDown},
+       -1,
+       false,
+       1,
+       kIdLanguage},
+      {"Escape changes nothing",
+       {K::kDown, K::kEscape},
+       -1,
+       false,
+       0,
+       kIdLanguage},
+      {"Tab takes it and moves on", {K::kDown, K::kTab}, -1, false, 1, kIdNext},
+      {"Space and Left are not the list's",
+       {K::kSpace, K::kLeft},
+       0,
+       true,
+       0,
+       kIdLanguage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Languages f;
+    ASSERT_TRUE(f.dialog.UserKey(K::kDropDown));
+    for (DialogKey key : c.keys) f.dialog.UserKey(key);
+    EXPECT_EQ(f.dialog.DroppedList() >= 0, c.open);
+    EXPECT_EQ(f.dialog.DropHighlight(), c.highlight);
+    EXPECT_EQ(f.dialog.GetCurSel(kIdLanguage), c.selection);
+    EXPECT_EQ(f.FocusId(), c.focus);
+    // Neither Enter nor Escape reached the page while the list was open.
+    EXPECT_TRUE(f.proc.commands.empty());
+    EXPECT_FALSE(f.dialog.Ended());
+  }
+}
+
+TEST(DialogDropDown, TypedTextMatchingNoRowHighlightsNone) {
+  Languages f;
+  f.dialog.UserEdit(f.combo(), "Pascal");
+  EXPECT_EQ(f.dialog.GetCurSel(kIdLanguage), -1);
+  f.dialog.UserKey(DialogKey::kDropDown);
+  EXPECT_EQ(f.dialog.DropHighlight(), -1);
+  // Enter with nothing highlighted keeps what was typed.
+  f.dialog.UserKey(DialogKey::kEnter);
+  EXPECT_EQ(f.dialog.GetItemText(kIdLanguage), "Pascal");
+  EXPECT_EQ(f.dialog.GetCurSel(kIdLanguage), -1);
+  // Typing into the field while the list is open follows the rows.
+  f.dialog.UserKey(DialogKey::kDropDown);
+  f.dialog.UserEdit(f.combo(), "Third");
+  EXPECT_EQ(f.dialog.DropHighlight(), 2);
+  f.dialog.UserKey(DialogKey::kDown);
+  EXPECT_EQ(f.dialog.DropHighlight(), 2);
+  f.dialog.UserHighlight(1);
+  f.dialog.UserHighlight(7);  // no such row
+  EXPECT_EQ(f.dialog.DropHighlight(), 1);
+}
+
+TEST(DialogDropDown, AnythingThatMovesTheFocusClosesItWithoutAChoice) {
+  struct Case {
+    const char* what;
+    std::function<void(Languages&)> act;
+    int selection;
+  };
+  const Case cases[] = {
+      {"a mnemonic", [](Languages& f) { f.dialog.UserMnemonic('n'); }, 0},
+      {"a click elsewhere",
+       [](Languages& f) { f.dialog.UserFocus(f.dialog.IndexOf(kIdUseTask)); },
+       0},
+      {"a click on a row",
+       [](Languages& f) { f.dialog.UserSelect(f.combo(), 2); }, 2},
+      {"the close box", [](Languages& f) { f.dialog.UserEscape(); }, 0},
+      {"the box disabled by the page",
+       [](Languages& f) {
+         f.proc.on_command = [](Dialog& d, int) {
+           d.EnableItem(kIdLanguage, false);
+         };
+         f.dialog.UserClick(f.dialog.IndexOf(kIdUseTask));
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Languages f;
+    f.dialog.UserKey(DialogKey::kDropDown);
+    f.dialog.UserKey(DialogKey::kDown);
+    c.act(f);
+    EXPECT_EQ(f.dialog.DroppedList(), -1);
+    EXPECT_EQ(f.dialog.DropHighlight(), -1);
+    EXPECT_EQ(f.dialog.GetCurSel(kIdLanguage), c.selection);
+  }
+}
+
+}  // namespace
+}  // namespace brisk

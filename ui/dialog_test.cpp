@@ -410,14 +410,16 @@ TEST_F(DialogTest, UserEditChangesOnlyWritableEdits) {
 
 // ---- List boxes ----
 
-TEST_F(DialogTest, SortedListInsertsInByteOrderAfterEqualEntries) {
+TEST_F(DialogTest, SortedListInsertsAlphabeticallyAfterEqualEntries) {
   Dialog& d = Open(kTaskListDialog);
   struct Step {
     const char* text;
     int index;
   };
+  // Without regard to case; where the names differ only in case, "B"
+  // before "b" (byte order).
   const Step steps[] = {
-      {"b", 0}, {"B", 0}, {"a", 1},         {"ab", 2},
+      {"b", 0}, {"B", 0}, {"a", 0},         {"ab", 1},
       {"A", 0}, {"b", 5}, {"\xe9t\xe9", 6},  // a high byte sorts last
       {"", 0},
   };
@@ -428,14 +430,39 @@ TEST_F(DialogTest, SortedListInsertsInByteOrderAfterEqualEntries) {
     EXPECT_EQ(index, step.index);
     d.SetItemData(kIdPickerListBox, index, data++);
   }
-  const std::vector<std::string> texts = {"",   "A", "B", "a",
-                                          "ab", "b", "b", "\xe9t\xe9"};
-  const std::vector<long> datas = {8, 5, 2, 3, 4, 1, 6, 7};
+  const std::vector<std::string> texts = {"",  "A", "a", "ab",
+                                          "B", "b", "b", "\xe9t\xe9"};
+  const std::vector<long> datas = {8, 5, 3, 4, 2, 1, 6, 7};
   ASSERT_EQ(d.GetCount(kIdPickerListBox), static_cast<int>(texts.size()));
   for (int i = 0; i < d.GetCount(kIdPickerListBox); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(d.GetString(kIdPickerListBox, i), texts[i]);
     EXPECT_EQ(d.GetItemData(kIdPickerListBox, i), datas[i]);
+  }
+}
+
+TEST_F(DialogTest, SortedListOrdersNamesAsTheyReadNotByCapitals) {
+  struct Case {
+    std::vector<std::string> added;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {{"Beta", "_x", "alpha"}, {"_x", "alpha", "Beta"}},
+      {{"readKeys", "ReadKeys", "readkeys"},
+       {"ReadKeys", "readKeys", "readkeys"}},
+      {{"task10", "Task2", "TASK1"}, {"TASK1", "task10", "Task2"}},
+      {{"ab", "A", "AB", "a"}, {"A", "a", "AB", "ab"}},
+  };
+  for (const Case& c : cases) {
+    Dialog& d = Open(kTaskListDialog);
+    for (const std::string& name : c.added) {
+      d.AddString(kIdPickerListBox, name);
+    }
+    std::vector<std::string> listed;
+    for (int i = 0; i < d.GetCount(kIdPickerListBox); ++i) {
+      listed.push_back(d.GetString(kIdPickerListBox, i));
+    }
+    EXPECT_EQ(listed, c.listed);
   }
 }
 

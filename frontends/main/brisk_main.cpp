@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   brisk::InstallExitSignalHandlers();
 #if BRISK_HAVE_QT
   if (brisk::QtDisplayAvailable())
-    return brisk::RunQtFrontEnd(argc, argv, settings_path);
+    return brisk::RunQtFrontEnd(argv[0], settings_path);
 #endif
 #if BRISK_HAVE_TTY
   if (brisk::TerminalAvailable()) return brisk::RunTtyFrontEnd(settings_path);

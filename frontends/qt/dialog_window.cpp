@@ -1,23 +1,30 @@
 #include "frontends/qt/dialog_window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMoveEvent>
+#include <QPainter>
+#include <QPen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 #include <optional>
 
@@ -47,6 +54,90 @@ class DialogRadioButton : public QRadioButton {
   void nextCheckState() override {}
 };
 
+// A push button that draws its focus as a dotted rectangle inside it, as the
+// platform the wizard comes from does. Fusion marks both the focus and the
+// default button with the same highlighted frame, so that the focus on the
+// default button looked the same as none.
+class DialogPushButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPushButton::paintEvent(event);
+    if (!hasFocus()) return;
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect inside =
+        style()
+            ->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this)
+            .adjusted(1, 1, -2, -2);
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+    painter.drawRect(inside);
+  }
+};
+
+// A list box that draws a dotted rectangle around its current row while it
+// has the focus: Fusion shows the selection alike with or without the
+// focus, so that the focus on a list could not be seen.
+class DialogListWidget : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QListWidget::paintEvent(event);
+    if (!hasFocus()) return;
+    QRect row = visualRect(currentIndex());
+    if (!row.isValid()) {
+      // No current row: the focus is on the list as a whole.
+      row = viewport()->rect();
+    }
+    const bool selected = currentIndex().isValid() &&
+                          selectionModel()->isSelected(currentIndex());
+    QPainter painter(viewport());
+    painter.setPen(QPen(
+        palette().color(selected ? QPalette::HighlightedText : QPalette::Text),
+        1, Qt::DotLine));
+    painter.drawRect(row.adjusted(0, 0, -1, -1));
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
+  }
+};
+
+// A combo box that tells when its list is shown and hidden, whoever opened
+// or closed it (the Dialog, the mouse, Qt's own keys in the list).
+class DialogComboBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+  void showPopup() override {
+    QComboBox::showPopup();
+    popup_open_ = true;
+    if (on_shown) on_shown();
+  }
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    if (!popup_open_) return;
+    popup_open_ = false;
+    if (on_hidden) on_hidden();
+  }
+  bool PopupOpen() const { return popup_open_; }
+
+  std::function<void()> on_shown;
+  std::function<void()> on_hidden;
+
+ private:
+  bool popup_open_ = false;
+};
+
 // A caption as Qt's buttons and group boxes take it: the text as shown,
 // with its ampersands doubled and one '&' before the mnemonic letter, so
 // that Qt underlines the letter the Dialog reaches with Alt.
@@ -70,7 +161,12 @@ std::optional<DialogKey> DialogKeyOf(const QKeyEvent& key) {
       (code == Qt::Key_Tab && mods == Qt::ShiftModifier)) {
     return DialogKey::kShiftTab;
   }
+  // Alt+Down, Alt+Up and F4 work a combo box's list.
+  if (mods == Qt::AltModifier && (code == Qt::Key_Down || code == Qt::Key_Up)) {
+    return DialogKey::kDropDown;
+  }
   if (mods != Qt::NoModifier) return std::nullopt;
+  if (code == Qt::Key_F4) return DialogKey::kDropDown;
   switch (code) {
     case Qt::Key_Tab:
       return DialogKey::kTab;
@@ -225,6 +321,12 @@ QWidget* DialogWindow::CreateControl(int index) {
       if ((ct.style & kMultiLine) != 0) {
         auto* edit = new QPlainTextEdit(this);
         edit->setReadOnly((ct.style & kReadOnly) != 0);
+        if (edit->isReadOnly()) {
+          // Its cursor shows where the focus is (a read-only edit has none
+          // of its own), and the keys move it to read or copy the text.
+          edit->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                        Qt::TextSelectableByKeyboard);
+        }
         edit->setTabChangesFocus(true);
         edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         // A word wider than the edit (a long name) breaks too: never cut.
@@ -253,7 +355,7 @@ QWidget* DialogWindow::CreateControl(int index) {
       break;
     case ControlKind::kPushButton:
     case ControlKind::kDefPushButton: {
-      auto* button = new QPushButton(this);
+      auto* button = new DialogPushButton(this);
       // Enter is the Dialog's: no button presses itself on Enter.
       button->setAutoDefault(false);
       button->setDefault(ct.kind == ControlKind::kDefPushButton);
@@ -278,7 +380,7 @@ QWidget* DialogWindow::CreateControl(int index) {
       break;
     }
     case ControlKind::kListBox: {
-      auto* list = new QListWidget(this);
+      auto* list = new DialogListWidget(this);
       list->setSelectionMode(QAbstractItemView::SingleSelection);
       list->setUniformItemSizes(true);
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -296,7 +398,24 @@ QWidget* DialogWindow::CreateControl(int index) {
       break;
     }
     case ControlKind::kComboBox: {
-      auto* combo = new QComboBox(this);
+      auto* combo = new DialogComboBox(this);
+      // The list shown by the mouse is the Dialog's open list as well; one
+      // that Qt closes (a choice, Escape, a click outside) closes it there.
+      combo->on_shown = [this, index] {
+        if (syncing_ || dialog_.DroppedList() == index) return;
+        Forward([&] {
+          dialog_.UserFocus(index);
+          dialog_.UserKey(DialogKey::kDropDown);
+        });
+      };
+      combo->on_hidden = [this, index] {
+        if (syncing_ || dialog_.DroppedList() != index) return;
+        Forward([&] { dialog_.UserKey(DialogKey::kEscape); });
+      };
+      connect(combo, &QComboBox::highlighted, this, [this](int row) {
+        if (dialog_.DroppedList() < 0 || row == dialog_.DropHighlight()) return;
+        Forward([&] { dialog_.UserHighlight(row); });
+      });
       combo->setEditable(true);
       combo->setInsertPolicy(QComboBox::NoInsert);
       // The edit field takes what is typed as typed, without completion.
@@ -359,6 +478,7 @@ void DialogWindow::Open() {
   move(InitialPosition());
   show();
   activateWindow();
+  ShowFocus();
   // Qt selects an edit's text on focus only for Tab and in an active window:
   // the focus the dialog opens with is given once the window is shown.
   synced_focus_moves_ = dialog_.FocusMoves();
@@ -384,6 +504,13 @@ void DialogWindow::Sync() {
     synced_focus_moves_ = dialog_.FocusMoves();
     FocusControl(dialog_.Focus(), focus_reason_);
   }
+  ShowFocus();
+}
+
+void DialogWindow::ShowFocus() {
+  if (testAttribute(Qt::WA_KeyboardFocusChange)) return;
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  if (QWidget* focused = focusWidget()) focused->update();
 }
 
 void DialogWindow::SyncControl(int index) {
@@ -410,9 +537,14 @@ void DialogWindow::SyncControl(int index) {
       }
       break;
     case ControlKind::kPushButton:
-    case ControlKind::kDefPushButton:
-      SetButtonText(static_cast<QAbstractButton*>(widget), MarkedText(c.text));
+    case ControlKind::kDefPushButton: {
+      auto* button = static_cast<QPushButton*>(widget);
+      SetButtonText(button, MarkedText(c.text));
+      // The default frame is on the button that Enter presses.
+      const bool look = index == dialog_.DefaultLook();
+      if (button->isDefault() != look) button->setDefault(look);
       break;
+    }
     case ControlKind::kCheckBox:
     case ControlKind::kAutoCheckBox:
     case ControlKind::kAutoRadioButton: {
@@ -457,6 +589,17 @@ void DialogWindow::SyncControl(int index) {
       }
       const QString text = ToQString(c.text);
       if (combo->currentText() != text) combo->setEditText(text);
+      auto* dropping = static_cast<DialogComboBox*>(combo);
+      const bool dropped = dialog_.DroppedList() == index;
+      if (dropped && !dropping->PopupOpen()) {
+        dropping->showPopup();
+      } else if (!dropped && dropping->PopupOpen()) {
+        dropping->hidePopup();
+      }
+      if (dropped && dialog_.DropHighlight() >= 0) {
+        combo->view()->setCurrentIndex(
+            combo->model()->index(dialog_.DropHighlight(), 0));
+      }
       break;
     }
   }
@@ -506,8 +649,9 @@ void DialogWindow::FocusControl(int index, Qt::FocusReason reason) {
   QWidget* widget = widgets_[static_cast<size_t>(index)];
   widget->setFocus(reason);
   // Focus moved by the dialog (opening, Tab, a mnemonic) selects an edit's
-  // text, so that typing replaces it; Qt does so only for Tab, and not for a
-  // window that is not active yet.
+  // text where the Dialog says so, so that typing replaces it; Qt does so
+  // only for Tab, and not for a window that is not active yet.
+  if (!dialog_.SelectsTextOnEntry(index)) return;
   QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
   if (auto* combo = qobject_cast<QComboBox*>(widget)) edit = combo->lineEdit();
   if (edit != nullptr) edit->selectAll();
@@ -549,16 +693,26 @@ bool DialogWindow::HandleKey(const QKeyEvent& key, bool claim_only) {
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride &&
-      type != QEvent::FocusIn) {
+      type != QEvent::FocusIn && type != QEvent::MouseButtonRelease) {
     return false;
   }
   if (!watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
   if (widget != this && !isAncestorOf(widget)) return false;
+  if (type == QEvent::MouseButtonRelease) {
+    // A click makes Qt hide the focus of buttons and check boxes until the
+    // next Tab; it is to show all the same.
+    ShowFocus();
+    return false;
+  }
   if (type == QEvent::FocusIn) {
     // A click, or the window system, moved Qt's focus; the focus moves made
-    // by the Dialog come back here too and change nothing.
-    if (!syncing_) dialog_.UserFocus(ControlIndexOf(widget));
+    // by the Dialog come back here too and change nothing. What the focus
+    // decides (the default look) is shown at once.
+    if (!syncing_) {
+      dialog_.UserFocus(ControlIndexOf(widget));
+      if (!busy_) Sync();
+    }
     return false;
   }
   if (busy_ || dialog_.Ended()) return false;

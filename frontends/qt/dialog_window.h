@@ -89,6 +89,10 @@ class DialogWindow : public QDialog {
   // Gives Qt's focus to control `index` as the Dialog moved it there.
   void FocusControl(int index, Qt::FocusReason reason);
   void ReportPosition();
+  // Qt draws the focus of buttons and check boxes only after the keyboard
+  // has moved it (WA_KeyboardFocusChange), and forgets it on a click; here
+  // the focus always shows, from the moment the window opens.
+  void ShowFocus();
 
   Dialog& dialog_;
   DialogMetrics metrics_;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -547,6 +549,132 @@ TEST(DialogWindow, MnemonicsClickTheirButtons) {
   Press(Qt::Key_B, Qt::AltModifier);
   Press(Qt::Key_Q, Qt::AltModifier);
   EXPECT_TRUE(proc.commands.empty());
+}
+
+// Enter presses the focused push button, so that button has the default
+// frame; the page's default button gets it back when the focus moves on to
+// a control that is not a push button.
+TEST(DialogWindow, TheDefaultFrameIsOnTheButtonEnterPresses) {
+  ScriptProc proc;
+  proc.on_init = [](Dialog& d) { d.SetItemText(kIdCancel, "Exit"); };
+  OpenWindow w(Tmpl(kStartDialog), proc);
+  const auto defaults = [&w] {
+    std::vector<int> ids;
+    for (int id : {kIdBrowseFile, kIdNext, kIdCancel, kIdAbout}) {
+      if (w.As<QPushButton>(id)->isDefault()) ids.push_back(id);
+    }
+    return ids;
+  };
+  EXPECT_EQ(defaults(), std::vector<int>{kIdNext});
+  Press(Qt::Key_Tab);  // "..."
+  EXPECT_EQ(defaults(), std::vector<int>{kIdBrowseFile});
+  Press(Qt::Key_Tab);  // "Will you use interrupts"
+  EXPECT_EQ(defaults(), std::vector<int>{kIdNext});
+  // A click moves it too.
+  QTest::mouseClick(w.Widget(kIdAbout), Qt::LeftButton);
+  EXPECT_EQ(defaults(), std::vector<int>{kIdAbout});
+  QTest::mouseClick(w.Widget(kIdFileName), Qt::LeftButton);
+  EXPECT_EQ(defaults(), std::vector<int>{kIdNext});
+  EXPECT_EQ(proc.commands, std::vector<int>{kIdAbout});
+}
+
+// Qt draws the focus of a button or a check box only after Tab; here it
+// shows from the moment the page opens, also after a click, and the focus
+// on the default button looks different from none.
+TEST(DialogWindow, TheFocusShowsFromTheStart) {
+  ScriptProc proc;
+  OpenWindow w(Tmpl(kAboutDialog), proc);
+  EXPECT_TRUE(w.window->testAttribute(Qt::WA_KeyboardFocusChange));
+  ScriptProc start_proc;
+  OpenWindow start(Tmpl(kStartDialog), start_proc);
+  QTest::mouseClick(start.Widget(kIdUseTask), Qt::LeftButton);
+  EXPECT_TRUE(start.window->testAttribute(Qt::WA_KeyboardFocusChange));
+  const QImage unfocused = start.Widget(kIdNext)->grab().toImage();
+  start.Focus(kIdNext);
+  QApplication::processEvents();
+  const QImage focused = start.Widget(kIdNext)->grab().toImage();
+  EXPECT_EQ(focused.size(), unfocused.size());
+  EXPECT_NE(focused, unfocused);
+}
+
+// Whatever control has the focus looks different from when it has not, on
+// every page: buttons, check boxes, lists, edits and the summary alike.
+TEST(DialogWindow, EveryControlShowsWhenItHasTheFocus) {
+  for (const DialogTemplate* tmpl : AllTemplates()) {
+    SCOPED_TRACE(tmpl->caption);
+    ScriptProc proc;
+    proc.on_init = [](Dialog& d) {
+      for (int i = 0; i < d.ControlCount(); ++i) {
+        const int id = d.Control(i).tmpl->id;
+        d.AddString(id, "first row");
+        d.AddString(id, "second row");
+        d.SetCurSel(id, 0);
+      }
+    };
+    OpenWindow w(*tmpl, proc);
+    std::vector<int> stops;
+    for (int i = 0; i < w.dialog.ControlCount(); ++i) {
+      const ControlState& c = w.dialog.Control(i);
+      if (IsTabStop(c.tmpl->kind) && c.enabled) stops.push_back(i);
+    }
+    if (stops.size() < 2) continue;
+    for (size_t k = 0; k < stops.size(); ++k) {
+      const int index = stops[k];
+      SCOPED_TRACE(::testing::Message()
+                   << "control " << w.dialog.Control(index).tmpl->id);
+      QWidget* widget = w.window->ControlWidget(index);
+      w.window->ControlWidget(stops[(k + 1) % stops.size()])
+          ->setFocus(Qt::OtherFocusReason);
+      QApplication::processEvents();
+      const QImage without = widget->grab().toImage();
+      widget->setFocus(Qt::OtherFocusReason);
+      QApplication::processEvents();
+      EXPECT_EQ(w.window->FocusIndex(), index);
+      EXPECT_NE(widget->grab().toImage(), without);
+    }
+  }
+}
+
+TEST(DialogWindow, AltDownAndF4OpenTheLanguageList) {
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_F4}) {
+    const Qt::KeyboardModifiers mods =
+        key == Qt::Key_Down ? Qt::AltModifier : Qt::NoModifier;
+    SCOPED_TRACE(key == Qt::Key_Down ? "Alt+Down" : "F4");
+    ScriptProc proc;
+    proc.on_init = [](Dialog& d) {
+      d.AddString(kIdLanguage, "C (Tarn dialect)");
+      d.AddString(kIdLanguage, "Asm (MPASM dialect)");
+      d.SetCurSel(kIdLanguage, 0);
+    };
+    OpenWindow w(Tmpl(kStartDialog), proc);
+    auto* combo = w.As<QComboBox>(kIdLanguage);
+    w.Focus(kIdLanguage);
+    Press(key, mods);
+    EXPECT_EQ(w.dialog.DroppedList(), w.dialog.IndexOf(kIdLanguage));
+    ASSERT_TRUE(
+        QTest::qWaitFor([combo] { return combo->view()->isVisible(); }, 5000));
+    // The list's own keys: Down, then Enter takes the row, and the page
+    // sees no Enter.
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    EXPECT_TRUE(
+        QTest::qWaitFor([combo] { return !combo->view()->isVisible(); }, 5000));
+    EXPECT_EQ(w.dialog.DroppedList(), -1);
+    EXPECT_EQ(w.dialog.GetCurSel(kIdLanguage), 1);
+    EXPECT_EQ(w.dialog.GetItemText(kIdLanguage), "Asm (MPASM dialect)");
+    // Escape closes the list and leaves the page open.
+    Press(key, mods);
+    ASSERT_TRUE(
+        QTest::qWaitFor([combo] { return combo->view()->isVisible(); }, 5000));
+    QTest::keyClick(combo->view(), Qt::Key_Up);
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    EXPECT_TRUE(
+        QTest::qWaitFor([combo] { return !combo->view()->isVisible(); }, 5000));
+    EXPECT_EQ(w.dialog.DroppedList(), -1);
+    EXPECT_EQ(w.dialog.GetCurSel(kIdLanguage), 1);
+    EXPECT_TRUE(proc.commands.empty());
+    EXPECT_FALSE(w.dialog.Ended());
+  }
 }
 
 }  // namespace

@@ -159,7 +159,9 @@ echo "PASS: typical run by keyboard"
 
 # SIGTERM is Exit: with the About box open over the Start page, both close,
 # the page stores what it shows (pull-ups now on) and the settings are saved.
-"$brisk" >"$work/brisk.log" 2>&1 &
+# The command line is ignored: were Qt given it, "-platform" would end the
+# program at once for want of that plugin.
+"$brisk" -platform no-such-platform -reverse >"$work/brisk.log" 2>&1 &
 brisk_pid=$!
 wait_for "Start Gode Generator"
 keys Tab Tab Tab Tab space           # "Enable PORTB pull-ups" on

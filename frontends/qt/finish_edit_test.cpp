@@ -102,12 +102,19 @@ TEST(FinishEdit, ScrollsByKeysOnceItHasTheFocus) {
   w.edit->setFocus(Qt::TabFocusReason);
   ASSERT_EQ(QApplication::focusWidget(), w.edit);
   EXPECT_EQ(bar->value(), 0);
-  Press(Qt::Key_Down);
+  // The cursor goes down line by line; once it leaves the view, the view
+  // follows it.
+  for (int i = 0; i < 200 && bar->value() == 0; ++i) Press(Qt::Key_Down);
   EXPECT_GT(bar->value(), 0);
   Press(Qt::Key_PageDown);
-  Press(Qt::Key_End);
-  EXPECT_EQ(bar->value(), bar->maximum());
-  Press(Qt::Key_Home);
+  // As in any text with a cursor: Ctrl+End and Ctrl+Home go to the ends of
+  // the text (End and Home to those of the line).
+  Press(Qt::Key_End, Qt::ControlModifier);
+  // The end of the text, the last finding's, is in view.
+  EXPECT_TRUE(w.edit->textCursor().atEnd());
+  EXPECT_TRUE(w.edit->viewport()->rect().contains(w.edit->cursorRect()));
+  EXPECT_GE(bar->value(), bar->maximum() - 1);
+  Press(Qt::Key_Home, Qt::ControlModifier);
   EXPECT_EQ(bar->value(), 0);
   // Keys that scroll are not commands of the dialog.
   EXPECT_TRUE(w.proc.commands.empty());

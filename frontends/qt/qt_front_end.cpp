@@ -20,9 +20,10 @@ namespace brisk {
 namespace {
 
 #if BRISK_HAVE_FONTCONFIG
-// Keeps `thread` off the processor that the calling thread runs on. A new thread starts
-// beside its parent and takes turns with it until the scheduler moves it,
-// which would slow the display connection by as much as the thread saves.
+// Keeps `thread` off the processor that the calling thread runs on. A new
+// thread starts beside its parent and takes turns with it until the scheduler
+// moves it, which would slow the display connection by as much as the thread
+// saves.
 void RunElsewhere(std::thread& thread) {
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
@@ -39,7 +40,7 @@ void RunElsewhere(std::thread& thread) {
 
 }  // namespace
 
-int RunQtFrontEnd(int argc, char** argv, const std::string& settings_path) {
+int RunQtFrontEnd(char* program_name, const std::string& settings_path) {
   // The platform the display check found, unless the user chose one. On a
   // Wayland desktop this is X11 (XWayland), where the pages can be placed.
   const char* chosen = std::getenv("QT_QPA_PLATFORM");
@@ -54,14 +55,16 @@ int RunQtFrontEnd(int argc, char** argv, const std::string& settings_path) {
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   }
-  int qt_argc = argc;
+  // QApplication keeps both for its whole life.
+  int qt_argc = 1;
+  char* qt_argv[] = {program_name, nullptr};
 #if BRISK_HAVE_FONTCONFIG
   // Loading the font configuration takes about as long as connecting to the
   // display, and neither needs the other: both at once shorten the start.
   std::thread font_config([] { FcInit(); });
   RunElsewhere(font_config);
 #endif
-  QApplication app(qt_argc, argv);
+  QApplication app(qt_argc, qt_argv);
   ReleaseDisplayProbe();
 #if BRISK_HAVE_FONTCONFIG
   font_config.join();

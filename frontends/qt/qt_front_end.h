@@ -10,9 +10,10 @@ namespace brisk {
 bool QtDisplayAvailable();
 
 // Runs the whole program (RunApplication) with the Qt front end and returns
-// the process exit status. The command line is handed to Qt only; the
-// program itself ignores it.
-int RunQtFrontEnd(int argc, char** argv, const std::string& settings_path);
+// the process exit status. Qt gets the program's name and nothing else of
+// the command line: its own options (-reverse, -platform, -style) would
+// change the wizard, which takes none.
+int RunQtFrontEnd(char* program_name, const std::string& settings_path);
 
 }  // namespace brisk
 

@@ -1,11 +1,43 @@
 #include "frontends/tty/canvas.h"
 
+#include <algorithm>
+
+#include "text/utf8.h"
+
 namespace brisk {
 
-char Printable(char ch) {
-  if (ch == '\t') return ' ';
-  const unsigned char u = static_cast<unsigned char>(ch);
-  return u >= 32 && u < 127 ? ch : '?';
+std::u32string CellChars(std::string_view text) {
+  std::u32string cells;
+  cells.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const Utf8Char c = DecodeUtf8(text, at);
+    at += c.length;
+    char32_t shown = c.code_point;
+    if (shown == U'\t') {
+      shown = U' ';
+    } else if (!c.valid || shown < 32 || shown == 127 ||
+               (shown >= 0x80 && shown < 0xA0)) {
+      shown = U'?';
+    }
+    cells.push_back(shown);
+  }
+  return cells;
+}
+
+int CellCount(std::string_view text) {
+  return static_cast<int>(Utf8Length(text));
+}
+
+std::string FitCells(std::string_view text, int cells) {
+  return std::string(text.substr(
+      0, Utf8Offset(text, static_cast<size_t>(std::max(0, cells)))));
+}
+
+std::string PadCells(std::string_view text, int cells) {
+  std::string out = FitCells(text, cells);
+  const int shown = CellCount(out);
+  if (shown < cells) out.append(static_cast<size_t>(cells - shown), ' ');
+  return out;
 }
 
 void Canvas::Fill(int row, int col, int count, char ch, unsigned style) {
@@ -39,10 +71,10 @@ void Canvas::Box(const CellRect& rect, unsigned style) {
 
 MemoryCanvas::MemoryCanvas(CellSize size)
     : size_(size),
-      chars_(size.rows, std::string(size.cols, ' ')),
+      chars_(size.rows, std::u32string(size.cols, U' ')),
       styles_(size.rows, std::vector<unsigned>(size.cols, kStyleDesktop)) {}
 
-void MemoryCanvas::Put(int row, int col, char ch, unsigned style) {
+void MemoryCanvas::Put(int row, int col, char32_t ch, unsigned style) {
   if (row < 0 || row >= size_.rows || col < 0 || col >= size_.cols) return;
   chars_[row][col] = ch;
   styles_[row][col] = style;
@@ -50,25 +82,26 @@ void MemoryCanvas::Put(int row, int col, char ch, unsigned style) {
 
 void MemoryCanvas::Text(int row, int col, std::string_view text,
                         unsigned style) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    Put(row, col + static_cast<int>(i), Printable(text[i]), style);
+  const std::u32string cells = CellChars(text);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    Put(row, col + static_cast<int>(i), cells[i], style);
   }
 }
 
 void MemoryCanvas::Draw(int row, int col, Glyph glyph, unsigned style) {
-  char ch = '+';
+  char32_t ch = U'+';
   switch (glyph) {
     case Glyph::kHLine:
-      ch = '-';
+      ch = U'-';
       break;
     case Glyph::kVLine:
-      ch = '|';
+      ch = U'|';
       break;
     case Glyph::kArrowUp:
-      ch = '^';
+      ch = U'^';
       break;
     case Glyph::kArrowDown:
-      ch = 'v';
+      ch = U'v';
       break;
     default:
       break;
@@ -77,11 +110,13 @@ void MemoryCanvas::Draw(int row, int col, Glyph glyph, unsigned style) {
 }
 
 std::string MemoryCanvas::Row(int row) const {
-  if (row < 0 || row >= size_.rows) return std::string();
-  return chars_[row];
+  std::string out;
+  if (row < 0 || row >= size_.rows) return out;
+  for (const char32_t ch : chars_[row]) AppendUtf8(out, ch);
+  return out;
 }
 
-char MemoryCanvas::At(int row, int col) const {
+char32_t MemoryCanvas::At(int row, int col) const {
   if (row < 0 || row >= size_.rows || col < 0 || col >= size_.cols) return 0;
   return chars_[row][col];
 }
@@ -95,7 +130,7 @@ std::string MemoryCanvas::Dump() const {
   std::string out;
   for (int r = 0; r < size_.rows; ++r) {
     if (r > 0) out += '\n';
-    out += chars_[r];
+    out += Row(r);
   }
   return out;
 }

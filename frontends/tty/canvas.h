@@ -13,17 +13,18 @@ namespace brisk {
 // a monochrome terminal still tells every one of them apart or the views
 // draw a different glyph (see Look).
 enum CellStyle : unsigned {
-  kStyleWindow = 0,          // a window's client area
-  kStyleDesktop = 1u << 0,   // the screen behind the windows
-  kStyleFrame = 1u << 1,     // a window's frame
-  kStyleTitle = 1u << 2,     // the caption of the active window
-  kStyleFocus = 1u << 3,     // the control that has the focus (reverse)
-  kStyleDisabled = 1u << 4,  // a disabled control (dim)
-  kStyleMnemonic = 1u << 5,  // the "&" letter of a caption (underline)
-  kStyleField = 1u << 6,     // the inside of an edit or a list
-  kStyleDefault = 1u << 7,   // the default push button (bold)
-  kStyleSelected = 1u << 8,  // the selected row of a list
-  kStyleEmphasis = 1u << 9,  // a message box's icon word (bold)
+  kStyleWindow = 0,               // a window's client area
+  kStyleDesktop = 1u << 0,        // the screen behind the windows
+  kStyleFrame = 1u << 1,          // a window's frame
+  kStyleTitle = 1u << 2,          // the caption of the active window
+  kStyleFocus = 1u << 3,          // the control that has the focus (reverse)
+  kStyleDisabled = 1u << 4,       // a disabled control (dim)
+  kStyleMnemonic = 1u << 5,       // the "&" letter of a caption (underline)
+  kStyleField = 1u << 6,          // the inside of an edit or a list
+  kStyleDefault = 1u << 7,        // the default push button (bold)
+  kStyleSelected = 1u << 8,       // the selected row of a list
+  kStyleEmphasis = 1u << 9,       // a message box's icon word (bold)
+  kStyleTextSelected = 1u << 10,  // the selected text of an edit
 };
 
 // Line-drawing cells.
@@ -51,8 +52,8 @@ class Canvas {
  public:
   virtual ~Canvas() = default;
   virtual CellSize Size() const = 0;
-  // Writes `text` on row `row` from column `col`; whatever falls outside
-  // the canvas is dropped. Bytes that are not printable ASCII show as '?'.
+  // Writes `text`, UTF-8, on row `row` from column `col`, one character to
+  // a cell (CellChars); whatever falls outside the canvas is dropped.
   virtual void Text(int row, int col, std::string_view text,
                     unsigned style) = 0;
   virtual void Draw(int row, int col, Glyph glyph, unsigned style) = 0;
@@ -74,24 +75,36 @@ class MemoryCanvas : public Canvas {
   void Text(int row, int col, std::string_view text, unsigned style) override;
   void Draw(int row, int col, Glyph glyph, unsigned style) override;
 
-  // Row `row` as text, trailing blanks kept.
+  // Row `row` as UTF-8 text, trailing blanks kept.
   std::string Row(int row) const;
-  char At(int row, int col) const;
+  char32_t At(int row, int col) const;
   unsigned StyleAt(int row, int col) const;
   // Every row joined with '\n'.
   std::string Dump() const;
 
  private:
-  void Put(int row, int col, char ch, unsigned style);
+  void Put(int row, int col, char32_t ch, unsigned style);
 
   CellSize size_;
-  std::vector<std::string> chars_;
+  std::vector<std::u32string> chars_;
   std::vector<std::vector<unsigned>> styles_;
 };
 
-// The byte shown for `ch`: itself when it is printable ASCII, else '?'
-// (a tab shows as a blank).
-char Printable(char ch);
+// The characters of UTF-8 `text` as the cells show them, one to a cell: a
+// tab as a blank, and '?' for a control character or a byte that is not
+// well-formed UTF-8.
+std::u32string CellChars(std::string_view text);
+
+// The number of cells `text` takes (its characters, Utf8Length).
+int CellCount(std::string_view text);
+
+// The first `cells` characters of `text` (all of it when it is shorter):
+// cutting a text to fit never splits a character.
+std::string FitCells(std::string_view text, int cells);
+
+// `text` cut to `cells` characters and padded with blanks to exactly that
+// many.
+std::string PadCells(std::string_view text, int cells);
 
 }  // namespace brisk
 

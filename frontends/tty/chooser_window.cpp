@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontends/tty/dialog_view.h"
+#include "text/utf8.h"
 
 namespace brisk {
 namespace {
@@ -38,9 +39,12 @@ std::string EntryText(const FolderEntry& entry) {
 
 // The end of `path` that fits `cols` cells, "..." in front when cut.
 std::string Tail(const std::string& path, int cols) {
-  if (static_cast<int>(path.size()) <= cols) return path;
-  if (cols <= 3) return path.substr(path.size() - std::max(0, cols));
-  return "..." + path.substr(path.size() - (cols - 3));
+  const int length = CellCount(path);
+  if (length <= cols) return path;
+  const int kept = cols <= 3 ? std::max(0, cols) : cols - 3;
+  const std::string end =
+      path.substr(Utf8Offset(path, static_cast<size_t>(length - kept)));
+  return cols <= 3 ? end : "..." + end;
 }
 
 }  // namespace
@@ -113,8 +117,8 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
       if (selected)
         style |= kStyleSelected | (list_focused ? kStyleFocus : kStyleWindow);
     }
-    line.resize(std::max(0, list.cols - 2), ' ');
-    canvas.Text(list.row + 1 + r, list.col + 1, line, style);
+    canvas.Text(list.row + 1 + r, list.col + 1, PadCells(line, list.cols - 2),
+                style);
   }
 
   // The name and the type.
@@ -124,8 +128,7 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
     const int row = top + f.row;
     const int col = left + f.col;
     const int inner = f.cols - (combo ? 3 : 2);
-    std::string shown(text.substr(0, std::max(0, inner)));
-    shown.resize(std::max(0, inner), ' ');
+    const std::string shown = PadCells(text, inner);
     canvas.Text(row, col, "[", kStyleWindow);
     canvas.Text(row, col + 1, shown,
                 kStyleField | (focused ? kStyleFocus : kStyleWindow));
@@ -146,11 +149,14 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
   field(g.type_field, chooser_.Filters()[chooser_.FilterIndex()].description,
         active && focus_ == Part::kType, true);
 
+  // Enter on Cancel cancels: it carries the default look while it has the
+  // focus, Open the rest of the time.
+  const bool cancel_focused = focus_ == Part::kCancel;
   DrawButton(canvas, top + g.name_field.row, left + g.button_col, kButtonCols,
-             kButtonCols, "&Open", true, active && focus_ == Part::kOpen, true,
-             look);
+             kButtonCols, "&Open", !cancel_focused,
+             active && focus_ == Part::kOpen, true, look);
   DrawButton(canvas, top + g.type_field.row, left + g.button_col, kButtonCols,
-             kButtonCols, "Cancel", false, active && focus_ == Part::kCancel,
+             kButtonCols, "Cancel", cancel_focused, active && cancel_focused,
              true, look);
   return cursor;
 }
@@ -187,7 +193,7 @@ void ChooserWindow::HandleKey(const Key& key) {
 
 void ChooserWindow::HandleKeyInParts(const Key& key) {
   if (key.code == Key::kChar && key.alt) {
-    switch (key.ch | 0x20) {
+    switch (key.ch | 0x20u) {
       case 'o':
         ApplyOutcome(chooser_.Accept());
         break;
@@ -307,8 +313,19 @@ void ChooserWindow::TypeKey(const Key& key) {
 }
 
 std::string ChooserWindow::HelpText() const {
-  return "Tab: move  Enter: open folder / choose file  Backspace: up  "
-         "Esc: Cancel";
+  switch (focus_) {
+    case Part::kList:
+      return "Tab: move  Arrows: choose  Enter: open folder / choose file  "
+             "Backspace: up  Esc: Cancel";
+    case Part::kCancel:
+      return "Tab: move  Enter: Cancel  Esc: Cancel";
+    case Part::kType:
+      return "Tab: move  Arrows: file type  Enter: Open  Esc: Cancel";
+    case Part::kName:
+    case Part::kOpen:
+      break;
+  }
+  return "Tab: move  Enter: Open  Esc: Cancel  Alt+O: Open";
 }
 
 }  // namespace brisk

@@ -4,8 +4,9 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cwchar>
 
+#include "frontends/tty/cell_attributes.h"
 #include "ui/exit_signal.h"
 
 namespace brisk {
@@ -13,16 +14,8 @@ namespace {
 
 constexpr int kEscapeDelayMs = 25;
 // Also wake now and then: a resize that arrives between two polls is only
-// seen by the next getch.
+// seen by the next get_wch.
 constexpr int kPollTimeoutMs = 500;
-
-enum Pair : short {
-  kPairDesktop = 1,
-  kPairWindow,
-  kPairField,
-  kPairTitle,
-  kPairDisabled,
-};
 
 }  // namespace
 
@@ -41,21 +34,17 @@ class CursesTerminal::Screen : public Canvas {
   }
 
   void SetUp() {
-    colours_ = has_colors();
-    if (colours_) {
+    caps_ = ReadTerminalCaps();
+    if (has_colors()) {
       start_color();
-      init_pair(kPairDesktop, COLOR_WHITE, COLOR_BLUE);
-      init_pair(kPairWindow, COLOR_BLACK, COLOR_WHITE);
-      init_pair(kPairField, COLOR_BLACK, COLOR_CYAN);
-      init_pair(kPairTitle, COLOR_WHITE, COLOR_BLUE);
-      // Bright black is grey where there are 16 colours.
-      gray_ = COLORS >= 16;
-      init_pair(kPairDisabled, gray_ ? 8 : COLOR_BLACK, COLOR_WHITE);
+      caps_.colours = COLORS;
+      InitColourPairs(caps_);
+    } else {
+      caps_.colours = 0;
     }
-    dim_ = (termattrs() & A_DIM) != 0;
   }
 
-  bool DisabledShows() const { return dim_ || gray_; }
+  Look ScreenLook() const { return LookFor(caps_); }
 
   CellSize Size() const override {
     int rows = 0, cols = 0;
@@ -63,40 +52,40 @@ class CursesTerminal::Screen : public Canvas {
     return CellSize{rows, cols};
   }
 
-  chtype Attributes(unsigned style) const {
-    chtype attr = A_NORMAL;
-    if (colours_) {
-      short pair = kPairWindow;
-      if (style & kStyleDesktop) pair = kPairDesktop;
-      if (style & kStyleField) pair = kPairField;
-      if (style & kStyleTitle) pair = kPairTitle;
-      if ((style & kStyleDisabled) && gray_) pair = kPairDisabled;
-      attr |= COLOR_PAIR(pair);
-    } else if (style & kStyleField) {
-      attr |= A_UNDERLINE;
-    }
-    if (style & kStyleTitle) attr |= A_BOLD | (colours_ ? 0 : A_REVERSE);
-    if (style & kStyleFocus) attr |= A_REVERSE;
-    if ((style & kStyleDisabled) && !gray_) attr |= A_DIM;
-    if (style & kStyleMnemonic) attr |= A_UNDERLINE;
-    if (style & (kStyleDefault | kStyleEmphasis)) attr |= A_BOLD;
-    if ((style & kStyleSelected) && !(style & kStyleFocus)) attr |= A_BOLD;
-    return attr;
+  bool OnScreen(int row, int col) const {
+    const CellSize size = Size();
+    return row >= 0 && row < size.rows && col >= 0 && col < size.cols;
   }
 
+  // The bottom-right cell reports an error (the cursor cannot move on), but
+  // the character is written.
   void Put(int row, int col, chtype ch) {
-    const CellSize size = Size();
-    if (row < 0 || row >= size.rows || col < 0 || col >= size.cols) return;
-    // The bottom-right cell reports an error (the cursor cannot move on),
-    // but the character is written.
-    mvaddch(row, col, ch);
+    if (OnScreen(row, col)) mvaddch(row, col, ch);
+  }
+
+  void PutChar(int row, int col, char32_t ch, const CellAttributes& attr) {
+    if (!OnScreen(row, col)) return;
+    // A character that does not take exactly one cell here (a wide or a
+    // combining one, or one the locale cannot show) would push the cells
+    // after it aside.
+    if (ch >= 0x80 && wcwidth(static_cast<wchar_t>(ch)) != 1) ch = U'?';
+    if (ch < 0x80) {
+      mvaddch(row, col,
+              static_cast<chtype>(ch) | attr.attrs |
+                  static_cast<chtype>(COLOR_PAIR(attr.pair)));
+      return;
+    }
+    const wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
+    cchar_t cell;
+    setcchar(&cell, text, attr.attrs, attr.pair, nullptr);
+    mvadd_wch(row, col, &cell);
   }
 
   void Text(int row, int col, std::string_view text, unsigned style) override {
-    const chtype attr = Attributes(style);
-    for (size_t i = 0; i < text.size(); ++i) {
-      Put(row, col + static_cast<int>(i),
-          static_cast<unsigned char>(Printable(text[i])) | attr);
+    const CellAttributes attr = AttributesFor(style, caps_);
+    const std::u32string cells = CellChars(text);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      PutChar(row, col + static_cast<int>(i), cells[i], attr);
     }
   }
 
@@ -128,19 +117,19 @@ class CursesTerminal::Screen : public Canvas {
         ch = 'v';
         break;
     }
-    Put(row, col, ch | Attributes(style));
+    const CellAttributes attr = AttributesFor(style, caps_);
+    Put(row, col, ch | attr.attrs | static_cast<chtype>(COLOR_PAIR(attr.pair)));
   }
 
   void Blank() {
-    bkgdset(' ' | Attributes(kStyleDesktop));
+    const CellAttributes attr = AttributesFor(kStyleDesktop, caps_);
+    bkgdset(' ' | attr.attrs | static_cast<chtype>(COLOR_PAIR(attr.pair)));
     erase();
   }
 
  private:
   SCREEN* screen_;
-  bool colours_ = false;
-  bool gray_ = false;
-  bool dim_ = false;
+  TerminalCaps caps_;
 };
 
 CursesTerminal::CursesTerminal() {
@@ -156,7 +145,7 @@ CursesTerminal::CursesTerminal() {
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   screen_->SetUp();
-  look_.dim = screen_->DisabledShows();
+  look_ = screen_->ScreenLook();
   ok_ = true;
 }
 
@@ -189,10 +178,28 @@ void CursesTerminal::EndFrame(std::optional<CellPoint> cursor) {
 
 void CursesTerminal::Repaint() { clearok(curscr, TRUE); }
 
+bool CursesTerminal::ReadAvailable() {
+  bool read = false;
+  for (;;) {
+    wint_t value = 0;
+    const int kind = get_wch(&value);
+    if (kind == ERR) return read;
+    read = true;
+    if (kind == KEY_CODE_YES) {
+      const int code = static_cast<int>(value);
+      // The keys a terminal description adds beyond the standard ones have
+      // codes of their own; their names say what they are.
+      const char* name = code > KEY_MAX ? keyname(code) : nullptr;
+      pending_.push_back(RawInput::Code(code, name != nullptr ? name : ""));
+    } else {
+      pending_.push_back(RawInput::Char(static_cast<int>(value)));
+    }
+  }
+}
+
 std::optional<Key> CursesTerminal::WaitKey() {
   // Curses may hold keys it has read already: ask it first.
-  int code = getch();
-  if (code == ERR) {
+  if (pending_.empty() && !ReadAvailable()) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {ExitSignalFd(), POLLIN, 0}};
     // Once the request is seen the descriptor stays readable; from then on
     // only the keys matter.
@@ -205,13 +212,12 @@ std::optional<Key> CursesTerminal::WaitKey() {
       return std::nullopt;
     }
     if (count == 2 && fds[1].revents != 0) return std::nullopt;
-    code = getch();
-    if (code == ERR) return std::nullopt;
+    if (!ReadAvailable()) return std::nullopt;
   }
-  return DecodeKey(code, [] {
-    const int next = getch();
-    return next == ERR ? -1 : next;
-  });
+  // What arrived together belongs together: the rest of an escape sequence
+  // or the key after an Escape.
+  ReadAvailable();
+  return DecodeKey(pending_);
 }
 
 }  // namespace brisk

@@ -1,10 +1,10 @@
 #include "frontends/tty/dialog_controller.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "frontends/tty/text_wrap.h"
+#include "text/utf8.h"
 
 namespace brisk {
 namespace {
@@ -17,7 +17,9 @@ bool HasEditor(const ControlTemplate& t) {
   return IsSingleLineEdit(t) || t.kind == ControlKind::kComboBox;
 }
 
-// The dialog's key for a terminal key, if it is one.
+// The dialog's key for a terminal key, if it is one. Alt with Up or Down
+// works a combo box's list, as F4 does; held with the other keys, Alt
+// changes nothing.
 std::optional<DialogKey> VocabularyKey(const Key& key) {
   switch (key.code) {
     case Key::kTab:
@@ -29,15 +31,17 @@ std::optional<DialogKey> VocabularyKey(const Key& key) {
     case Key::kEscape:
       return DialogKey::kEscape;
     case Key::kUp:
-      return DialogKey::kUp;
+      return key.alt ? DialogKey::kDropDown : DialogKey::kUp;
     case Key::kDown:
-      return DialogKey::kDown;
+      return key.alt ? DialogKey::kDropDown : DialogKey::kDown;
     case Key::kLeft:
       return DialogKey::kLeft;
     case Key::kRight:
       return DialogKey::kRight;
+    case Key::kF4:
+      return DialogKey::kDropDown;
     case Key::kChar:
-      if (key.ch == ' ' && !key.alt) return DialogKey::kSpace;
+      if (key.ch == U' ' && !key.alt) return DialogKey::kSpace;
       break;
     default:
       break;
@@ -45,8 +49,25 @@ std::optional<DialogKey> VocabularyKey(const Key& key) {
   return std::nullopt;
 }
 
-char Lower(char ch) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+char32_t Lower(char32_t ch) {
+  return ch >= U'A' && ch <= U'Z' ? ch - U'A' + U'a' : ch;
+}
+
+// Whether `text` starts with the character `ch`, either case for ASCII.
+bool StartsWith(std::string_view text, char32_t ch) {
+  return !text.empty() && Lower(DecodeUtf8(text, 0).code_point) == Lower(ch);
+}
+
+// The next row after `from` (-1: from the top), wrapping, whose text starts
+// with `ch`; -1 when none does.
+int NextRowStartingWith(const std::vector<ListEntry>& rows, int from,
+                        char32_t ch) {
+  const int count = static_cast<int>(rows.size());
+  for (int k = 1; k <= count; ++k) {
+    const int candidate = (std::max(from, -1) + k) % count;
+    if (StartsWith(rows[candidate].text, ch)) return candidate;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -103,12 +124,56 @@ void DialogController::Sync() {
           std::clamp(scroll_[i], 0, std::max(0, lines - ContentRows(i)));
     }
   }
+  if (focus != shown_focus_) {
+    // A field that loses the focus loses its selection.
+    if (shown_focus_ >= 0 && HasEditor(*dialog_->Control(shown_focus_).tmpl)) {
+      editors_[shown_focus_].Deselect();
+    }
+    shown_focus_ = focus;
+  }
   if (dialog_->FocusMoves() != seen_focus_moves_) {
     seen_focus_moves_ = dialog_->FocusMoves();
     if (focus >= 0 && HasEditor(*dialog_->Control(focus).tmpl)) {
-      editors_[focus].ToEnd(ContentWidth(focus));
+      if (dialog_->SelectsTextOnEntry(focus)) {
+        editors_[focus].SelectAll(ContentWidth(focus));
+      } else {
+        editors_[focus].ToEnd(ContentWidth(focus));
+      }
     }
   }
+  const int dropped = dialog_->DroppedList();
+  if (dropped != shown_dropped_) {
+    shown_dropped_ = dropped;
+    drop_scroll_ = 0;
+  }
+  if (dropped >= 0) {
+    const int rows = DropRows();
+    const int count =
+        static_cast<int>(dialog_->Control(dropped).entries.size());
+    const int highlight = dialog_->DropHighlight();
+    if (highlight >= 0 && highlight < drop_scroll_) drop_scroll_ = highlight;
+    if (highlight >= drop_scroll_ + rows) drop_scroll_ = highlight - rows + 1;
+    drop_scroll_ = std::clamp(drop_scroll_, 0, std::max(0, count - rows));
+  }
+}
+
+CellRect DialogController::DropListCells() const {
+  const int dropped = dialog_->DroppedList();
+  if (dropped < 0) return CellRect{};
+  const ControlTemplate& t = *dialog_->Control(dropped).tmpl;
+  const CellRect& body = layout_.controls[dropped].body;
+  const int count = static_cast<int>(dialog_->Control(dropped).entries.size());
+  // The template's height holds the list as well as the field: the list
+  // drops into the rows below the field, framed, within the client area.
+  const int room =
+      std::max(RowOf(t.rect.y + t.rect.cy), body.row + 4) - (body.row + 1);
+  const int below = std::max(3, layout_.client.rows - (body.row + 1));
+  const int rows = std::clamp(count, 1, std::max(1, std::min(room, below) - 2));
+  return CellRect{body.row + 1, body.col, rows + 2, body.cols};
+}
+
+int DialogController::DropRows() const {
+  return std::max(1, DropListCells().rows - 2);
 }
 
 void DialogController::ShowSelection(int index) {
@@ -124,16 +189,51 @@ void DialogController::HandleKey(const Key& key) {
   if (dialog_->Ended()) return;
   const std::optional<DialogKey> dialog_key = VocabularyKey(key);
   if (key.code == Key::kChar && key.alt) {
-    dialog_->UserMnemonic(key.ch);
+    // Captions mark ASCII letters and digits only.
+    if (key.ch < 0x80) dialog_->UserMnemonic(static_cast<char>(key.ch));
   } else if (!dialog_key || !dialog_->UserKey(*dialog_key)) {
     ControlKey(key);
   }
   Sync();
 }
 
+void DialogController::DropListKey(const Key& key) {
+  const int dropped = dialog_->DroppedList();
+  const std::vector<ListEntry>& rows = dialog_->Control(dropped).entries;
+  const int count = static_cast<int>(rows.size());
+  const int highlight = dialog_->DropHighlight();
+  const int page = DropRows();
+  int row = highlight;
+  switch (key.code) {
+    case Key::kPageUp:
+      row = highlight < 0 ? 0 : highlight - page;
+      break;
+    case Key::kPageDown:
+      row = highlight < 0 ? 0 : highlight + page;
+      break;
+    case Key::kHome:
+      row = 0;
+      break;
+    case Key::kEnd:
+      row = count - 1;
+      break;
+    case Key::kChar:
+      row = NextRowStartingWith(rows, highlight, key.ch);
+      if (row < 0) return;
+      break;
+    default:
+      return;
+  }
+  dialog_->UserHighlight(std::clamp(row, 0, count - 1));
+}
+
 void DialogController::ControlKey(const Key& key) {
   const int focus = dialog_->Focus();
   if (focus < 0) return;
+  if (dialog_->DroppedList() >= 0) {
+    DropListKey(key);
+    return;
+  }
   const ControlTemplate& t = *dialog_->Control(focus).tmpl;
   switch (t.kind) {
     case ControlKind::kEditText:
@@ -221,14 +321,8 @@ void DialogController::ListKey(const Key& key) {
       break;
     case Key::kChar: {
       // A letter goes to the next row that starts with it.
-      for (int k = 1; k <= count; ++k) {
-        const int candidate = (std::max(selection, -1) + k) % count;
-        const std::string& text = c.entries[candidate].text;
-        if (!text.empty() && Lower(text[0]) == Lower(key.ch)) {
-          row = candidate;
-          break;
-        }
-      }
+      const int found = NextRowStartingWith(c.entries, selection, key.ch);
+      if (found >= 0) row = found;
       break;
     }
     default:

@@ -17,12 +17,15 @@ namespace brisk {
 // the focused control the way its kind of control is edited:
 //
 //   Tab, Shift+Tab, Enter, Escape, Space, arrows   Dialog::UserKey
-//   Alt+letter          Dialog::UserMnemonic
+//   Alt+Down, Alt+Up, F4    DialogKey::kDropDown (a combo box's list)
+//   Alt+letter          Dialog::UserMnemonic (an ASCII letter or digit)
 // and, where the Dialog leaves them to the focused control:
 //   arrows              choose a row of a list or combo box, scroll a
 //                       read-only summary, move the cursor of an edit
-//   PgUp, PgDn, Home, End   the same in bigger steps
-//   typing, Backspace, Delete   edit the focused edit or combo box field
+//   PgUp, PgDn, Home, End   the same in bigger steps (in an open list,
+//                       the highlight; a letter too)
+//   typing, Backspace, Delete, Ctrl+U   edit the focused edit or combo box
+//                       field (LineEditor)
 class DialogController {
  public:
   explicit DialogController(Dialog& dialog);
@@ -32,10 +35,11 @@ class DialogController {
 
   // Brings this state in line with the dialog after it changed: an edit
   // whose text was set shows the new text, an edit that the dialog moved the
-  // focus into has its cursor at the end (where selecting the whole text on
-  // Windows leaves it), lists and the summary stay scrolled within their
-  // rows and show the selected row. Runs before and after every key; the
-  // front end calls it before drawing too.
+  // focus into has its whole text selected with the cursor at the end
+  // (Dialog::SelectsTextOnEntry), lists, an open drop-down list and the
+  // summary stay scrolled within their rows and show the selected (or
+  // highlighted) row. Runs before and after every key; the front end calls
+  // it before drawing too.
   void Sync();
 
   // Handles one key (see above).
@@ -47,8 +51,17 @@ class DialogController {
   int Scroll(int index) const { return scroll_[index]; }
   // The lines that multi-line edit `index` shows, wrapped to its width.
   std::vector<std::string> Lines(int index) const;
+  // Where the open drop-down list of a combo box (Dialog::DroppedList) is
+  // drawn, frame included, relative to the client area: below its field, as
+  // many rows as it has where they fit. Empty when no list is open.
+  CellRect DropListCells() const;
+  // The first row shown of the open drop-down list.
+  int DropScroll() const { return drop_scroll_; }
 
  private:
+  // The rows inside the open drop-down list's frame.
+  int DropRows() const;
+  void DropListKey(const Key& key);
   // A key that the Dialog left to the focused control.
   void ControlKey(const Key& key);
   void EditKey(const Key& key);
@@ -65,6 +78,9 @@ class DialogController {
   std::vector<LineEditor> editors_;
   std::vector<int> scroll_;
   std::vector<int> shown_selection_;  // the selection Sync last scrolled to
+  int shown_focus_ = -1;              // Dialog::Focus at the last Sync
+  int shown_dropped_ = -1;            // Dialog::DroppedList at the last Sync
+  int drop_scroll_ = 0;
 };
 
 }  // namespace brisk

@@ -61,8 +61,7 @@ TEST(Keys, TerminalKeysBecomeTheDialogsKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
-                 << "focus " << c.focus << " key " << c.key.code << "/"
-                 << c.key.ch << (c.key.alt ? " alt" : ""));
+                 << "focus " << c.focus << " key " << c.key);
     Fixture f(kStartDialog);
     f.Focus(c.focus);
     f.Press(c.key);
@@ -81,28 +80,121 @@ TEST(Keys, TerminalKeysBecomeTheDialogsKeys) {
   EXPECT_TRUE(radios.dialog.IsButtonChecked(kIdPinClock));
 }
 
-TEST(Keys, AnEditTheDialogMovesTheFocusIntoHasItsCursorAtTheEnd) {
-  Fixture f(kTimersDialog, [](Dialog& d) {
-    d.SetItemText(kIdTimerPeriods[0], "12");
-    d.SetItemText(kIdTimerHandlers[0], "tick");
-  });
-  // Opening puts the focus in the first period edit.
-  EXPECT_EQ(f.FocusId(), kIdTimerPeriods[0]);
-  EXPECT_EQ(f.controller->Editor(f.dialog.IndexOf(kIdTimerPeriods[0])).Cursor(),
-            2);
-  const int tick = f.dialog.IndexOf(kIdTimerHandlers[0]);
+// As the Task Name dialog opens with the selected task's name: the whole
+// text is selected, so that a new name is typed over it.
+TEST(Keys, AnEditTheDialogMovesTheFocusIntoHasItsWholeTextSelected) {
+  Fixture f(kTaskNameDialog,
+            [](Dialog& d) { d.SetItemText(kIdTaskName, "readKeys"); });
+  const int edit = f.dialog.IndexOf(kIdTaskName);
+  EXPECT_EQ(f.FocusId(), kIdTaskName);
+  EXPECT_TRUE(f.controller->Editor(edit).HasSelection());
+  EXPECT_EQ(f.controller->Editor(edit).Cursor(), 8);
+  f.Type("blink");
+  EXPECT_EQ(f.dialog.GetItemText(kIdTaskName), "blink");
+
+  // Away and back by Tab: selected again; Home keeps the text and edits it.
   f.Press(Key::Of(Key::kTab));
-  f.Press(Key::Of(Key::kTab));
-  EXPECT_EQ(f.FocusId(), kIdTimerHandlers[0]);
-  EXPECT_EQ(f.controller->Editor(tick).Cursor(), 4);
-  f.Press(Key::Of(Key::kHome));
-  f.Type("a");
-  EXPECT_EQ(f.dialog.GetItemText(kIdTimerHandlers[0]), "atick");
-  // Away and back again by Shift+Tab: at the end once more.
   f.Press(Key::Of(Key::kBackTab));
-  f.Press(Key::Of(Key::kTab));
-  f.Type("s");
-  EXPECT_EQ(f.dialog.GetItemText(kIdTimerHandlers[0]), "aticks");
+  EXPECT_EQ(f.FocusId(), kIdTaskName);
+  EXPECT_TRUE(f.controller->Editor(edit).HasSelection());
+  f.Press(Key::Of(Key::kHome));
+  f.Type("re");
+  EXPECT_EQ(f.dialog.GetItemText(kIdTaskName), "reblink");
+  // Ctrl+U clears, End and Ctrl+E (End) move.
+  f.Press(Key::Of(Key::kClearLine));
+  EXPECT_EQ(f.dialog.GetItemText(kIdTaskName), "");
+  f.Type("ab");
+  f.Press(Key::Of(Key::kHome));
+  f.Press(Key::Of(Key::kEnd));
+  f.Type("c");
+  EXPECT_EQ(f.dialog.GetItemText(kIdTaskName), "abc");
+
+  // A click puts the focus in without selecting (the front end's cursor).
+  Fixture clicked(kTaskNameDialog,
+                  [](Dialog& d) { d.SetItemText(kIdTaskName, "job1"); });
+  clicked.Press(Key::Of(Key::kTab));
+  clicked.Focus(kIdTaskName);
+  EXPECT_FALSE(clicked.controller->Editor(edit).HasSelection());
+  EXPECT_TRUE(clicked.proc.commands.empty());
+}
+
+// A letter of another alphabet is text wherever it is typed, never Alt
+// with a letter: "î" does not press Next, "Æ" does not press Finish.
+TEST(Keys, NonAsciiLettersAreTypedAndNeverShortcuts) {
+  struct Case {
+    int dialog;
+    Key key;
+  };
+  const Case cases[] = {
+      {kStartDialog, Key::Char(U'î')},  {kStartDialog, Key::Char(U'é')},
+      {kFinishDialog, Key::Char(U'Æ')}, {kFinishDialog, Key::Char(U'ñ')},
+      {kStartDialog, Key::Alt(U'î')},  // Alt with it: no caption marks it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "dialog " << c.dialog << " " << c.key);
+    Fixture f(c.dialog);
+    f.Press(c.key);
+    EXPECT_TRUE(f.proc.commands.empty());
+    EXPECT_FALSE(f.dialog.Ended());
+  }
+  Fixture start(kStartDialog);
+  start.Type("/tmp/");
+  for (char32_t ch : std::u32string(U"é€ñ.c")) start.Press(Key::Char(ch));
+  EXPECT_EQ(start.dialog.GetItemText(kIdFileName), "/tmp/é€ñ.c");
+  start.Press(Key::Of(Key::kLeft));
+  start.Press(Key::Of(Key::kLeft));
+  start.Press(Key::Of(Key::kBackspace));
+  EXPECT_EQ(start.dialog.GetItemText(kIdFileName), "/tmp/é€.c");
+  EXPECT_EQ(start.controller->Editor(0).Cursor(), 7);
+  EXPECT_TRUE(start.proc.commands.empty());
+}
+
+TEST(Keys, AltDownAndF4OpenTheLanguageList) {
+  const auto open = [](Dialog& d) {
+    d.AddString(kIdLanguage, "C (Tarn dialect)");
+    d.AddString(kIdLanguage, "Asm (MPASM dialect)");
+    d.SetCurSel(kIdLanguage, 0);
+  };
+  for (const Key& opener :
+       {Key::AltOf(Key::kDown), Key::AltOf(Key::kUp), Key::Of(Key::kF4)}) {
+    SCOPED_TRACE(::testing::Message() << opener);
+    Fixture f(kStartDialog, open);
+    f.Focus(kIdLanguage);
+    const int combo = f.dialog.IndexOf(kIdLanguage);
+    f.Press(opener);
+    EXPECT_EQ(f.dialog.DroppedList(), combo);
+    EXPECT_EQ(f.dialog.DropHighlight(), 0);
+    // Down moves the highlight only; Enter takes it and closes the list,
+    // without pressing Next.
+    f.Press(Key::Of(Key::kDown));
+    EXPECT_EQ(f.dialog.GetCurSel(kIdLanguage), 0);
+    f.Press(Key::Of(Key::kEnter));
+    EXPECT_EQ(f.dialog.DroppedList(), -1);
+    EXPECT_EQ(f.dialog.GetItemText(kIdLanguage), "Asm (MPASM dialect)");
+    // Escape closes it again without a change, and ends nothing.
+    f.Press(opener);
+    f.Press(Key::Of(Key::kHome));
+    EXPECT_EQ(f.dialog.DropHighlight(), 0);
+    f.Press(Key::Of(Key::kEscape));
+    EXPECT_EQ(f.dialog.DroppedList(), -1);
+    EXPECT_EQ(f.dialog.GetCurSel(kIdLanguage), 1);
+    EXPECT_TRUE(f.proc.commands.empty());
+    EXPECT_FALSE(f.dialog.Ended());
+  }
+
+  // Typed text that matches no row opens the list with no row highlighted;
+  // a letter goes to the row that starts with it.
+  Fixture typed(kStartDialog, open);
+  typed.Focus(kIdLanguage);
+  typed.Type("x");
+  typed.Press(Key::Of(Key::kF4));
+  EXPECT_EQ(typed.dialog.DropHighlight(), -1);
+  EXPECT_EQ(typed.dialog.GetCurSel(kIdLanguage), -1);
+  typed.Press(Key::Char('a'));
+  EXPECT_EQ(typed.dialog.DropHighlight(), 1);
+  typed.Press(Key::Of(Key::kF4));
+  EXPECT_EQ(typed.dialog.DroppedList(), -1);
+  EXPECT_EQ(typed.dialog.GetItemText(kIdLanguage), "Asm (MPASM dialect)");
 }
 
 TEST(Keys, ListBoxRowsAreChosenWithArrowsPagesAndLetters) {
@@ -128,7 +220,7 @@ TEST(Keys, ListBoxRowsAreChosenWithArrowsPagesAndLetters) {
   for (const Step& s : steps) {
     f.Press(s.key);
     EXPECT_EQ(f.dialog.GetCurSel(kIdTaskListBox), s.selection)
-        << "after key " << s.key.code << "/" << s.key.ch;
+        << "after key " << s.key;
   }
   EXPECT_TRUE(f.proc.commands.empty());
 }
@@ -195,7 +287,9 @@ TEST(Keys, AnEditSetByTheProcedureShowsTheNewText) {
   f.Press(Key::Char(' '));
   f.controller->Sync();
   EXPECT_EQ(f.controller->Editor(0).Text(), "picked");
+  // Back in the edit, the picked name is selected: End, then type on.
   f.Press(Key::Of(Key::kBackTab));
+  f.Press(Key::Of(Key::kEnd));
   f.Type("2");
   EXPECT_EQ(f.dialog.GetItemText(kIdHandlerEdits[0]), "picked2");
 }

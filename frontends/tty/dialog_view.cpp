@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "text/utf8.h"
 #include "ui/caption.h"
 
 namespace brisk {
@@ -43,10 +44,23 @@ std::optional<CellPoint> DrawLineField(Canvas& canvas, const CellRect& body,
   const auto [open, close] = Brackets('[', ']', enabled, look);
   const unsigned frame_style = ControlCellStyle(false, enabled);
   canvas.Text(body.row, body.col, std::string(1, open), frame_style);
-  std::string text(editor.Visible(content.cols));
-  text.resize(content.cols, ' ');
-  canvas.Text(content.row, content.col, text,
-              ControlCellStyle(focused, enabled) | kStyleField);
+  const std::string_view visible = editor.Visible(content.cols);
+  const unsigned field_style = ControlCellStyle(focused, enabled) | kStyleField;
+  canvas.Text(content.row, content.col, PadCells(visible, content.cols),
+              field_style);
+  if (focused && editor.HasSelection()) {
+    // The selected characters that are in view.
+    const int first = std::max(editor.SelectionStart() - editor.Scroll(), 0);
+    const int last =
+        std::min(editor.SelectionEnd() - editor.Scroll(), CellCount(visible));
+    if (first < last) {
+      const std::string_view rest =
+          visible.substr(Utf8Offset(visible, static_cast<size_t>(first)));
+      canvas.Text(content.row, content.col + first,
+                  FitCells(rest, last - first),
+                  field_style | kStyleTextSelected);
+    }
+  }
   if (combo)
     canvas.Draw(body.row, content.Right(), Glyph::kArrowDown, frame_style);
   canvas.Text(body.row, body.Right() - 1, std::string(1, close), frame_style);
@@ -89,8 +103,42 @@ void DrawList(Canvas& canvas, const ControlState& c, const CellRect& body,
         if (focused) style |= kStyleFocus;
       }
     }
-    line.resize(std::max(0, content.cols), ' ');
-    canvas.Text(content.row + r, content.col, line, style);
+    canvas.Text(content.row + r, content.col, PadCells(line, content.cols),
+                style);
+  }
+}
+
+// The open list of a combo box, over whatever lies below its field.
+void DrawDropList(Canvas& canvas, const DialogController& controller,
+                  CellPoint origin) {
+  const Dialog& dialog = controller.ShownDialog();
+  const int index = dialog.DroppedList();
+  const CellRect local = controller.DropListCells();
+  const CellRect frame{local.row + origin.row, local.col + origin.col,
+                       local.rows, local.cols};
+  const ControlState& c = dialog.Control(index);
+  const int count = static_cast<int>(c.entries.size());
+  const int rows = frame.rows - 2;
+  const int scroll = controller.DropScroll();
+  canvas.Box(frame, kStyleFocus);
+  if (scroll > 0) {
+    canvas.Draw(frame.row, frame.Right() - 1, Glyph::kArrowUp, kStyleFocus);
+  }
+  if (scroll + rows < count) {
+    canvas.Draw(frame.Bottom() - 1, frame.Right() - 1, Glyph::kArrowDown,
+                kStyleFocus);
+  }
+  for (int r = 0; r < rows; ++r) {
+    const int row = scroll + r;
+    std::string line;
+    unsigned style = kStyleField;
+    if (row < count) {
+      const bool highlighted = row == dialog.DropHighlight();
+      line = (highlighted ? ">" : " ") + c.entries[row].text;
+      if (highlighted) style |= kStyleSelected | kStyleFocus;
+    }
+    canvas.Text(frame.row + 1 + r, frame.col + 1,
+                PadCells(line, frame.cols - 2), style);
   }
 }
 
@@ -105,9 +153,9 @@ std::optional<CellPoint> DrawSummary(Canvas& canvas,
   DrawContentFrame(canvas, body, focused, c.enabled, scroll > 0,
                    scroll + content.rows < count);
   for (int r = 0; r < content.rows; ++r) {
-    std::string line = scroll + r < count ? lines[scroll + r] : std::string();
-    line.resize(std::max(0, content.cols), ' ');
-    canvas.Text(content.row + r, content.col, line,
+    const std::string line =
+        scroll + r < count ? lines[scroll + r] : std::string();
+    canvas.Text(content.row + r, content.col, PadCells(line, content.cols),
                 ControlCellStyle(false, c.enabled) | kStyleField);
   }
   if (!focused) return std::nullopt;
@@ -124,11 +172,14 @@ void DrawCaption(Canvas& canvas, int row, int col, int room,
                  std::string_view caption, unsigned style) {
   ShownCaption shown = ParseCaption(caption);
   if (room <= 0) return;
-  if (static_cast<int>(shown.text.size()) > room) shown.text.resize(room);
+  shown.text = FitCells(shown.text, room);
   canvas.Text(row, col, shown.text, style);
   if (shown.mnemonic >= 0 &&
       shown.mnemonic < static_cast<int>(shown.text.size())) {
-    canvas.Text(row, col + shown.mnemonic, shown.text.substr(shown.mnemonic, 1),
+    const std::string_view text = shown.text;
+    const size_t at = static_cast<size_t>(shown.mnemonic);
+    canvas.Text(row, col + CellCount(text.substr(0, at)),
+                text.substr(at, DecodeUtf8(text, at).length),
                 style | kStyleMnemonic);
   }
 }
@@ -139,8 +190,7 @@ void DrawWindowFrame(Canvas& canvas, const CellRect& frame,
   canvas.Box(frame, kStyleFrame);
   const int room = frame.cols - 4;
   if (room <= 0) return;
-  std::string title = " " + std::string(caption) + " ";
-  if (static_cast<int>(title.size()) > room) title.resize(room);
+  const std::string title = FitCells(" " + std::string(caption) + " ", room);
   canvas.Text(frame.row, frame.col + 2, title,
               active ? kStyleTitle : kStyleFrame);
 }
@@ -215,9 +265,10 @@ std::optional<CellPoint> DrawDialog(Canvas& canvas,
         break;
       case ControlKind::kPushButton:
       case ControlKind::kDefPushButton:
+        // The default look goes with Enter: to a push button while it has
+        // the focus (Dialog::DefaultLook).
         DrawButton(canvas, body.row, body.col, body.cols, room, c.text,
-                   c.tmpl->kind == ControlKind::kDefPushButton, focused,
-                   c.enabled, look);
+                   i == dialog.DefaultLook(), focused, c.enabled, look);
         break;
       case ControlKind::kEditText:
         if (HasFrame(*c.tmpl)) {
@@ -243,6 +294,10 @@ std::optional<CellPoint> DrawDialog(Canvas& canvas,
       case ControlKind::kGroupBox:
         break;
     }
+  }
+  if (active && dialog.DroppedList() >= 0) {
+    DrawDropList(canvas, controller, origin);
+    // The cursor stays in the field; the list is worked by its highlight.
   }
   return cursor;
 }

@@ -28,10 +28,14 @@ void DrawWindowFrame(Canvas& canvas, const CellRect& frame,
 //   edit            [text   ]          combo box      [text  v]
 //   list box, multi-line edit, group box: a frame of lines
 //
-// A caption that needs more cells than its control has runs on to the
-// right as far as its room (ComputeLayout) goes; the '&' letter is
-// underlined, the focused control drawn in reverse, a disabled one dim.
-// Returns where the cursor belongs (in a focused edit), if anywhere.
+// The default button is the one Enter presses (Dialog::DefaultLook): a
+// push button while it has the focus. A caption that needs more cells than
+// its control has runs on to the right as far as its room (ComputeLayout)
+// goes; the '&' letter is marked, the focused control drawn in reverse, a
+// disabled one dim, the selected text of the focused edit apart from the
+// rest, and an open combo box list (Dialog::DroppedList) below its field,
+// over whatever is there. Returns where the cursor belongs (in a focused
+// edit), if anywhere.
 std::optional<CellPoint> DrawDialog(Canvas& canvas,
                                     const DialogController& controller,
                                     const CellRect& frame, const Look& look,
@@ -39,7 +43,8 @@ std::optional<CellPoint> DrawDialog(Canvas& canvas,
 
 // Draws a button caption ("OK", "&Open") at (row, col) in `cols` cells:
 // centred between brackets, or bracketed and clipped to `room` when it
-// needs more than `cols`. The default button has '<' '>' for brackets.
+// needs more than `cols`. With `is_default` (the button Enter presses) the
+// brackets are '<' '>'.
 void DrawButton(Canvas& canvas, int row, int col, int cols, int room,
                 std::string_view caption, bool is_default, bool focused,
                 bool enabled, const Look& look);

@@ -7,7 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "frontends/tty/dialog_window.h"
 #include "resources/templates.h"
+#include "ui/caption.h"
 #include "ui/dialog_proc.h"
 
 namespace brisk {
@@ -91,6 +93,122 @@ TEST(DialogView, TheFocusedControlIsReversedInTheActiveWindowOnly) {
   d.Draw(Look{}, /*active=*/false);
   EXPECT_EQ(d.canvas.StyleAt(focused.row, focused.col) & kStyleFocus, 0u);
   EXPECT_NE(d.canvas.StyleAt(0, 3), kStyleTitle);
+}
+
+// Enter presses a focused push button, so that button is drawn as the
+// default one; Next gets the look back once the focus leaves the buttons.
+TEST(DialogView, TheDefaultLookGoesWithTheFocusedPushButton) {
+  Drawn d(kStartDialog,
+          [](Dialog& dialog) { dialog.SetItemText(kIdCancel, "Exit"); });
+  struct Step {
+    int focus;
+    std::string next, exit, about;
+  };
+  const Step steps[] = {
+      {kIdFileName, "<   Next    >", "[   Exit    ]", "[   About   ]"},
+      {kIdAbout, "[   Next    ]", "[   Exit    ]", "<   About   >"},
+      {kIdCancel, "[   Next    ]", "<   Exit    >", "[   About   ]"},
+      {kIdNext, "<   Next    >", "[   Exit    ]", "[   About   ]"},
+      {kIdUseTask, "<   Next    >", "[   Exit    ]", "[   About   ]"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.focus);
+    d.dialog.UserFocus(d.dialog.IndexOf(step.focus));
+    d.Draw();
+    EXPECT_EQ(d.TextAt(kIdNext, 13), step.next);
+    EXPECT_EQ(d.TextAt(kIdCancel, 13), step.exit);
+    EXPECT_EQ(d.TextAt(kIdAbout, 13), step.about);
+    const CellPoint next = d.At(kIdNext);
+    EXPECT_EQ((d.canvas.StyleAt(next.row, next.col) & kStyleDefault) != 0,
+              step.next[0] == '<');
+  }
+}
+
+TEST(DialogView, AnEditShowsUtf8TextAsCharactersAndItsSelection) {
+  // "Señal€" is 9 bytes and 6 characters; "\xE9" alone is no UTF-8.
+  Drawn d(kTaskNameDialog, [](Dialog& dialog) {
+    dialog.SetItemText(kIdTaskName,
+                       "Se\xC3\xB1"
+                       "al\xE2\x82\xAC\xE9x");
+  });
+  const std::optional<CellPoint> cursor = d.Draw();
+  const CellPoint edit = d.At(kIdTaskName);
+  const std::string row = d.canvas.Row(edit.row);
+  const std::string shown = "[Señal€?x ";
+  EXPECT_EQ(row.substr(row.find('['), shown.size()), shown);
+  // Opened with its whole text selected; the cursor stands after it.
+  ASSERT_TRUE(cursor.has_value());
+  EXPECT_EQ(*cursor, (CellPoint{edit.row, edit.col + 1 + 8}));
+  for (int col = 1; col <= 8; ++col) {
+    EXPECT_NE(d.canvas.StyleAt(edit.row, edit.col + col) & kStyleTextSelected,
+              0u)
+        << "cell " << col;
+  }
+  EXPECT_EQ(d.canvas.StyleAt(edit.row, edit.col + 9) & kStyleTextSelected, 0u);
+  // Once the cursor moves, nothing is selected and it moves by characters.
+  d.controller->HandleKey(Key::Of(Key::kEnd));
+  d.controller->HandleKey(Key::Of(Key::kLeft));
+  d.controller->HandleKey(Key::Of(Key::kLeft));
+  d.controller->HandleKey(Key::Of(Key::kLeft));
+  EXPECT_EQ(d.Draw(), (CellPoint{edit.row, edit.col + 1 + 5}));
+  EXPECT_EQ(d.canvas.StyleAt(edit.row, edit.col + 1) & kStyleTextSelected, 0u);
+}
+
+TEST(DialogView, TheOpenLanguageListDropsBelowItsField) {
+  Drawn d(kStartDialog, [](Dialog& dialog) {
+    dialog.AddString(kIdLanguage, "C (Tarn dialect)");
+    dialog.AddString(kIdLanguage, "Asm (MPASM dialect)");
+    dialog.SetCurSel(kIdLanguage, 0);
+  });
+  d.dialog.UserFocus(d.dialog.IndexOf(kIdLanguage));
+  d.Draw();
+  const CellPoint field = d.At(kIdLanguage);
+  EXPECT_EQ(d.canvas.Row(field.row + 1).substr(field.col, 3), "   ");
+  d.controller->HandleKey(Key::Of(Key::kF4));
+  d.controller->HandleKey(Key::Of(Key::kDown));
+  d.Draw();
+  const std::string top = d.canvas.Row(field.row + 1);
+  EXPECT_EQ(top.substr(field.col, 3), "+--");
+  EXPECT_EQ(d.canvas.Row(field.row + 2).substr(field.col, 18),
+            "| C (Tarn dialect)");
+  EXPECT_EQ(d.canvas.Row(field.row + 3).substr(field.col, 21),
+            "|>Asm (MPASM dialect)");
+  EXPECT_EQ(d.canvas.Row(field.row + 4).substr(field.col, 3), "+--");
+  EXPECT_NE(d.canvas.StyleAt(field.row + 3, field.col + 2) & kStyleSelected,
+            0u);
+  // The field still shows the chosen row until Enter takes the highlight.
+  EXPECT_EQ(d.TextAt(kIdLanguage, 17), "[C (Tarn dialect)");
+}
+
+// The help line fits the 79 columns of an 80-column terminal whatever has
+// the focus, and names the button that Enter presses.
+TEST(DialogView, TheHelpLineFitsAndNamesWhatEnterPresses) {
+  for (const DialogTemplate* tmpl : AllTemplates()) {
+    SCOPED_TRACE(tmpl->caption);
+    InitProc proc([](Dialog& dialog) {
+      dialog.SetItemText(kIdCancel, "Exit");
+      dialog.AddString(kIdLanguage, "C (Tarn dialect)");
+    });
+    Dialog dialog(*tmpl, proc, nullptr);
+    dialog.Init();
+    TtyDialogWindow window(dialog);
+    for (int i = 0; i < dialog.ControlCount(); ++i) {
+      dialog.UserFocus(i);
+      if (dialog.Focus() != i) continue;
+      const std::string help = window.HelpText();
+      EXPECT_LE(CellCount(help), 79) << help;
+      const int enter = dialog.EnterTarget();
+      ASSERT_GE(enter, 0);
+      const std::string caption = ParseCaption(dialog.Control(enter).text).text;
+      EXPECT_NE(help.find("Enter: " + caption + "  "), std::string::npos)
+          << help;
+    }
+    dialog.UserFocus(dialog.IndexOf(kIdLanguage));
+    if (dialog.UserKey(DialogKey::kDropDown)) {
+      EXPECT_EQ(window.HelpText(),
+                "Arrows: choose  Enter: take it  Esc: close the list");
+    }
+  }
 }
 
 TEST(DialogView, DisabledControlsAreDimOrDashedOnMonochrome) {

@@ -2,6 +2,7 @@
 
 #include "frontends/tty/dialog_view.h"
 #include "resources/templates.h"
+#include "ui/caption.h"
 
 namespace brisk {
 
@@ -42,11 +43,46 @@ std::optional<CellPoint> TtyDialogWindow::Draw(Canvas& canvas,
 }
 
 std::string TtyDialogWindow::HelpText() const {
+  if (dialog_->DroppedList() >= 0) {
+    return "Arrows: choose  Enter: take it  Esc: close the list";
+  }
+  std::string help = "Tab: move";
+  const int focus = dialog_->Focus();
+  if (focus >= 0) {
+    const ControlTemplate& t = *dialog_->Control(focus).tmpl;
+    switch (t.kind) {
+      case ControlKind::kPushButton:
+      case ControlKind::kDefPushButton:
+        help += "  Space: press";
+        break;
+      case ControlKind::kCheckBox:
+      case ControlKind::kAutoCheckBox:
+        help += "  Space: check";
+        break;
+      case ControlKind::kAutoRadioButton:
+      case ControlKind::kListBox:
+        help += "  Arrows: choose";
+        break;
+      case ControlKind::kComboBox:
+        help += "  Arrows, Alt+Down: choose";
+        break;
+      case ControlKind::kEditText:
+        help += (t.style & kMultiLine) != 0 ? "  Arrows: scroll"
+                                            : "  Ctrl+U: clear";
+        break;
+      case ControlKind::kLText:
+      case ControlKind::kGroupBox:
+        break;
+    }
+  }
+  // What Enter presses now: the focused push button or the default one.
+  const int enter = dialog_->EnterTarget();
+  if (enter >= 0) {
+    help += "  Enter: " + ParseCaption(dialog_->Control(enter).text).text;
+  }
   const bool page = dialog_->GetItemText(kIdCancel) == "Exit";
-  return std::string(
-             "Tab: move  Space: press  Arrows: choose  "
-             "Enter: default  Esc: ") +
-         (page ? "Exit" : "Cancel") + "  Alt+letter";
+  help += page ? "  Esc: Exit" : "  Esc: Cancel";
+  return help + "  Alt+letter";
 }
 
 }  // namespace brisk

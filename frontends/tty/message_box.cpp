@@ -42,11 +42,11 @@ MessageBoxLayout LayoutMessageBox(std::string_view text,
   if (layout.lines.empty()) layout.lines.emplace_back();
   int text_cols = 0;
   for (const std::string& line : layout.lines) {
-    text_cols = std::max(text_cols, static_cast<int>(line.size()));
+    text_cols = std::max(text_cols, CellCount(line));
   }
-  const int client_cols = std::max({layout.text_col + text_cols + kMargin,
-                                    static_cast<int>(caption.size()) + 4,
-                                    kButtonCols + 2 * kMargin, 20});
+  const int client_cols =
+      std::max({layout.text_col + text_cols + kMargin, CellCount(caption) + 4,
+                kButtonCols + 2 * kMargin, 20});
   const int lines = static_cast<int>(layout.lines.size());
   // A blank row, the text, a blank row, the button.
   layout.button_row = lines + 2;
@@ -101,7 +101,8 @@ void MessageWindow::HandleKey(const Key& key) {
       done_ = true;
       break;
     case Key::kChar:
-      if (key.ch == ' ' || (key.alt && (key.ch == 'o' || key.ch == 'O'))) {
+      if ((key.ch == U' ' && !key.alt) ||
+          (key.alt && (key.ch == U'o' || key.ch == U'O'))) {
         done_ = true;
       }
       break;

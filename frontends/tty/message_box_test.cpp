@@ -54,7 +54,7 @@ TEST(MessageBox, EnterSpaceEscapeAndAltOCloseIt) {
                          Key::Char(' '), Key::Alt('o'), Key::Alt('O')}) {
     MessageWindow box(nullptr, "text", "caption", MessageIcon::kNone);
     box.HandleKey(key);
-    EXPECT_TRUE(box.Done()) << key.code << "/" << key.ch;
+    EXPECT_TRUE(box.Done()) << key;
   }
   MessageWindow box(nullptr, "text", "caption", MessageIcon::kNone);
   for (const Key& key : {Key::Of(Key::kTab), Key::Char('x'),

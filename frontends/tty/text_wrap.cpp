@@ -2,17 +2,22 @@
 
 #include <algorithm>
 
+#include "text/utf8.h"
+
 namespace brisk {
 namespace {
 
+// `width` counts characters, one to a cell; a blank is ASCII, so it never
+// sits inside a character of several bytes.
 void WrapLine(std::string_view line, size_t width,
               std::vector<std::string>& out) {
-  while (line.size() > width) {
-    size_t cut = line.rfind(' ', width);
+  while (Utf8Length(line) > width) {
+    const size_t limit = Utf8Offset(line, width);
+    size_t cut = line.rfind(' ', limit);
     size_t resume = cut + 1;
     if (cut == std::string_view::npos || cut == 0) {
-      cut = width;
-      resume = width;
+      cut = limit;
+      resume = limit;
     }
     out.emplace_back(line.substr(0, cut));
     line.remove_prefix(resume);

@@ -7,7 +7,8 @@
 
 namespace brisk {
 
-// Splits `text` into the lines a box `width` cells wide shows. CR LF, a
+// Splits `text` (UTF-8) into the lines a box `width` cells wide shows, one
+// character to a cell. CR LF, a
 // lone LF and a lone CR each end a line; a break at the very end starts no
 // further line. A line longer than `width` is wrapped after its last blank
 // that fits (the blank is dropped), or cut at `width` when it has none.

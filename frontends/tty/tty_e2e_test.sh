@@ -14,6 +14,13 @@
 #      standard error, shown once the terminal is restored.
 #   5. The terminal closed under the wizard (SIGHUP): the settings are
 #      saved and the wizard ends.
+#   6. A second run: Finish without an output file says so and where to
+#      choose one.
+#   7. A terminal smaller than 80 x 24: the wizard asks for room, and
+#      Escape there ends it, saving the settings.
+#
+# The output file of the first run has a non-ASCII letter in its name: it is
+# typed as text (never Alt with a letter) and written under that name.
 #
 # Usage: tty_e2e_test.sh BRISK [BRISK_GEN]
 set -euo pipefail
@@ -126,11 +133,11 @@ expect_settings() {
 
 # ---- 1. The typical first run ----
 config="$work/config"
-output="$work/main.c"
+output="$work/mäin.c"
 start "$config" tmux-256color
 page "Start Gode Generator"
 type_text "$output"
-wait_for "main.c"
+wait_for "mäin.c"
 keys M-n
 page "Interrupts"
 keys Enter
@@ -192,7 +199,8 @@ keys Tab Tab Tab Space
 wait_for "[x] Will you use multiple task system"
 keys M-n
 page "Tasks"
-# From the (empty) list to "Add...": add a task, then open the dialog again.
+# From the (empty) list to "Add...": add a task, then open the dialog again;
+# it opens with the selected name, selected, and typing replaces it.
 keys Tab Space
 wait_for " Task Name "
 type_text "job1"
@@ -201,9 +209,9 @@ wait_gone " Task Name "
 wait_for ">job1"
 keys Space
 wait_for " Task Name "
-keys BSpace BSpace BSpace BSpace
+wait_for "[job1 "
 type_text "job2"
-wait_for "job2"
+wait_for "[job2 "
 pid=$(brisk_pid) || fail "brisk is not running"
 kill -TERM "$pid"
 wait_for "brisk exited with 0"
@@ -258,3 +266,39 @@ while kill -0 "$pid" 2>/dev/null; do
 done
 default_settings_with "PullUp=1" | expect_settings "$config/velmo.ini"
 echo "SIGHUP: ok"
+
+# ---- 6. A second run: Finish without an output file ----
+# The output file name is not kept between runs.
+config="$work/config"
+start "$config" tmux-256color
+page "Start Gode Generator"
+for next in Interrupts "Interrupt handlers" Prescaler Timers \
+  "Port configuration" Finish; do
+  keys M-n
+  page "$next"
+done
+keys M-f
+wait_for " ERROR "
+wait_for "Couldn't open the output file"
+wait_for "No output file was chosen."
+wait_for "Choose the output file on the Start page"
+keys Enter
+wait_gone " ERROR "
+keys Escape
+wait_for "brisk exited with 0"
+echo "second run's Finish: ok"
+
+# ---- 7. Too small a terminal ----
+config="$work/config-small"
+start "$config" tmux-256color
+page "Start Gode Generator"
+keys Tab Tab Space
+wait_for "[ ] Will you use interrupts"
+tmux_ resize-window -t e2e -x 79 -y 24
+wait_for "The wizard needs at least 80 x 24: please make it larger."
+wait_for "Esc ends the wizard"
+keys Escape
+wait_for "brisk exited with 0"
+wait_for "modes: icanon echo"
+default_settings_with "UseInterrupt=0" | expect_settings "$config/velmo.ini"
+echo "small terminal: ok"

@@ -16,7 +16,18 @@ std::string TooSmallMessage(CellSize screen, CellSize needed) {
   return "This terminal has " + std::to_string(screen.cols) + " x " +
          std::to_string(screen.rows) + " cells.\nThe wizard needs at least " +
          std::to_string(needed.cols) + " x " + std::to_string(needed.rows) +
-         ": please make it larger.";
+         ": please make it larger.\nEsc ends the wizard (the settings are "
+         "saved, as with Exit).";
+}
+
+CellSize NeededScreen(const std::vector<CellSize>& windows) {
+  CellSize needed = kMinimumScreen;
+  for (const CellSize& size : windows) {
+    // The key-help line takes the bottom row.
+    needed.rows = std::max(needed.rows, size.rows + 1);
+    needed.cols = std::max(needed.cols, size.cols);
+  }
+  return needed;
 }
 
 TtyHost::TtyHost(Terminal& terminal, std::string working_dir)
@@ -87,19 +98,25 @@ void TtyHost::Step(TtyWindow& window) {
     terminal_->Repaint();
     return;
   }
-  if (too_small_) return;
+  if (too_small_) {
+    // Nothing can be seen to work on; Escape still ends the wizard, as Exit
+    // on the page would.
+    if (key->code == Key::kEscape) RequestExit();
+    return;
+  }
   window.HandleKey(*key);
 }
 
 void TtyHost::Redraw() {
   const CellSize screen = terminal_->Size();
-  CellSize needed{0, 0};
+  // The windows go above the key-help line.
+  const CellSize desk{std::max(0, screen.rows - 1), screen.cols};
+  std::vector<CellSize> sizes;
   for (Open& open : open_) {
     open.window->Sync();
-    const CellSize size = open.window->OuterSize(screen);
-    needed.rows = std::max(needed.rows, size.rows);
-    needed.cols = std::max(needed.cols, size.cols);
+    sizes.push_back(open.window->OuterSize(desk));
   }
+  const CellSize needed = NeededScreen(sizes);
   Canvas& canvas = terminal_->BeginFrame();
   too_small_ = needed.rows > screen.rows || needed.cols > screen.cols;
   if (too_small_) {
@@ -109,8 +126,7 @@ void TtyHost::Redraw() {
     const int top =
         std::max(0, (screen.rows - static_cast<int>(lines.size())) / 2);
     for (size_t i = 0; i < lines.size(); ++i) {
-      const int col =
-          std::max(0, (screen.cols - static_cast<int>(lines[i].size())) / 2);
+      const int col = std::max(0, (screen.cols - CellCount(lines[i])) / 2);
       canvas.Text(top + static_cast<int>(i), col, lines[i], kStyleDesktop);
     }
     terminal_->EndFrame(std::nullopt);
@@ -118,13 +134,12 @@ void TtyHost::Redraw() {
   }
 
   std::optional<CellPoint> cursor;
-  int bottom = 0;
   for (size_t i = 0; i < open_.size(); ++i) {
     Open& open = open_[i];
-    const CellSize size = open.window->OuterSize(screen);
+    const CellSize size = sizes[i];
     const CellPoint wanted =
-        open.window->WantedOrigin(screen, FrameOf(open.window->OwnerDialog()));
-    const CellPoint at = KeepOnScreen(wanted, size, screen);
+        open.window->WantedOrigin(desk, FrameOf(open.window->OwnerDialog()));
+    const CellPoint at = KeepOnScreen(wanted, size, desk);
     open.frame = CellRect{at.row, at.col, size.rows, size.cols};
     open.placed = true;
     open.window->Placed(open.frame);
@@ -132,12 +147,12 @@ void TtyHost::Redraw() {
     const std::optional<CellPoint> at_cursor =
         open.window->Draw(canvas, open.frame, terminal_->ScreenLook(), active);
     if (active) cursor = at_cursor;
-    bottom = std::max(bottom, open.frame.Bottom());
   }
-  if (!open_.empty() && bottom < screen.rows) {
-    std::string help = open_.back().window->HelpText();
-    if (static_cast<int>(help.size()) > screen.cols) help.resize(screen.cols);
-    canvas.Text(screen.rows - 1, 0, help, kStyleDesktop);
+  if (!open_.empty()) {
+    // Not into the bottom-right cell, which some terminals scroll from.
+    canvas.Text(screen.rows - 1, 0,
+                FitCells(open_.back().window->HelpText(), screen.cols - 1),
+                kStyleDesktop);
   }
   terminal_->EndFrame(cursor);
 }

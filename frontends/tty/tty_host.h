@@ -15,10 +15,14 @@ namespace brisk {
 
 // The Host of the terminal front end. Each modal dialog, message box and
 // file chooser is a window on a stack, drawn over the ones below it; the
-// top one takes the keys until it closes. An exit request (a signal) closes
-// an open message box or chooser; the dialogs get Escape from their modal
-// loops. While the screen is smaller than an open window needs, a message
-// asks for a larger terminal and the keys wait until it is large enough.
+// top one takes the keys until it closes. The bottom row of the screen is
+// the key-help line of the top window, and the windows are kept above it.
+// An exit request (a signal) closes an open message box or chooser; the
+// dialogs get Escape from their modal loops. While the screen is smaller
+// than NeededScreen, a message asks for a larger terminal and says how to
+// leave: the keys wait until it is large enough, but Escape ends the wizard
+// (an exit request, so that every page stores what it showed and the
+// settings are saved).
 class TtyHost : public Host {
  public:
   // `working_dir`: the chooser's folder when a request names none.
@@ -63,6 +67,14 @@ class TtyHost : public Host {
   std::vector<std::string> diagnostics_;
   bool too_small_ = false;
 };
+
+// The smallest screen the wizard works on: a page (68 x 23 cells) with the
+// key-help line below it, 79 columns wide.
+inline constexpr CellSize kMinimumScreen{24, 80};
+
+// The screen that windows of the outer sizes `windows` need: kMinimumScreen,
+// or more where a window and the key-help line below it need more.
+CellSize NeededScreen(const std::vector<CellSize>& windows);
 
 // The message shown on a screen of `screen` that is smaller than `needed`.
 std::string TooSmallMessage(CellSize screen, CellSize needed);

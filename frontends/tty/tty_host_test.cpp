@@ -157,8 +157,8 @@ TEST_F(TtyHostTest, PagesAreDrawnWhereTheyAskAndReportWhereThatWas) {
   const Case cases[] = {
       {{24, 80}, std::nullopt, {0, 0}},  // the template position: top-left
       {{40, 120}, ScreenPoint{30, 5}, {30, 5}},
-      // Moved onto the screen where it would not fit.
-      {{24, 80}, ScreenPoint{30, 5}, {12, 1}},
+      // Moved onto the screen where it would not fit, above the help line.
+      {{24, 80}, ScreenPoint{30, 5}, {12, 0}},
       {{30, 100}, ScreenPoint{-4, -2}, {0, 0}},
   };
   for (const Case& c : cases) {
@@ -217,7 +217,7 @@ TEST_F(TtyHostTest, OwnedDialogsOpenOverTheirOwnerAndTakeTheKeys) {
   };
   // Focus on "Add..." first: the list is empty, so Tab moves there.
   page.on_init = [](Dialog& d) {
-    d.MoveTo({4, 1});
+    d.MoveTo({4, 0});
     d.EnableItem(kIdTaskListBox, false);
   };
   EXPECT_EQ(RunModal(host, *FindTemplate(kTasksDialog), page, nullptr),
@@ -226,7 +226,7 @@ TEST_F(TtyHostTest, OwnedDialogsOpenOverTheirOwnerAndTakeTheKeys) {
   EXPECT_EQ(name.commands, (std::vector<int>{kIdOk}));
   EXPECT_EQ(page.commands, (std::vector<int>{kIdAddTask, kIdCancel}));
   // At its template position (0,0) in the page's client area.
-  EXPECT_EQ(name_at, (ScreenPoint{5, 2}));
+  EXPECT_EQ(name_at, (ScreenPoint{5, 1}));
   ASSERT_EQ(terminal.snapshots.size(), 2u);
   EXPECT_NE(terminal.snapshots[0].find("+- Task Name "), std::string::npos);
   EXPECT_NE(terminal.snapshots[0].find("[blink"), std::string::npos);
@@ -237,14 +237,15 @@ TEST_F(TtyHostTest, OwnedDialogsOpenOverTheirOwnerAndTakeTheKeys) {
 
 TEST_F(TtyHostTest, AnOwnedDialogThatWouldRunOffTheScreenIsKeptOnIt) {
   // The About box sits at 94,52 units (23 columns, 7 rows) inside the page:
-  // 59 x 18 cells from (24, 8) would end past an 80 x 24 screen.
+  // 59 x 18 cells from (24, 8) would end past an 80 x 24 screen and its
+  // key-help line.
   struct Case {
     CellSize screen;
     ScreenPoint about;
   };
   const Case cases[] = {
       {{40, 120}, {24, 8}},
-      {{24, 80}, {21, 6}},
+      {{24, 80}, {21, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.screen.cols << "x" << c.screen.rows);
@@ -378,32 +379,110 @@ TEST_F(TtyHostTest, ASmallTerminalAsksForMoreRoomAndWaits) {
   EXPECT_NE(terminal.snapshots[0].find("This terminal has 60 x 20 cells."),
             std::string::npos);
   EXPECT_NE(terminal.snapshots[0].find(
-                "The wizard needs at least 68 x 23: please make it larger."),
+                "The wizard needs at least 80 x 24: please make it larger."),
+            std::string::npos);
+  EXPECT_NE(terminal.snapshots[0].find("Esc ends the wizard"),
             std::string::npos);
   EXPECT_EQ(terminal.snapshots[0].find("Start Gode Generator"),
             std::string::npos);
   EXPECT_NE(terminal.snapshots[1].find("Start Gode Generator"),
             std::string::npos);
   EXPECT_EQ(text, "kept");
-  // The page kept its place through the small spell.
-  EXPECT_EQ(left_at, (ScreenPoint{3, 1}));
+  EXPECT_EQ(page.commands, (std::vector<int>{kIdCancel}));
+  // The page kept its place through the small spell (the row above the
+  // help line being the lowest it can have).
+  EXPECT_EQ(left_at, (ScreenPoint{3, 0}));
 }
 
-TEST_F(TtyHostTest, TheBottomLineHelpsAndCtrlLRepaints) {
+// 80 x 24 is the rule: a page of 68 x 23 cells and the 79-column key-help
+// line below it. One cell less either way asks for more room.
+TEST_F(TtyHostTest, EightyByTwentyFourShowsThePageAndItsHelpLine) {
+  struct Case {
+    CellSize screen;
+    bool fits;
+  };
+  const Case cases[] = {
+      {{24, 80}, true},  {{23, 80}, false}, {{24, 79}, false},
+      {{23, 68}, false}, {{40, 120}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.screen.cols << "x" << c.screen.rows);
+    ResetExitRequestForTesting();
+    FakeTerminal terminal(c.screen);
+    terminal.Snapshot();
+    TtyHost host(terminal, "/");
+    ScriptProc page;
+    page.on_init = [](Dialog& d) { d.MoveTo({0, 30}); };
+    RunModal(host, *FindTemplate(kTimersDialog), page, nullptr);
+    ASSERT_EQ(terminal.snapshots.size(), 1u);
+    const std::string& screen = terminal.snapshots[0];
+    const std::string last_row = screen.substr(screen.rfind('\n') + 1);
+    EXPECT_EQ(screen.find("please make it larger") == std::string::npos,
+              c.fits);
+    EXPECT_EQ(last_row.rfind("Tab: move", 0) == 0, c.fits) << last_row;
+    EXPECT_EQ(screen.find("+- Timers ") != std::string::npos, c.fits);
+  }
+  EXPECT_EQ(NeededScreen({}), kMinimumScreen);
+  EXPECT_EQ(NeededScreen({{23, 68}}), (CellSize{24, 80}));
+  EXPECT_EQ(NeededScreen({{30, 90}}), (CellSize{31, 90}));
+}
+
+// On the "make it larger" screen Escape is not lost: it ends the wizard as
+// Exit does, from a small dialog over a page too.
+TEST_F(TtyHostTest, EscapeOnTheSmallTerminalScreenEndsTheWizard) {
   FakeTerminal terminal({24, 80});
-  terminal.Snapshot();
-  terminal.Press(Key::Of(Key::kRedraw));
+  terminal.Press(Key::Alt('n'));  // the page opens its small dialog
+  terminal.Resize({20, 60});
   terminal.Press(Key::Of(Key::kEscape));
   TtyHost host(terminal, "/");
   ScriptProc page;
+  ScriptProc inner;
+  page.on_command = [&](Dialog& d, int id) {
+    if (id == kIdNext) {
+      RunModal(host, *FindTemplate(kTaskNameDialog), inner, &d);
+    } else {
+      d.End(id);
+    }
+  };
+  inner.on_command = [](Dialog& d, int id) { d.End(id); };
+  EXPECT_EQ(RunModal(host, *FindTemplate(kStartDialog), page, nullptr),
+            kIdCancel);
+  EXPECT_EQ(inner.commands, (std::vector<int>{kIdCancel}));
+  EXPECT_EQ(page.commands, (std::vector<int>{kIdNext, kIdCancel}));
+  EXPECT_TRUE(ExitRequested());
+  EXPECT_FALSE(terminal.ran_out);
+}
+
+// The help line says what Enter presses: the focused push button, else the
+// default button; and it fits 79 columns for every control of every page.
+TEST_F(TtyHostTest, TheBottomLineSaysWhatEnterDoesAndCtrlLRepaints) {
+  FakeTerminal terminal({24, 80});
+  terminal.Snapshot();
+  terminal.Press(Key::Of(Key::kRedraw));
+  terminal.Press(Key::Of(Key::kBackTab));  // Exit
+  terminal.Snapshot();
+  terminal.Press(Key::Of(Key::kBackTab));  // Back
+  terminal.Snapshot();
+  terminal.Press(Key::Alt('b'));
+  TtyHost host(terminal, "/");
+  ScriptProc page;
   page.on_init = [](Dialog& d) { d.SetItemText(kIdCancel, "Exit"); };
+  page.on_command = [](Dialog& d, int id) { d.End(id); };
   RunModal(host, *FindTemplate(kPortsDialog), page, nullptr);
   EXPECT_EQ(terminal.repaints, 1);
-  ASSERT_EQ(terminal.snapshots.size(), 1u);
-  const std::string last_row =
-      terminal.snapshots[0].substr(terminal.snapshots[0].rfind('\n') + 1);
-  EXPECT_EQ(last_row.rfind("Tab: move  Space: press", 0), 0u);
-  EXPECT_NE(last_row.find("Esc: Exit"), std::string::npos);
+  ASSERT_EQ(terminal.snapshots.size(), 3u);
+  const auto last_row = [](const std::string& screen) {
+    return screen.substr(screen.rfind('\n') + 1);
+  };
+  EXPECT_EQ(
+      last_row(terminal.snapshots[0])
+          .rfind(
+              "Tab: move  Space: check  Enter: Next  Esc: Exit  Alt+letter "),
+      0u);
+  EXPECT_NE(last_row(terminal.snapshots[1]).find("Space: press  Enter: Exit "),
+            std::string::npos);
+  EXPECT_NE(last_row(terminal.snapshots[2]).find("Space: press  Enter: Back "),
+            std::string::npos);
 }
 
 TEST_F(TtyHostTest, TheChooserReturnsTheFullPathOfTheFileNamed) {
@@ -482,6 +561,38 @@ TEST_F(TtyHostTest, TheChooserShowsTheFolderAndItsListing) {
   EXPECT_NE(first.find("Files of type: [C Files(*.c) "), std::string::npos);
   EXPECT_NE(terminal.snapshots[1].find("| b.asm "), std::string::npos);
   EXPECT_NE(terminal.snapshots[1].find("[All Files(*.*) "), std::string::npos);
+}
+
+// In the chooser too, the default look and the help line go with what Enter
+// does: Open, except on Cancel.
+TEST_F(TtyHostTest, TheChoosersButtonsShowWhatEnterDoes) {
+  brisk::TempDir dir;
+  FakeTerminal terminal({24, 80});
+  terminal.Snapshot();
+  terminal.Press(Key::Of(Key::kTab));
+  terminal.Press(Key::Of(Key::kTab));
+  terminal.Press(Key::Of(Key::kTab));  // name, type, Open, Cancel
+  terminal.Snapshot();
+  terminal.Press(Key::Of(Key::kEnter));
+  TtyHost host(terminal, "/");
+  EXPECT_EQ(
+      host.ChooseOpenFile(
+          nullptr, OpenFileRequest{{{"C Files(*.c)", "*.c"}}, dir.Path(), ""}),
+      std::nullopt);
+  ASSERT_EQ(terminal.snapshots.size(), 2u);
+  const auto last_row = [](const std::string& screen) {
+    return screen.substr(screen.rfind('\n') + 1);
+  };
+  EXPECT_NE(terminal.snapshots[0].find("<  Open  >"), std::string::npos);
+  EXPECT_NE(terminal.snapshots[0].find("[ Cancel ]"), std::string::npos);
+  EXPECT_EQ(last_row(terminal.snapshots[0]).rfind("Tab: move  Enter: Open ", 0),
+            0u);
+  EXPECT_NE(terminal.snapshots[1].find("[  Open  ]"), std::string::npos);
+  EXPECT_NE(terminal.snapshots[1].find("< Cancel >"), std::string::npos);
+  EXPECT_EQ(
+      last_row(terminal.snapshots[1]).rfind("Tab: move  Enter: Cancel ", 0),
+      0u);
+  EXPECT_FALSE(terminal.ran_out);
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Text captures of the terminal front end, for the documentation: runs brisk
+# in an 80 x 24 tmux window with no display and a fresh settings folder, and
+# saves what the screen shows:
+#
+#   docs/tty-capture.txt        the Timers page, with a handler for timer 1
+#                               (TERM=tmux-256color)
+#   docs/tty-capture-linux.txt  the Interrupts page on the Linux console's
+#                               description (TERM=linux), where disabled
+#                               controls carry the '-' marks
+#
+# Usage: scripts/tty-captures.sh [BUILD_DIR]   (default: build)
+# Needs tmux and a UTF-8 locale (C.UTF-8).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+brisk="$build/frontends/main/brisk"
+docs="$root/docs"
+[[ -x "$brisk" ]] || { echo "missing $brisk (build it first)" >&2; exit 2; }
+command -v tmux >/dev/null || { echo "needs tmux" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/brisk-captures.XXXXXX")
+export TMUX_TMPDIR="$work"
+# Each run of the wizard gets a tmux server of its own.
+socket_base="brisk-captures-$$"
+runs=0
+socket="$socket_base-0"
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  local n
+  for ((n = 0; n <= runs; n++)); do
+    tmux -L "$socket_base-$n" kill-server >/dev/null 2>&1 || true
+  done
+  # A wizard closed by the hang-up may still be saving into the folder.
+  for ((n = 0; n < 50; n++)); do
+    rm -rf "$work" 2>/dev/null && break
+    sleep 0.1
+  done
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  tmux_ capture-pane -p -t shot >&2 || true
+  exit 1
+}
+
+# start TERM: the wizard in a fresh window, its settings in a fresh folder
+# (the one before may still be saving into its own).
+start() {
+  tmux_ kill-server >/dev/null 2>&1 || true
+  runs=$((runs + 1))
+  socket="$socket_base-$runs"
+  tmux_ new-session -d -s shot -x 80 -y 24 \
+    "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 \
+       XDG_CONFIG_HOME='$work/config-$runs' TERM='$1' '$brisk'; sleep 600"
+}
+# page CAPTION: waits until that page is the one at the top of the screen.
+page() {
+  local deadline=$((SECONDS + 15))
+  until tmux_ capture-pane -p -t shot -S 0 -E 0 | grep -qF -- " $1 "; do
+    ((SECONDS < deadline)) || fail "the page \"$1\" did not open"
+    sleep 0.1
+  done
+}
+keys() { tmux_ send-keys -t shot "$@"; }
+# capture FILE: the screen, trailing blanks dropped.
+capture() {
+  sleep 0.3
+  tmux_ capture-pane -p -t shot | sed 's/ *$//' >"$docs/$1"
+  echo "wrote docs/$1"
+}
+
+start tmux-256color
+page "Start Gode Generator"
+keys M-n
+page "Interrupts"
+keys Enter
+page "Interrupt handlers"
+keys Enter
+page "Prescaler"
+keys Enter
+page "Timers"
+keys Tab Tab
+tmux_ send-keys -t shot -l "blinkLed"
+capture tty-capture.txt
+
+start linux
+page "Start Gode Generator"
+keys M-n
+page "Interrupts"
+capture tty-capture-linux.txt

@@ -160,8 +160,8 @@ shot 12-port-configuration.png "Port configuration"
 keys Return
 
 wait_for "Finish"
-# Down the summary to the timer periods and the checks below it.
-keys Down Down Down Down Down Down Down Down Down Down Down Down
+# Down the summary to the timer periods and the checks at its end.
+keys ctrl+End
 shot 13-finish.png "Finish"
 keys Return
 wait_for "Code generator message"

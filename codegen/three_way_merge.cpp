@@ -68,7 +68,8 @@ bool HasNul(std::string_view text) {
 }
 
 git_merge_file_input Input(std::string_view text) {
-  git_merge_file_input input = GIT_MERGE_FILE_INPUT_INIT;
+  git_merge_file_input input;
+  git_merge_file_input_init(&input, GIT_MERGE_FILE_INPUT_VERSION);
   // An empty view may carry no pointer at all; libgit2 wants one.
   input.ptr = text.empty() ? "" : text.data();
   input.size = text.size();
@@ -110,7 +111,8 @@ MergedText MergeThreeWay(std::string_view base, std::string_view yours,
   const git_merge_file_input ancestor = Input(base);
   const git_merge_file_input ours = Input(yours);
   const git_merge_file_input theirs = Input(generated);
-  git_merge_file_options options = GIT_MERGE_FILE_OPTIONS_INIT;
+  git_merge_file_options options;
+  git_merge_file_options_init(&options, GIT_MERGE_FILE_OPTIONS_VERSION);
   // Labels as they follow the markers, without the markers' own space.
   const std::string our_label(kConflictStart.substr(8));
   const std::string their_label(kConflictEnd.substr(8));

@@ -359,7 +359,8 @@ int BriskGenMain(const std::vector<std::string>& args, std::ostream& out,
       !unreadable.empty()) {
     return Error(err, kExitUsage, unreadable);
   }
-  if (*options.output != "-" &&
+  // --report has no output file.
+  if (options.output && *options.output != "-" &&
       IsSameFile(*options.output, SettingsPath(options))) {
     return Error(err, kExitUsage,
                  "--output " + *options.output + " is the settings file " +

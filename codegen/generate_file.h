@@ -14,6 +14,8 @@ enum class GenerateStatus : int {
   kCannotOpen = 1,       // the output file cannot be opened; nothing changed
   kWriteFailed = 2,      // writing failed part way; the old file is whole
   kInvalidSettings = 3,  // the settings cannot be generated; nothing written
+  kNotMerged = 4,  // the file holds changes that cannot be merged (no usable
+                   // base, markers left, too large); nothing written
 };
 
 struct GenerateResult {
@@ -27,8 +29,10 @@ struct GenerateResult {
 // name that is not a name, ...); `out` is then unspecified.
 GenerateResult GenerateText(const ProjectSettings& settings, std::string& out);
 
-// Generates the source file and writes it to settings.OutputFile through
-// ReplaceFile.
+// Generates the source file and writes it to settings.OutputFile, merging
+// the changes the user made to it (RegenerateFile, codegen/regenerate_file.h,
+// in its kMerge mode). kWritten also after a merge with conflicts, whose
+// reason then says where they are.
 GenerateResult GenerateFile(const ProjectSettings& settings,
                             FileOps& ops = RealFileOps());
 

@@ -253,9 +253,14 @@ TEST_F(FinishPageTest, FinishGeneratesWithWarningsAndRefusesErrors) {
 TEST_F(FinishPageTest, FinishGeneratesTheFileEachTimeAndStaysOpen) {
   const std::string out = dir_.File("main.c");
   settings_.OutputFile.Assign(out);
-  ScriptedHost host({Click(kIdOk),
-                     Call([&] { WriteFileBytes(out, "overwritten"); }), Enter(),
-                     Click(kIdBack)});
+  // Overwritten together with its base, the file holds nothing of the
+  // user's: it is written anew.
+  const std::string base = dir_.File(".main.c.brisk-base");
+  ScriptedHost host({Click(kIdOk), Call([&] {
+                       WriteFileBytes(out, "overwritten");
+                       WriteFileBytes(base, "overwritten");
+                     }),
+                     Enter(), Click(kIdBack)});
   const DialogRecord& page = Run(host);
   EXPECT_EQ(page.result, kIdBack);
   ASSERT_EQ(host.Messages().size(), 2u);
@@ -289,6 +294,7 @@ TEST_F(FinishPageTest, AFileThatCannotBeOpenedIsReported) {
 TEST_F(FinishPageTest, AFailedWriteIsReportedWithItsReasonAndKeepsTheOldFile) {
   const std::string out = dir_.File("main.c");
   WriteFileBytes(out, "old contents");
+  WriteFileBytes(dir_.File(".main.c.brisk-base"), "old contents");
   settings_.OutputFile.Assign(out);
   FailingFileOps ops;
   ops.FailWritesAfter(10);

@@ -143,6 +143,11 @@ TEST_F(BriskGen, SettingsOptionOverridesTheUsersFile) {
   EXPECT_EQ(ReadFileBytes(out_file_), Expected(Custom(), OutputLanguage::kC));
 }
 
+// A file without a base that differs from the skeleton.
+constexpr const char* kNoBaseDiffers =
+    " differs from what would be generated: it holds changes that were not "
+    "generated, with no usable base to merge them with\n";
+
 TEST_F(BriskGen, CheckTellsWhetherTheFileIsUpToDate) {
   const std::string expected = Expected(ProjectSettings(), OutputLanguage::kC);
   struct Case {
@@ -154,9 +159,9 @@ TEST_F(BriskGen, CheckTellsWhetherTheFileIsUpToDate) {
       {"same bytes", expected, kExitDone,
        "brisk-gen: " + out_file_ + " is up to date\n"},
       {"one byte more", expected + "\n", kExitDifferent,
-       "brisk-gen: " + out_file_ + " differs from what would be generated\n"},
+       "brisk-gen: " + out_file_ + kNoBaseDiffers},
       {"empty", std::string(), kExitDifferent,
-       "brisk-gen: " + out_file_ + " differs from what would be generated\n"},
+       "brisk-gen: " + out_file_ + kNoBaseDiffers},
       {"missing", std::nullopt, kExitDifferent,
        "brisk-gen: " + out_file_ + " does not exist\n"},
   };
@@ -448,6 +453,7 @@ TEST_F(BriskGen, OutputThatCannotBeWrittenIsStatusFour) {
 
 TEST_F(BriskGen, FailedWriteIsStatusFourAndKeepsTheOldFile) {
   WriteFileBytes(out_file_, "old\n");
+  WriteFileBytes(work_.File(".out.c.brisk-base"), "old\n");
   FailingFileOps ops;
   ops.FailWritesAfter(10, ENOSPC);
   const Outcome run = Gen({"--language", "c", "--output", out_file_}, ops);

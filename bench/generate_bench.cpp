@@ -1,6 +1,7 @@
 // Generating the largest file against writing the same bytes the same way.
-// GenerateText alone should cost under a tenth of the plain ReplaceFile, and
-// the whole GenerateFile at most 1.3 times it.
+// GenerateText alone should cost under a tenth of the plain ReplaceFile. The
+// whole GenerateFile also reads the file and its base and writes the base
+// after the file: about twice the plain ReplaceFile.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

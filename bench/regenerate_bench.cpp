@@ -13,6 +13,9 @@
 #include "bench/largest_settings.h"
 #include "codegen/generate_file.h"
 #include "codegen/regenerate.h"
+#include "codegen/regenerate_file.h"
+#include "io/file_ops.h"
+#include "testing/temp_dir.h"
 
 namespace brisk {
 namespace {
@@ -114,6 +117,47 @@ void BM_GenerateAndMerge(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GenerateAndMerge);
+
+// The whole of a regenerating Finish on disk, against one plain ReplaceFile
+// of the same file: reading the file and its base, the new skeleton, the
+// merge, the safe write of the file and the one more safe write of the base.
+// Each iteration first puts the edited file and the old base back (not
+// timed).
+void BM_RegenerateFileMerged(benchmark::State& state) {
+  static TempDir folder;
+  const std::string base = Generated(LargestSettings());
+  const std::string file = HeavilyEdited(base);
+  ProjectSettings changed = Changed();
+  const std::string path = folder.File("merged.asm");
+  const std::string base_path = folder.File(".merged.asm.brisk-base");
+  changed.OutputFile.Assign(path);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ReplaceFile(path, file);
+    ReplaceFile(base_path, base);
+    state.ResumeTiming();
+    const FileRegeneration r = RegenerateFile(changed);
+    if (!r.result.ok() && r.result.status != RegenerateFileStatus::kConflicts) {
+      state.SkipWithError(r.result.reason.c_str());
+      break;
+    }
+  }
+}
+BENCHMARK(BM_RegenerateFileMerged);
+
+// The same file and its base written by one safe write each, with nothing
+// merged: what the base adds to every write.
+void BM_ReplaceFileAndBase(benchmark::State& state) {
+  static TempDir folder;
+  const std::string bytes = Generated(LargestSettings());
+  const std::string path = folder.File("plain.asm");
+  const std::string base_path = folder.File(".plain.asm.brisk-base");
+  for (auto _ : state) {
+    ReplaceFile(path, bytes);
+    if (state.range(0) != 0) ReplaceFile(base_path, bytes);
+  }
+}
+BENCHMARK(BM_ReplaceFileAndBase)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace brisk

@@ -4,6 +4,7 @@
 #include "codegen/c_target.h"
 #include "codegen/code_gen_target.h"
 #include "codegen/refusals.h"
+#include "codegen/regenerate_file.h"
 #include "codegen/stubs.h"
 #include "codegen/timer_math.h"
 
@@ -221,23 +222,8 @@ Result<GenerateStatus> GenerateText(const ProjectSettings& settings,
 
 Result<GenerateStatus> GenerateFile(const ProjectSettings& settings,
                                     FileOps& ops) {
-  if (settings.OutputFile.Empty()) {
-    return {GenerateStatus::kCannotOpen, "No output file has been chosen."};
-  }
-  std::string bytes;
-  Result<GenerateStatus> result = GenerateText(settings, bytes);
-  if (!result.ok()) return result;
-  Result<ReplaceStatus> written =
-      ReplaceFile(settings.OutputFile.Str(), bytes, ops);
-  switch (written.status) {
-    case ReplaceStatus::kOk:
-      return {};
-    case ReplaceStatus::kCannotOpen:
-      return {GenerateStatus::kCannotOpen, std::move(written.reason)};
-    case ReplaceStatus::kWriteFailed:
-      break;
-  }
-  return {GenerateStatus::kWriteFailed, std::move(written.reason)};
+  FileRegeneration done = RegenerateFile(settings, RegenerateMode::kMerge, ops);
+  return {GenerateStatusOf(done.result.status), std::move(done.result.reason)};
 }
 
 }  // namespace brisk

@@ -15,6 +15,8 @@ enum class GenerateStatus : int {
   kCannotOpen = 1,       // the output file cannot be opened; nothing changed
   kWriteFailed = 2,      // writing failed part way; the old file is whole
   kInvalidSettings = 3,  // the settings cannot be generated; nothing written
+  kNotMerged = 4,  // the file holds changes that cannot be merged (no usable
+                   // base, markers left, too large); nothing written
 };
 
 // Builds the complete source file for `settings` (in settings.Language) into
@@ -25,9 +27,10 @@ enum class GenerateStatus : int {
 Result<GenerateStatus> GenerateText(const ProjectSettings& settings,
                                     std::string& out);
 
-// Generates the source file and writes it to settings.OutputFile through
-// ReplaceFile. The reason of kCannotOpen and kWriteFailed names the file and
-// the system's error.
+// Generates the source file and writes it to settings.OutputFile, merging
+// the changes the user made to it (RegenerateFile, codegen/regenerate_file.h,
+// in its kMerge mode). kWritten also after a merge with conflicts, whose
+// reason then says where they are.
 Result<GenerateStatus> GenerateFile(const ProjectSettings& settings,
                                     FileOps& ops = RealFileOps());
 

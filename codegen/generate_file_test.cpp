@@ -1103,30 +1103,40 @@ class GenerateFileTest : public ::testing::Test {
     settings_.OutputFile.Assign(path_);
   }
 
-  // An earlier file at the output path, to see whether it survives.
-  void WriteOldFile() { WriteFileBytes(path_, kOld); }
+  // An earlier generation at the output path, with its base, to see
+  // whether both survive.
+  void WriteOldFile() {
+    WriteFileBytes(path_, kOld);
+    WriteFileBytes(base_, kOld);
+  }
 
   void ExpectOldFileAlone() {
     EXPECT_EQ(ReadFileBytes(path_), kOld);
-    EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"out.asm"});
+    EXPECT_EQ(ReadFileBytes(base_), kOld);
+    EXPECT_EQ(FolderEntries(dir_.Path()),
+              (std::vector<std::string>{".out.asm.brisk-base", "out.asm"}));
   }
 
   static constexpr const char* kOld = "old contents\r\n";
   TempDir dir_;
   ProjectSettings settings_;
   std::string path_;
+  std::string base_ = dir_.File(".out.asm.brisk-base");
 };
 
 TEST_F(GenerateFileTest, WritesExactlyTheGeneratedText) {
   std::string expected;
   ASSERT_EQ(GenerateText(settings_, expected).status, GenerateStatus::kWritten);
-  // An older, longer file is replaced as a whole.
+  // An older, longer generation is replaced as a whole.
   WriteFileBytes(path_, std::string(20000, 'x'));
+  WriteFileBytes(base_, std::string(20000, 'x'));
   const Result<GenerateStatus> result = GenerateFile(settings_);
   EXPECT_EQ(result.status, GenerateStatus::kWritten);
   EXPECT_EQ(result.reason, "");
   EXPECT_EQ(ReadFileBytes(path_), expected);
-  EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"out.asm"});
+  EXPECT_EQ(ReadFileBytes(base_), expected);
+  EXPECT_EQ(FolderEntries(dir_.Path()),
+            (std::vector<std::string>{".out.asm.brisk-base", "out.asm"}));
 }
 
 TEST_F(GenerateFileTest, FolderOrMissingFolderCannotBeOpened) {
@@ -1209,6 +1219,11 @@ TEST_F(GenerateFileTest, HundredsOfKilledGenerationsLeaveTheFileWhole) {
     const std::string now = ReadFileBytes(path_);
     ASSERT_TRUE(now == expected[0] || now == expected[1])
         << "after kill " << kill_number;
+    // The base is written after the file, as safely: a kill leaves an old
+    // one or the new one, never a torn one.
+    const std::string base = ReadFileBytes(base_);
+    ASSERT_TRUE(base == expected[0] || base == expected[1])
+        << "after kill " << kill_number;
   }
   // What the killed writers left is theirs alone; once it is older than a
   // writer ever takes, the next generation into the folder removes it.
@@ -1217,13 +1232,18 @@ TEST_F(GenerateFileTest, HundredsOfKilledGenerationsLeaveTheFileWhole) {
   old_times[0].tv_sec -= 10 * 60;
   old_times[1] = old_times[0];
   for (const std::string& name : FolderEntries(dir_.Path())) {
-    if (name != "out.asm") {
+    if (name != "out.asm" && name != ".out.asm.brisk-base") {
       ASSERT_EQ(utimensat(AT_FDCWD, dir_.File(name).c_str(), old_times, 0), 0);
     }
   }
-  ASSERT_EQ(GenerateFile(settings[0]).status, GenerateStatus::kWritten);
-  EXPECT_EQ(ReadFileBytes(path_), expected[0]);
-  EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"out.asm"});
+  // A kill between the file and its base leaves the older base, so the
+  // file is generated again from the settings it holds.
+  const int last = ReadFileBytes(path_) == expected[0] ? 0 : 1;
+  ASSERT_EQ(GenerateFile(settings[last]).status, GenerateStatus::kWritten);
+  EXPECT_EQ(ReadFileBytes(path_), expected[last]);
+  EXPECT_EQ(ReadFileBytes(base_), expected[last]);
+  EXPECT_EQ(FolderEntries(dir_.Path()),
+            (std::vector<std::string>{".out.asm.brisk-base", "out.asm"}));
 }
 
 }  // namespace

@@ -90,6 +90,13 @@ Result<ReadStatus> ReadWholeFile(const std::string& path, std::string& bytes,
   return result;
 }
 
+std::string ReadFailureCause(const Result<ReadStatus>& read,
+                             const std::string& path) {
+  const std::string named = "Cannot read " + path + ": ";
+  return read.reason.starts_with(named) ? read.reason.substr(named.size())
+                                        : read.reason;
+}
+
 Result<FolderStatus> MakeFolders(const std::string& path) {
   const auto cannot = [](const std::string& folder, int error) {
     return Result<FolderStatus>::Fail(

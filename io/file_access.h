@@ -34,6 +34,13 @@ enum class ReadStatus {
 Result<ReadStatus> ReadWholeFile(const std::string& path, std::string& bytes,
                                  size_t max_bytes = kMaxReadBytes);
 
+// The cause of a failed read of `path` without the words that name the
+// file: "it is a FIFO (named pipe), not a regular file" from
+// "Cannot read PATH: it is a FIFO ...", for a message that names the file
+// itself.
+std::string ReadFailureCause(const Result<ReadStatus>& read,
+                             const std::string& path);
+
 enum class FolderStatus {
   kOk = 0,
   kCannotCreate,  // a folder on the way is missing and cannot be made

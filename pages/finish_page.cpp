@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "codegen/generate_file.h"
+#include "codegen/regenerate_file.h"
 #include "codegen/timer_math.h"
 #include "io/file_identity.h"
 #include "pages/finish_checks.h"
@@ -166,30 +166,58 @@ void FinishPage::Generate(Dialog& dialog) {
                       "ERROR", MessageIcon::kError);
     return;
   }
-  const Result<GenerateStatus> result = GenerateFile(settings_, ops_);
-  switch (result.status) {
-    case GenerateStatus::kWritten:
-      host_.ShowMessage(&dialog,
-                        "The file " + settings_.OutputFile.Str() +
-                            " was successfully generated.",
-                        "Code generator message", MessageIcon::kNone);
+  const std::string& name = settings_.OutputFile.Str();
+  FileRegeneration result =
+      RegenerateFile(settings_, RegenerateMode::kMerge, ops_);
+  if (result.result.status == RegenerateFileStatus::kNeedsConsent) {
+    if (!host_.AskYesNo(&dialog,
+                        name +
+                            " holds changes that were not generated. Replace "
+                            "it? The current file is kept as " +
+                            result.orig_path + ".",
+                        "Code generator message", MessageIcon::kWarning)) {
       return;
-    case GenerateStatus::kCannotOpen:
+    }
+    result = RegenerateFile(settings_, RegenerateMode::kReplace, ops_);
+  }
+  switch (result.result.status) {
+    case RegenerateFileStatus::kDone:
+    case RegenerateFileStatus::kWouldChange:
       host_.ShowMessage(
           &dialog,
-          OpenFailureMessage(settings_.OutputFile.Str(), result.reason),
+          "The file " + name + " was successfully generated." +
+              (result.kept_changes ? " Your changes to it were kept." : ""),
+          "Code generator message", MessageIcon::kNone);
+      break;
+    case RegenerateFileStatus::kConflicts:
+      host_.ShowMessage(&dialog, result.result.reason, "Code generator message",
+                        MessageIcon::kWarning);
+      break;
+    case RegenerateFileStatus::kNeedsConsent:
+    case RegenerateFileStatus::kUnresolvedMarkers:
+      host_.ShowMessage(&dialog,
+                        "The file was not generated:\n" + result.result.reason,
+                        "Code generator message", MessageIcon::kWarning);
+      return;
+    case RegenerateFileStatus::kCannotOpen:
+      host_.ShowMessage(&dialog, OpenFailureMessage(name, result.result.reason),
+                        "ERROR", MessageIcon::kError);
+      return;
+    case RegenerateFileStatus::kWriteFailed:
+      host_.ShowMessage(
+          &dialog, "Couldn't write the output file:\n" + result.result.reason,
           "ERROR", MessageIcon::kError);
       return;
-    case GenerateStatus::kWriteFailed:
+    case RegenerateFileStatus::kInvalidSettings:
+    case RegenerateFileStatus::kTooLarge:
       host_.ShowMessage(&dialog,
-                        "Couldn't write the output file:\n" + result.reason,
+                        "The file was not generated:\n" + result.result.reason,
                         "ERROR", MessageIcon::kError);
       return;
-    case GenerateStatus::kInvalidSettings:
-      host_.ShowMessage(&dialog,
-                        "The file was not generated:\n" + result.reason,
-                        "ERROR", MessageIcon::kError);
-      return;
+  }
+  if (!result.base_problem.empty()) {
+    host_.ShowMessage(&dialog, result.base_problem, "Code generator message",
+                      MessageIcon::kWarning);
   }
 }
 

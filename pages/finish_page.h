@@ -25,8 +25,11 @@ std::string OpenFailureMessage(const std::string& output_file,
 
 // The Finish page (kFinishDialog): shows FinishSummary and, below it, the
 // timer periods and findings of the checks (FinishChecks) in edit kIdSummary.
-// Finish (kIdOk, also Enter) generates the output file through GenerateFile
-// with `ops` and reports the outcome in a message box, staying open; it
+// Finish (kIdOk, also Enter) generates the output file through
+// RegenerateFile with `ops`, keeping the user's changes to it, and reports the
+// outcome in a message box, staying open: a merge with conflicts in a warning
+// box with their lines and the NAME.orig kept; a file with changes and no
+// usable base is replaced only when the user says Yes to the question. It
 // generates with warnings and notes, and reports an error in the message box
 // as for any refusal. Only Back and Exit leave it, storing nothing but
 // PagePosition. An output file that is the settings file `settings_path` is

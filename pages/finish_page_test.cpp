@@ -262,9 +262,14 @@ TEST_F(FinishPageTest, FinishGeneratesWithWarningsAndRefusesErrors) {
 TEST_F(FinishPageTest, FinishGeneratesTheFileEachTimeAndStaysOpen) {
   const std::string out = dir_.File("main.c");
   settings_.OutputFile.Assign(out);
-  ScriptedHost host({Click(kIdOk),
-                     Call([&] { WriteFileBytes(out, "overwritten"); }), Enter(),
-                     Click(kIdBack)});
+  // Overwritten together with its base, the file holds nothing of the
+  // user's: it is written anew.
+  const std::string base = dir_.File(".main.c.brisk-base");
+  ScriptedHost host({Click(kIdOk), Call([&] {
+                       WriteFileBytes(out, "overwritten");
+                       WriteFileBytes(base, "overwritten");
+                     }),
+                     Enter(), Click(kIdBack)});
   const DialogRecord& page = Run(host);
   EXPECT_EQ(page.result, kIdBack);
   ASSERT_EQ(host.Messages().size(), 2u);
@@ -294,7 +299,8 @@ TEST_F(FinishPageTest,
   };
   const Case cases[] = {
       {"", "No output file was chosen.\n"},
-      {dir_.Path(), "Cannot open " + dir_.Path() + ": Is a directory\n"},
+      // Read first, for the changes that the user made to it.
+      {dir_.Path(), "Cannot read " + dir_.Path() + ": Is a directory\n"},
       {dir_.File("missing/main.c"), "Cannot open " +
                                         dir_.File("missing/main.c") +
                                         ": No such file or directory\n"},
@@ -333,6 +339,7 @@ TEST(OpenFailureMessage, NamesTheFileWhereTheReasonDoesNot) {
 TEST_F(FinishPageTest, AFailedWriteIsReportedWithItsReasonAndKeepsTheOldFile) {
   const std::string out = dir_.File("main.c");
   WriteFileBytes(out, "old contents");
+  WriteFileBytes(dir_.File(".main.c.brisk-base"), "old contents");
   settings_.OutputFile.Assign(out);
   FailingFileOps ops;
   ops.FailWritesAfter(10);
@@ -399,6 +406,118 @@ TEST_F(FinishPageTest, LeavingStoresOnlyThePosition) {
   EXPECT_EQ(settings_.PagePosition.top, 80);
   EXPECT_TRUE(host.Messages().empty());
   EXPECT_FALSE(PathExists(dir_.File("never.c")));
+}
+
+// The file with `line` as the first line of the routine `routine`.
+std::string WithUserLine(const std::string& file, const std::string& routine,
+                         const std::string& line) {
+  const std::string header = "void " + routine + "( void )\r\n{\r\n";
+  std::string edited = file;
+  const size_t at = edited.find(header);
+  EXPECT_NE(at, std::string::npos) << routine;
+  if (at != std::string::npos) edited.insert(at + header.size(), line + "\r\n");
+  return edited;
+}
+
+TEST_F(FinishPageTest, FinishAgainKeepsTheUsersChangesAndSaysSo) {
+  const std::string out = dir_.File("main.c");
+  settings_.OutputFile.Assign(out);
+  settings_.UseTask = 1;
+  settings_.Tasks[0] = "show";
+  ScriptedHost host(
+      {Click(kIdOk), Call([&] {
+         WriteFileBytes(
+             out, WithUserLine(ReadFileBytes(out), "show", "\tPORTA = 3;"));
+         settings_.Tasks[1] = "beep";
+       }),
+       Click(kIdOk), Escape()});
+  Run(host);
+  ASSERT_EQ(host.Messages().size(), 2u);
+  // A first generation says what it always said.
+  EXPECT_EQ(host.Messages()[0].text,
+            "The file " + out + " was successfully generated.");
+  EXPECT_EQ(host.Messages()[1].text,
+            "The file " + out +
+                " was successfully generated. Your changes to it were kept.");
+  EXPECT_EQ(host.Messages()[1].icon, MessageIcon::kNone);
+  const std::string now = ReadFileBytes(out);
+  EXPECT_NE(now.find("\tPORTA = 3;\r\n"), std::string::npos);
+  EXPECT_NE(now.find("void beep( void )"), std::string::npos);
+  EXPECT_TRUE(host.Questions().empty());
+}
+
+TEST_F(FinishPageTest, ConflictsGetAWarningWithTheLinesAndTheOrig) {
+  const std::string out = dir_.File("main.c");
+  settings_.OutputFile.Assign(out);
+  settings_.UseTask = 1;
+  settings_.Tasks[0] = "show";
+  std::string edited;
+  ScriptedHost host({Click(kIdOk), Call([&] {
+                       edited = WithUserLine(ReadFileBytes(out), "show",
+                                             "\tPORTA = 3;");
+                       WriteFileBytes(out, edited);
+                       settings_.Tasks[0] = "";
+                     }),
+                     Click(kIdOk), Escape()});
+  Run(host);
+  ASSERT_EQ(host.Messages().size(), 2u);
+  const MessageRecord& warning = host.Messages()[1];
+  EXPECT_EQ(warning.icon, MessageIcon::kWarning);
+  EXPECT_NE(warning.text.find("in 1 place, at line "), std::string::npos)
+      << warning.text;
+  EXPECT_NE(warning.text.find(out + ".orig"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(out + ".orig"), edited);
+}
+
+TEST_F(FinishPageTest, AFileWithChangesAndNoBaseIsReplacedOnlyOnYes) {
+  const std::string out = dir_.File("main.c");
+  settings_.OutputFile.Assign(out);
+  const std::string question =
+      out +
+      " holds changes that were not generated. Replace it? The current file "
+      "is kept as " +
+      out + ".orig.";
+  WriteFileBytes(out, "my own code\r\n");
+  ScriptedHost no({Click(kIdOk), Escape()});
+  no.AnswerQuestion(false);
+  Run(no);
+  ASSERT_EQ(no.Questions().size(), 1u);
+  EXPECT_EQ(no.Questions()[0].text, question);
+  EXPECT_EQ(no.Questions()[0].owner_id, kFinishDialog);
+  EXPECT_TRUE(no.Messages().empty());
+  EXPECT_EQ(ReadFileBytes(out), "my own code\r\n");
+  EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"main.c"});
+
+  ScriptedHost yes({Click(kIdOk), Escape()});
+  yes.AnswerQuestion(true);
+  Run(yes);
+  ASSERT_EQ(yes.Messages().size(), 1u);
+  EXPECT_EQ(yes.Messages()[0].text,
+            "The file " + out + " was successfully generated.");
+  std::string expected;
+  ASSERT_EQ(GenerateText(settings_, expected).status, GenerateStatus::kWritten);
+  EXPECT_EQ(ReadFileBytes(out), expected);
+  EXPECT_EQ(ReadFileBytes(out + ".orig"), "my own code\r\n");
+  EXPECT_EQ(ReadFileBytes(dir_.File(".main.c.brisk-base")), expected);
+}
+
+TEST_F(FinishPageTest, UnresolvedMarkersAreToldAndNothingIsWritten) {
+  const std::string out = dir_.File("main.c");
+  settings_.OutputFile.Assign(out);
+  const std::string marked =
+      "<<<<<<< your file\r\nmine\r\n=======\r\ntheirs\r\n>>>>>>> "
+      "generated\r\n";
+  WriteFileBytes(out, marked);
+  WriteFileBytes(out + ".orig", "before");
+  ScriptedHost host({Click(kIdOk), Escape()});
+  Run(host);
+  EXPECT_TRUE(host.Questions().empty());
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_NE(host.Messages()[0].text.find("Resolve them first"),
+            std::string::npos)
+      << host.Messages()[0].text;
+  EXPECT_EQ(ReadFileBytes(out), marked);
+  EXPECT_EQ(ReadFileBytes(out + ".orig"), "before");
 }
 
 }  // namespace

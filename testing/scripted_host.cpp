@@ -92,6 +92,8 @@ ScriptedHost::~ScriptedHost() {
       << script_.size() << " scripted actions were never played";
   EXPECT_TRUE(chooser_answers_.empty())
       << chooser_answers_.size() << " chooser answers were never given";
+  EXPECT_TRUE(question_answers_.empty())
+      << question_answers_.size() << " answers to questions were never given";
 }
 
 void ScriptedHost::Play(std::initializer_list<Action> actions) {
@@ -100,6 +102,10 @@ void ScriptedHost::Play(std::initializer_list<Action> actions) {
 
 void ScriptedHost::AnswerChooser(std::optional<std::string> answer) {
   chooser_answers_.push_back(std::move(answer));
+}
+
+void ScriptedHost::AnswerQuestion(bool yes) {
+  question_answers_.push_back(yes);
 }
 
 std::vector<int> ScriptedHost::DialogIds() const {
@@ -246,6 +252,20 @@ void ScriptedHost::ShowMessage(const Dialog* owner, std::string_view text,
 
 void ScriptedHost::ShowDiagnostic(std::string_view text) {
   diagnostics_.emplace_back(text);
+}
+
+bool ScriptedHost::AskYesNo(const Dialog* owner, std::string_view text,
+                            std::string_view caption, MessageIcon icon) {
+  bool answer = false;
+  if (question_answers_.empty()) {
+    ADD_FAILURE() << "a question was asked with no answer scripted: " << text;
+  } else {
+    answer = question_answers_.front();
+    question_answers_.pop_front();
+  }
+  questions_.push_back(
+      {IdOf(owner), std::string(text), std::string(caption), icon, answer});
+  return answer;
 }
 
 std::optional<std::string> ScriptedHost::ChooseOpenFile(

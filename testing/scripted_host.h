@@ -78,6 +78,15 @@ struct MessageRecord {
   MessageIcon icon = MessageIcon::kNone;
 };
 
+// A Yes/No question as it was asked, and the scripted answer it got.
+struct QuestionRecord {
+  int owner_id = 0;
+  std::string text;
+  std::string caption;
+  MessageIcon icon = MessageIcon::kNone;
+  bool answer = false;  // true: Yes
+};
+
 struct ChooserRecord {
   int owner_id = 0;
   OpenFileRequest request;
@@ -87,12 +96,13 @@ struct ChooserRecord {
 // Each dialog that RunModal opens is recorded and placed (at its template
 // position relative to its owner unless its procedure moved it), then gets
 // one action from the script per wait until it ends. Message boxes are
-// recorded and closed at once, diagnostics recorded; the file chooser gives the
-// scripted answers in turn. When the script runs out, an Expect finds another
-// dialog, an action names a missing control or the script is not used up by the
-// time the host goes, the test fails; a dialog left open is then ended with
-// Escape, so no test hangs. RunModal answers an exit request with Escape;
-// a dialog that stays open on it fails the test and is ended.
+// recorded and closed at once, diagnostics recorded; questions get the scripted
+// answers in turn; the file chooser gives the scripted answers in turn. When
+// the script runs out, an Expect finds another dialog, an action names a
+// missing control or the script is not used up by the time the host goes, the
+// test fails; a dialog left open is then ended with Escape, so no test hangs.
+// RunModal answers an exit request with Escape; a dialog that stays open on it
+// fails the test and is ended.
 class ScriptedHost : public Host {
  public:
   ScriptedHost() = default;
@@ -103,6 +113,9 @@ class ScriptedHost : public Host {
   void Play(std::initializer_list<Action> actions);
   // Queues the chooser's next answer: a full path, or nullopt for Cancel.
   void AnswerChooser(std::optional<std::string> answer);
+  // Queues the answer to the next Yes/No question (true: Yes). A question
+  // with no answer queued fails the test and is answered No.
+  void AnswerQuestion(bool yes);
 
   const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
   // Template numbers of the dialogs in the order they opened.
@@ -110,6 +123,7 @@ class ScriptedHost : public Host {
   // The records of the dialogs with template number `id`, in order.
   std::vector<const DialogRecord*> DialogsWithId(int id) const;
   const std::vector<MessageRecord>& Messages() const { return messages_; }
+  const std::vector<QuestionRecord>& Questions() const { return questions_; }
   const std::vector<ChooserRecord>& ChooserRequests() const {
     return choosers_;
   }
@@ -121,6 +135,8 @@ class ScriptedHost : public Host {
   void CloseDialog(Dialog& dialog) override;
   void ShowMessage(const Dialog* owner, std::string_view text,
                    std::string_view caption, MessageIcon icon) override;
+  bool AskYesNo(const Dialog* owner, std::string_view text,
+                std::string_view caption, MessageIcon icon) override;
   std::optional<std::string> ChooseOpenFile(
       const Dialog* owner, const OpenFileRequest& request) override;
   void ShowDiagnostic(std::string_view text) override;
@@ -138,6 +154,8 @@ class ScriptedHost : public Host {
 
   std::deque<Action> script_;
   std::deque<std::optional<std::string>> chooser_answers_;
+  std::deque<bool> question_answers_;
+  std::vector<QuestionRecord> questions_;
   std::vector<DialogRecord> dialogs_;
   std::vector<MessageRecord> messages_;
   std::vector<ChooserRecord> choosers_;

@@ -12,6 +12,7 @@
 
 #include "checks/checks.h"
 #include "codegen/generate_file.h"
+#include "codegen/regenerate_file.h"
 #include "dist/brisk_version.h"
 #include "io/file_access.h"
 #include "io/file_identity.h"
@@ -29,6 +30,7 @@ struct Options {
   bool version = false;
   bool check = false;
   bool strict = false;
+  bool force = false;
   std::optional<std::string> report;  // "text" or "json"
   std::optional<std::string> settings;
   std::optional<std::string> language;
@@ -36,8 +38,9 @@ struct Options {
 };
 
 void PrintHelp(std::ostream& out) {
-  out << "Usage: brisk-gen [--settings FILE] [--strict] --language c|asm "
-         "--output FILE|-\n"
+  out << "Usage: brisk-gen [--settings FILE] [--strict] [--force] "
+         "--language c|asm\n"
+         "                 --output FILE|-\n"
          "       brisk-gen [--settings FILE] [--strict] --language c|asm "
          "--output FILE --check\n"
          "       brisk-gen [--settings FILE] [--strict] --language c|asm "
@@ -67,9 +70,27 @@ void PrintHelp(std::ostream& out) {
          "                    completely written, so a failure leaves it as "
          "it was.\n"
          "                    - writes to standard output.\n"
-         "  --check           write nothing; tell whether FILE already holds "
-         "exactly\n"
-         "                    what would be generated.\n"
+         "                    When FILE exists, the changes made to it since "
+         "it was\n"
+         "                    generated are kept: they are merged with the "
+         "changes\n"
+         "                    of the new settings, from the base that every "
+         "write\n"
+         "                    keeps beside the file as .FILE.brisk-base (see "
+         "\"Keeping\n"
+         "                    your changes\" below).\n"
+         "  --force           do not merge: the new skeleton replaces FILE, "
+         "which is\n"
+         "                    kept as FILE.orig first when it holds changes.\n"
+         "  --check           write nothing, not even the base; tell whether "
+         "generating\n"
+         "                    FILE again would change nothing: the merge of "
+         "the base,\n"
+         "                    the file and the new skeleton gives the file "
+         "back with\n"
+         "                    no conflict or, without a usable base, the "
+         "file holds\n"
+         "                    exactly what would be generated.\n"
          "  --report          write nothing; print the timer plan (the period "
          "each\n"
          "                    software timer really gets, and its error) and "
@@ -92,13 +113,34 @@ void PrintHelp(std::ostream& out) {
          "and does\n"
          "not change the exit status, unless --strict is given.\n"
          "\n"
+         "Keeping your changes:\n"
+         "  A file that holds exactly the new skeleton, or exactly its base, "
+         "is\n"
+         "  replaced. Otherwise the changes are merged line by line as git "
+         "merges a\n"
+         "  file. Where your lines and the generator's overlap, the file gets "
+         "both,\n"
+         "  between \"<<<<<<< your file\", \"=======\" and \">>>>>>> "
+         "generated\", the\n"
+         "  file as it was is kept as FILE.orig, and the status is 5. With no "
+         "usable\n"
+         "  base (none was kept, it is of the other language, or the file "
+         "still holds\n"
+         "  conflict markers) nothing is written and the status is 6: resolve "
+         "the\n"
+         "  markers, or rerun with --force. A base that cannot be written is "
+         "a\n"
+         "  warning; the file is written all the same. Standard output and "
+         "files\n"
+         "  that are not regular files get no base and are never read.\n"
+         "\n"
          "Exit status:\n"
-         "  0  the file was written, or with --check it is up to date, or "
-         "--report\n"
-         "     found no error\n"
-         "  1  with --check: the file differs from what would be generated, "
-         "or it\n"
-         "     does not exist, or it is not a regular file\n"
+         "  0  the file was written (merged or not), or with --check "
+         "generating it\n"
+         "     again would change nothing, or --report found no error\n"
+         "  1  with --check: generating the file again would change it, or "
+         "it does\n"
+         "     not exist, or it is not a regular file\n"
          "  2  bad usage (an unknown option, a missing value, no --language "
          "or\n"
          "     --output, --output with --report, --report json instead of\n"
@@ -113,8 +155,17 @@ void PrintHelp(std::ostream& out) {
          "name\n"
          "     that is not a name); the reason is shown. Also a warning under\n"
          "     --strict, and --report with an error among its findings.\n"
-         "  4  the output file cannot be opened or written (with --check: "
-         "read)\n";
+         "  4  the output file cannot be opened, read or written; a file "
+         "larger than\n"
+         "     any generated file is never merged\n"
+         "  5  the file was written with conflicts between your changes and "
+         "the new\n"
+         "     skeleton; the file as it was is kept as FILE.orig\n"
+         "  6  nothing was written: the file holds changes that were not "
+         "generated\n"
+         "     and has no usable base, or still holds conflict markers; rerun "
+         "with\n"
+         "     --force to replace it (it is kept as FILE.orig)\n";
 }
 
 // Parses `args` into `options`. Returns "" or the reason of a usage error.
@@ -135,6 +186,10 @@ std::string Parse(const std::vector<std::string>& args, Options& options) {
     }
     if (arg == "--strict") {
       options.strict = true;
+      continue;
+    }
+    if (arg == "--force") {
+      options.force = true;
       continue;
     }
     if (arg == "--report" || arg.starts_with("--report=")) {
@@ -189,6 +244,7 @@ std::string Validate(const Options& options) {
   if (options.report) {
     if (options.output) return "--report writes no file: leave out --output";
     if (options.check) return "--report and --check cannot be combined";
+    if (options.force) return "--report writes no file: leave out --force";
     return "";
   }
   if (!options.output) {
@@ -196,6 +252,9 @@ std::string Validate(const Options& options) {
   }
   if (options.check && *options.output == "-") {
     return "--check compares with a file: give --output FILE, not -";
+  }
+  if (options.force && options.check) {
+    return "--check writes nothing: leave out --force";
   }
   return "";
 }
@@ -226,43 +285,23 @@ int Error(std::ostream& err, int status, std::string_view message) {
   return status;
 }
 
-// What a failed read of `path` gives as its cause: the reason without the
-// "Cannot read PATH: " that names the file, which the caller names itself.
-std::string ReadFailureCause(const std::string& reason,
-                             const std::string& path) {
-  const std::string named = "Cannot read " + path + ": ";
-  return reason.starts_with(named) ? reason.substr(named.size()) : reason;
-}
-
-int Check(const ProjectSettings& settings, const std::string& path,
-          std::ostream& out, std::ostream& err) {
-  std::string expected;
-  const Result<GenerateStatus> generated = GenerateText(settings, expected);
-  if (!generated.ok()) return Error(err, kExitInvalid, generated.reason);
-  std::string bytes;
-  const Result<ReadStatus> existing = ReadWholeFile(path, bytes);
-  switch (existing.status) {
-    case ReadStatus::kMissing:
-      out << kPrefix << path << " does not exist\n";
+int Check(const ProjectSettings& settings, std::ostream& out,
+          std::ostream& err) {
+  const FileRegeneration checked =
+      RegenerateFile(settings, RegenerateMode::kCheck);
+  switch (checked.result.status) {
+    case RegenerateFileStatus::kDone:
+      out << kPrefix << settings.OutputFile.Str() << " is up to date\n";
+      return kExitDone;
+    case RegenerateFileStatus::kWouldChange:
+      out << kPrefix << checked.result.reason << '\n';
       return kExitDifferent;
-    case ReadStatus::kNotRegular:
-    case ReadStatus::kTooLarge:
-      // Never what would be generated, and never read: a FIFO would block.
-      out << kPrefix << path
-          << " differs from what would be generated: "
-          << ReadFailureCause(existing.reason, path) << '\n';
-      return kExitDifferent;
-    case ReadStatus::kFailed:
-      return Error(err, kExitOutputFailed, existing.reason);
-    case ReadStatus::kOk:
+    case RegenerateFileStatus::kInvalidSettings:
+      return Error(err, kExitInvalid, checked.result.reason);
+    default:
       break;
   }
-  if (bytes != expected) {
-    out << kPrefix << path << " differs from what would be generated\n";
-    return kExitDifferent;
-  }
-  out << kPrefix << path << " is up to date\n";
-  return kExitDone;
+  return Error(err, kExitOutputFailed, checked.result.reason);
 }
 
 // Why writing to standard output failed, given the errno that the failed
@@ -290,18 +329,39 @@ int ToStandardOutput(const ProjectSettings& settings, std::ostream& out,
   return kExitDone;
 }
 
-int ToFile(const ProjectSettings& settings, std::ostream& err, FileOps& ops) {
-  const Result<GenerateStatus> result = GenerateFile(settings, ops);
-  switch (result.status) {
-    case GenerateStatus::kWritten:
-      return kExitDone;
-    case GenerateStatus::kInvalidSettings:
-      return Error(err, kExitInvalid, result.reason);
-    case GenerateStatus::kCannotOpen:
-    case GenerateStatus::kWriteFailed:
+int ToFile(const ProjectSettings& settings, bool force, std::ostream& err,
+           FileOps& ops) {
+  const FileRegeneration written = RegenerateFile(
+      settings, force ? RegenerateMode::kReplace : RegenerateMode::kMerge, ops);
+  const auto done = [&](int status) {
+    if (!written.base_problem.empty()) {
+      err << kPrefix << "warning: " << written.base_problem << '\n';
+    }
+    return status;
+  };
+  switch (written.result.status) {
+    case RegenerateFileStatus::kDone:
+    case RegenerateFileStatus::kWouldChange:
+      return done(kExitDone);
+    case RegenerateFileStatus::kConflicts:
+      Error(err, kExitConflicts, written.result.reason);
+      return done(kExitConflicts);
+    case RegenerateFileStatus::kNeedsConsent:
+      return Error(err, kExitNotMerged,
+                   written.result.reason +
+                       " Rerun with --force to replace it with the new "
+                       "skeleton; the current file is then kept as " +
+                       written.orig_path + ".");
+    case RegenerateFileStatus::kUnresolvedMarkers:
+      return Error(err, kExitNotMerged, written.result.reason);
+    case RegenerateFileStatus::kInvalidSettings:
+      return Error(err, kExitInvalid, written.result.reason);
+    case RegenerateFileStatus::kCannotOpen:
+    case RegenerateFileStatus::kWriteFailed:
+    case RegenerateFileStatus::kTooLarge:
       break;
   }
-  return Error(err, kExitOutputFailed, result.reason);
+  return Error(err, kExitOutputFailed, written.result.reason);
 }
 
 // Prints each warning of the checks as "brisk-gen: warning: ..." or, under
@@ -380,8 +440,8 @@ int BriskGenMain(const std::vector<std::string>& args, std::ostream& out,
   settings.OutputFile.Assign(*options.output);
   if (WarnAndRefuse(settings, options.strict, err)) return kExitInvalid;
   if (*options.output == "-") return ToStandardOutput(settings, out, err);
-  if (options.check) return Check(settings, *options.output, out, err);
-  return ToFile(settings, err, ops);
+  if (options.check) return Check(settings, out, err);
+  return ToFile(settings, options.force, err, ops);
 }
 
 }  // namespace brisk

@@ -11,11 +11,15 @@ namespace brisk {
 
 // Exit statuses of brisk-gen.
 enum BriskGenExit : int {
-  kExitDone = 0,         // written, or up to date under --check
-  kExitDifferent = 1,    // --check: the file differs or is missing
-  kExitUsage = 2,        // bad usage, or a settings file that cannot be read
-  kExitInvalid = 3,      // the settings cannot be generated
-  kExitOutputFailed = 4  // the output cannot be opened, written or read
+  kExitDone = 0,          // written, or up to date under --check
+  kExitDifferent = 1,     // --check: the file differs or is missing
+  kExitUsage = 2,         // bad usage, or a settings file that cannot be read
+  kExitInvalid = 3,       // the settings cannot be generated
+  kExitOutputFailed = 4,  // the output cannot be opened, written or read
+  kExitConflicts = 5,     // written, with conflicts between the user's
+                          // changes and the new skeleton
+  kExitNotMerged = 6,     // not written: the file holds changes and has no
+                          // usable base (rerun with --force)
 };
 
 // The whole of brisk-gen: `args` are the arguments after the program name.

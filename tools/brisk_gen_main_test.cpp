@@ -143,6 +143,11 @@ TEST_F(BriskGen, SettingsOptionOverridesTheUsersFile) {
   EXPECT_EQ(ReadFileBytes(out_file_), Expected(Custom(), OutputLanguage::kC));
 }
 
+// A file without a base that differs from the skeleton.
+constexpr const char* kNoBaseDiffers =
+    " differs from what would be generated: it holds changes that were not "
+    "generated, with no usable base to merge them with\n";
+
 TEST_F(BriskGen, CheckTellsWhetherTheFileIsUpToDate) {
   const std::string expected = Expected(ProjectSettings(), OutputLanguage::kC);
   struct Case {
@@ -154,9 +159,9 @@ TEST_F(BriskGen, CheckTellsWhetherTheFileIsUpToDate) {
       {"same bytes", expected, kExitDone,
        "brisk-gen: " + out_file_ + " is up to date\n"},
       {"one byte more", expected + "\n", kExitDifferent,
-       "brisk-gen: " + out_file_ + " differs from what would be generated\n"},
+       "brisk-gen: " + out_file_ + kNoBaseDiffers},
       {"empty", std::string(), kExitDifferent,
-       "brisk-gen: " + out_file_ + " differs from what would be generated\n"},
+       "brisk-gen: " + out_file_ + kNoBaseDiffers},
       {"missing", std::nullopt, kExitDifferent,
        "brisk-gen: " + out_file_ + " does not exist\n"},
   };
@@ -363,7 +368,9 @@ TEST_F(BriskGen, HelpExplainsOptionsStatusesAndTheSettingsFile) {
        {std::string("Usage: brisk-gen"), std::string("--settings FILE"),
         std::string("--language c|asm"), std::string("--output FILE|-"),
         std::string("--check"), std::string("Exit status"),
-        std::string("  4  "), DefaultSettingsPath()}) {
+        std::string("  4  "), std::string("  5  "), std::string("  6  "),
+        std::string("--force"), std::string(".FILE.brisk-base"),
+        std::string("FILE.orig"), DefaultSettingsPath()}) {
     EXPECT_NE(run.out.find(piece), std::string::npos) << piece;
   }
 }
@@ -448,6 +455,7 @@ TEST_F(BriskGen, OutputThatCannotBeWrittenIsStatusFour) {
 
 TEST_F(BriskGen, FailedWriteIsStatusFourAndKeepsTheOldFile) {
   WriteFileBytes(out_file_, "old\n");
+  WriteFileBytes(work_.File(".out.c.brisk-base"), "old\n");
   FailingFileOps ops;
   ops.FailWritesAfter(10, ENOSPC);
   const Outcome run = Gen({"--language", "c", "--output", out_file_}, ops);
@@ -735,6 +743,111 @@ TEST_F(BriskGen, ReportUsageIsCheckedLikeTheRest) {
     EXPECT_EQ(run.err, "brisk-gen: " + c.err + "\n");
     EXPECT_EQ(run.out, "");
   }
+}
+
+// The generated file with a line of the user's in the routine of task
+// `task`.
+std::string WithUserLine(const std::string& file, const std::string& task,
+                         const std::string& line) {
+  const std::string header = "void " + task + "( void )\r\n{\r\n";
+  std::string edited = file;
+  const size_t at = edited.find(header);
+  EXPECT_NE(at, std::string::npos) << task;
+  if (at != std::string::npos) edited.insert(at + header.size(), line + "\r\n");
+  return edited;
+}
+
+TEST_F(BriskGen, KeepsTheUsersChangesAndTellsConflictsAndRefusals) {
+  const std::string settings = work_.File("project.ini");
+  ProjectSettings s = Custom();
+  s.TimerHandler[1] = "";  // no warning: each report is one line
+  s.Tasks[1] = "show";
+  SaveAt(s, settings);
+  const std::vector<std::string> gen = {"--settings", settings,   "--language",
+                                        "c",          "--output", out_file_};
+  const std::string base = work_.File(".out.c.brisk-base");
+  const std::string orig = out_file_ + ".orig";
+  auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = gen;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  ASSERT_EQ(Gen(gen).status, kExitDone);
+  EXPECT_EQ(ReadFileBytes(base), Expected(s, OutputLanguage::kC));
+
+  // A clean merge: status 0, the user's line and the new task both there.
+  const std::string edited =
+      WithUserLine(ReadFileBytes(out_file_), "show", "\tPORTA = 3;");
+  WriteFileBytes(out_file_, edited);
+  EXPECT_EQ(Gen(with({"--check"})).status, kExitDone);
+  s.Tasks[2] = "beep";
+  SaveAt(s, settings);
+  const Outcome check = Gen(with({"--check"}));
+  EXPECT_EQ(check.status, kExitDifferent);
+  EXPECT_EQ(ReadFileBytes(out_file_), edited);
+  Outcome run = Gen(gen);
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  std::string now = ReadFileBytes(out_file_);
+  EXPECT_NE(now.find("\tPORTA = 3;\r\n"), std::string::npos);
+  EXPECT_NE(now.find("void beep( void )"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(base), Expected(s, OutputLanguage::kC));
+  EXPECT_EQ(Gen(with({"--check"})).status, kExitDone);
+
+  // The filled routine removed from the settings: status 5, markers, .orig.
+  const std::string merged = now;
+  s.Tasks[1] = "beep";
+  s.Tasks[2] = "";
+  SaveAt(s, settings);
+  EXPECT_EQ(Gen(with({"--check"})).status, kExitDifferent);
+  run = Gen(gen);
+  EXPECT_EQ(run.status, kExitConflicts);
+  ExpectOneErrorLine(run);
+  EXPECT_NE(run.err.find(orig), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("at line"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFileBytes(orig), merged);
+  EXPECT_NE(ReadFileBytes(out_file_).find("<<<<<<< your file"),
+            std::string::npos);
+
+  // Markers left: status 6, nothing written, the .orig kept.
+  const std::string marked = ReadFileBytes(out_file_);
+  run = Gen(gen);
+  EXPECT_EQ(run.status, kExitNotMerged);
+  ExpectOneErrorLine(run);
+  EXPECT_NE(run.err.find("Resolve them first"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFileBytes(out_file_), marked);
+  EXPECT_EQ(ReadFileBytes(orig), merged);
+  EXPECT_EQ(Gen(with({"--check"})).status, kExitDifferent);
+
+  // No base: status 6 until --force, which keeps the file as .orig.
+  ASSERT_EQ(std::remove(orig.c_str()), 0);
+  ASSERT_EQ(std::remove(base.c_str()), 0);
+  WriteFileBytes(out_file_, edited);
+  run = Gen(gen);
+  EXPECT_EQ(run.status, kExitNotMerged);
+  ExpectOneErrorLine(run);
+  EXPECT_NE(run.err.find("--force"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFileBytes(out_file_), edited);
+  EXPECT_FALSE(PathExists(base));
+  EXPECT_FALSE(PathExists(orig));
+  run = Gen(with({"--force"}));
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_EQ(ReadFileBytes(out_file_), Expected(s, OutputLanguage::kC));
+  EXPECT_EQ(ReadFileBytes(base), Expected(s, OutputLanguage::kC));
+  EXPECT_EQ(ReadFileBytes(orig), edited);
+  EXPECT_EQ(Gen(with({"--check"})).status, kExitDone);
+
+  EXPECT_EQ(Gen(with({"--check", "--force"})).status, kExitUsage);
+}
+
+TEST_F(BriskGen, ABaseThatCannotBeWrittenIsOneWarning) {
+  // The base's name is 12 bytes longer than the file's.
+  const std::string out = work_.File(std::string(248, 'n') + ".c");
+  const Outcome run = Gen({"--language", "c", "--output", out});
+  EXPECT_EQ(run.status, kExitDone);
+  EXPECT_TRUE(run.err.starts_with("brisk-gen: warning: The base")) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_EQ(ReadFileBytes(out),
+            Expected(ProjectSettings(), OutputLanguage::kC));
 }
 
 }  // namespace

@@ -66,6 +66,11 @@ class Host {
   static std::string DiagnosticLine(std::string_view text) {
     return "brisk: " + std::string(text) + "\n";
   }
+  // A question box with Yes and No buttons, No the default (Enter on it,
+  // Escape and the close box answer No). True only when the user chose Yes;
+  // false at once on an exit request.
+  virtual bool AskYesNo(const Dialog* owner, std::string_view text,
+                        std::string_view caption, MessageIcon icon) = 0;
   // The open-file chooser. Returns the chosen full path, or nullopt when the
   // user cancelled or the chooser failed.
   virtual std::optional<std::string> ChooseOpenFile(

@@ -40,6 +40,11 @@ class RecordingHost : public Host {
     shown.push_back({owner, std::string(text), std::string(caption), icon});
     if (on_message) on_message();
   }
+  bool AskYesNo(const Dialog*, std::string_view, std::string_view,
+                MessageIcon) override {
+    ADD_FAILURE() << "no question is asked while waiting for a lock";
+    return false;
+  }
   std::optional<std::string> ChooseOpenFile(const Dialog*,
                                             const OpenFileRequest&) override {
     return std::nullopt;

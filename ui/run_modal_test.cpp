@@ -39,6 +39,10 @@ class FakeHost : public Host {
   }
   void ShowMessage(const Dialog*, std::string_view, std::string_view,
                    MessageIcon) override {}
+  bool AskYesNo(const Dialog*, std::string_view, std::string_view,
+                MessageIcon) override {
+    return false;
+  }
   std::optional<std::string> ChooseOpenFile(const Dialog*,
                                             const OpenFileRequest&) override {
     return std::nullopt;

@@ -4,7 +4,8 @@
 # xdotool: the output file chosen with "...", Next through every page, a
 # handler for timer 1, Finish, OK, Exit. Then checks the generated file
 # against brisk-gen's output for the saved settings, and the settings file
-# whole, keys in their order. A second run is ended by SIGTERM while the
+# whole, keys in their order. Then the file is edited, a task added on the
+# Tasks page and Finish pressed again: the edit must still be there. A second run is ended by SIGTERM while the
 # About box is open: it must close everything, save and end with 0. Where
 # openbox is installed, a third run under that window manager checks the
 # placement with window frames: the first page's frame at the top-left of
@@ -156,6 +157,58 @@ if ! diff -u "$expected_settings" <(tr -d '\r' <"$settings"); then
   fail "settings file differs"
 fi
 echo "PASS: typical run by keyboard"
+
+# Generating again keeps the user's edit: code written into the timer
+# handler, then a task added on the Tasks page and Finish pressed again.
+perl -0pi -e 's/(void secondTick\( void \)\r\n\{\r\n)/$1\tPORTB = 1;\r\n/' "$output"
+grep -q $'^\tPORTB = 1;\r$' "$output" || fail "the edit did not go into the file"
+# A copy of the settings, so that the runs below start from the first one's.
+cp -r "$XDG_CONFIG_HOME" "$work/config-again"
+XDG_CONFIG_HOME="$work/config-again" "$brisk" >"$work/brisk.log" 2>&1 &
+brisk_pid=$!
+wait_for "Start Gode Generator"
+keys Tab space                       # "..." opens the chooser
+wait_for "Open"
+type_text "$output"
+keys Return
+wait_for "Start Gode Generator"
+keys Tab Tab space                   # from "...": "Will you use multiple task system"
+keys alt+n
+wait_for "Tasks"
+keys Tab space                       # from the list to "Add..."
+wait_for "Task Name"
+type_text "job1"
+keys Return
+wait_for "Tasks"
+keys alt+n
+wait_for "Interrupts"
+keys Return
+wait_for "Interrupt handlers"
+keys Return
+wait_for "Prescaler"
+keys Return
+wait_for "Timers"
+keys Return
+wait_for "Port configuration"
+keys Return
+wait_for "Finish"
+keys Return                          # Finish merges the edit and the task
+wait_for "Code generator message"
+keys Return
+wait_for "Finish"
+keys Escape
+wait_exit "after the second Finish"
+grep -q $'^\tPORTB = 1;\r$' "$output" || fail "the user's edit was lost"
+grep -q $'^\t\tjob1();\r$' "$output" || fail "the new task is not called"
+grep -q $'^void job1( void )\r$' "$output" || fail "the new task has no routine"
+grep -q $'job1();\r$' "$out_dir/.typical.c.brisk-base" ||
+  fail "the base is not the new skeleton"
+grep -q 'PORTB = 1;' "$out_dir/.typical.c.brisk-base" &&
+  fail "the base holds the user's edit"
+diff -u <(default_settings_with "Path=$out_dir/" "TMR00=secondTick" \
+  "UseTask=1" "TSK00=job1") <(tr -d '\r' <"$work/config-again/velmo.ini") ||
+  fail "settings after the second run differ"
+echo "PASS: generating again keeps the user's edit"
 
 # SIGTERM is Exit: with the About box open over the Start page, both close,
 # the page stores what it shows (pull-ups now on) and the settings are saved.

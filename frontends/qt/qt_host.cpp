@@ -111,6 +111,29 @@ void QtHost::ShowDiagnostic(std::string_view text) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+bool QtHost::AskYesNo(const Dialog* owner, std::string_view text,
+                      std::string_view caption, MessageIcon icon) {
+  if (ExitRequested()) return false;
+  QWidget* owner_window = WindowOf(owner);
+  QMessageBox box(QtMessageIcon(icon), ToQString(caption), ToQString(text),
+                  QMessageBox::Yes | QMessageBox::No, owner_window);
+  box.setTextFormat(Qt::PlainText);
+  box.setFont(font_);
+  // No is the answer that changes nothing: Enter gives it, and so do
+  // Escape and the close box.
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No}) {
+    if (QAbstractButton* button = box.button(b)) button->setIcon(QIcon());
+  }
+  box_ = &box;
+  const int answer = box.exec();
+  box_ = nullptr;
+  box.hide();
+  ReturnFocusTo(owner_window);
+  return answer == QMessageBox::Yes && !ExitRequested();
+}
+
 std::optional<std::string> QtHost::ChooseOpenFile(
     const Dialog* owner, const OpenFileRequest& request) {
   if (ExitRequested()) return std::nullopt;

@@ -42,6 +42,8 @@ class QtHost : public Host {
   void CloseDialog(Dialog& dialog) override;
   void ShowMessage(const Dialog* owner, std::string_view text,
                    std::string_view caption, MessageIcon icon) override;
+  bool AskYesNo(const Dialog* owner, std::string_view text,
+                std::string_view caption, MessageIcon icon) override;
   std::optional<std::string> ChooseOpenFile(
       const Dialog* owner, const OpenFileRequest& request) override;
   // Written to standard error at once: the windows do not cover it.

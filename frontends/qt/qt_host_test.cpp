@@ -268,6 +268,56 @@ TEST_F(QtHostTest, DiagnosticsGoToStandardErrorAtOnceWithTheProgramName) {
   EXPECT_EQ(host_->OpenBox(), nullptr);
 }
 
+TEST_F(QtHostTest, QuestionsDefaultToNoAndOnlyYesSaysYes) {
+  struct Case {
+    const char* what;
+    std::function<void(QMessageBox&)> answer;
+    bool yes;
+  } cases[] = {
+      {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); },
+       false},
+      {"Escape",
+       [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+      {"a click on Yes",
+       [](QMessageBox& box) {
+         QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptProc proc;
+    bool answer = !c.yes;
+    QWidget* page = nullptr;
+    QWidget* parent = nullptr;
+    QString text;
+    proc.on_command = [&](Dialog& d, int id) {
+      if (id != kIdOk) return;
+      Then([&] {
+        auto* box =
+            qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        EXPECT_EQ(box->buttons().size(), 2);
+        parent = box->parentWidget();
+        text = box->text();
+        c.answer(*box);
+      });
+      answer = host_->AskYesNo(&d, "Replace it?", "Code generator message",
+                               MessageIcon::kWarning);
+      d.End(kIdOk);
+    };
+    Then([&] {
+      page = &Top();
+      Press(Qt::Key_Return);
+    });
+    RunModal(*host_, Tmpl(kFinishDialog), proc, nullptr);
+    EXPECT_EQ(answer, c.yes);
+    EXPECT_EQ(parent, page);
+    EXPECT_EQ(text.toStdString(), "Replace it?");
+  }
+}
+
 TEST_F(QtHostTest, FileChooserIsOwnedByThePageAndCancelGivesNothing) {
   const brisk::TempDir dir;
   ScriptProc proc;

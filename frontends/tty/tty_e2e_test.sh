@@ -7,6 +7,8 @@
 #
 #   1. The typical first run: a file name typed, Next through every page,
 #      a handler for timer 1, Finish, OK, Exit.
+#   1b. The file edited, a task added on the Tasks page, Finish again: the
+#      edit is kept and the message says so.
 #   2. SIGTERM while a small dialog is open (on a monochrome vt100): the
 #      terminal is restored and the settings are saved as on Exit.
 #   3. Ctrl+C on the Start page: the same through SIGINT.
@@ -189,6 +191,58 @@ if [[ -n $brisk_gen ]]; then
     fail "the wizard's file differs from brisk-gen's for the saved settings"
 fi
 echo "typical run: ok"
+
+# ---- 1b. Generating again keeps the user's edit ----
+# The user writes code into the timer handler, then adds a task and
+# presses Finish again: the code is still there, beside the new task.
+perl -0pi -e 's/(void blinkLed\( void \)\r\n\{\r\n)/$1\tPORTB = 1;\r\n/' "$output"
+grep -qF $'\tPORTB = 1;\r' "$output" || fail "the edit did not go into the file"
+# On a copy of the settings: the second run below starts from the first's.
+cp -R "$config" "$work/config-regen"
+config="$work/config-regen"
+start "$config" tmux-256color
+page "Start Gode Generator"
+type_text "$output"
+wait_for "$(basename "$output")"
+keys Tab Tab Tab Space
+wait_for "[x] Will you use multiple task system"
+keys M-n
+page "Tasks"
+keys Tab Space
+wait_for " Task Name "
+type_text "job1"
+keys Enter
+wait_gone " Task Name "
+wait_for ">job1"
+keys M-n
+page "Interrupts"
+keys Enter
+page "Interrupt handlers"
+keys Enter
+page "Prescaler"
+keys Enter
+page "Timers"
+keys M-n
+page "Port configuration"
+keys Enter
+page "Finish"
+wait_for "job1"
+keys M-f
+wait_for " Code generator message "
+wait_for "changes to it were kept."
+keys Enter
+wait_gone " Code generator message "
+page "Finish"
+keys Escape
+wait_for "brisk exited with 0"
+grep -qF $'\tPORTB = 1;\r' "$output" || fail "the user's edit was lost"
+grep -qF $'\tjob1();\r' "$output" || fail "the new task is not called"
+grep -qF $'void job1( void )\r' "$output" || fail "the new task has no routine"
+base="$(dirname "$output")/.$(basename "$output").brisk-base"
+cmp -s "$output" "$base" && fail "the base holds the user's edit"
+grep -qF $'\tjob1();\r' "$base" ||
+  fail "the base is not the new skeleton"
+echo "regeneration keeps the edit: ok"
 
 # ---- 2. SIGTERM while the Task Name dialog is open, on a vt100 ----
 config="$work/config-term"

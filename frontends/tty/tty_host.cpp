@@ -6,6 +6,7 @@
 #include "frontends/tty/chooser_window.h"
 #include "frontends/tty/dialog_window.h"
 #include "frontends/tty/message_box.h"
+#include "frontends/tty/question_box.h"
 #include "frontends/tty/text_wrap.h"
 #include "ui/dialog.h"
 #include "ui/exit_signal.h"
@@ -55,6 +56,14 @@ void TtyHost::ShowMessage(const Dialog* owner, std::string_view text,
 
 void TtyHost::ShowDiagnostic(std::string_view text) {
   diagnostics_.emplace_back(text);
+}
+
+bool TtyHost::AskYesNo(const Dialog* owner, std::string_view text,
+                       std::string_view caption, MessageIcon icon) {
+  if (ExitRequested()) return false;
+  QuestionWindow window(owner, text, caption, icon);
+  Run(window);
+  return window.Yes() && !ExitRequested();
 }
 
 std::optional<std::string> TtyHost::ChooseOpenFile(

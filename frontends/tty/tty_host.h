@@ -35,6 +35,8 @@ class TtyHost : public Host {
   void CloseDialog(Dialog& dialog) override;
   void ShowMessage(const Dialog* owner, std::string_view text,
                    std::string_view caption, MessageIcon icon) override;
+  bool AskYesNo(const Dialog* owner, std::string_view text,
+                std::string_view caption, MessageIcon icon) override;
   std::optional<std::string> ChooseOpenFile(
       const Dialog* owner, const OpenFileRequest& request) override;
   // Kept, not written: standard error is the screen that curses draws on.

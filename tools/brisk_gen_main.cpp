@@ -18,6 +18,7 @@
 #include "io/file_identity.h"
 #include "settings/project_settings.h"
 #include "settings/settings_store.h"
+#include "text/result.h"
 #include "tools/report.h"
 
 namespace brisk {
@@ -264,44 +265,51 @@ std::string SettingsPath(const Options& options) {
   return options.settings ? *options.settings : DefaultSettingsPath();
 }
 
-// Loads the settings. Returns "" or the reason why they cannot be read.
-std::string Load(const Options& options, ProjectSettings& settings) {
+// How a step of brisk-gen ended: its exit status, and the error to tell, if
+// any. Only Run's caller prints it, as one line on standard error; what a
+// step answers (--check, --report) it writes to standard output itself.
+using Outcome = Result<BriskGenExit>;
+
+// Loads the settings; kExitUsage when they cannot be read.
+Outcome Load(const Options& options, ProjectSettings& settings) {
   const std::string path = SettingsPath(options);
   if (options.settings) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
       const int error = errno;
-      if (error == ENOENT) return path + ": no such settings file";
-      return path + ": " + std::strerror(error);
+      if (error == ENOENT) {
+        return Outcome::Fail(kExitUsage, path + ": no such settings file");
+      }
+      return Outcome::Fail(kExitUsage, path + ": " + std::strerror(error));
     }
-    if (S_ISDIR(st.st_mode)) return path + ": is a folder, not a settings file";
+    if (S_ISDIR(st.st_mode)) {
+      return Outcome::Fail(kExitUsage,
+                           path + ": is a folder, not a settings file");
+    }
   }
   const Result<LoadStatus> loaded = LoadSettings(settings, path);
-  return loaded.ok() ? "" : loaded.reason;
+  if (!loaded.ok()) return Outcome::Fail(kExitUsage, loaded.reason);
+  return Outcome::Ok();
 }
 
-int Error(std::ostream& err, int status, std::string_view message) {
-  err << kPrefix << message << '\n';
-  return status;
-}
-
-int Check(const ProjectSettings& settings, std::ostream& out,
-          std::ostream& err) {
+// Answers --check on `out`: kExitDone or kExitDifferent; a failure
+// otherwise.
+Outcome Check(const ProjectSettings& settings, std::ostream& out) {
   const FileRegeneration checked =
       RegenerateFile(settings, RegenerateMode::kCheck);
   switch (checked.result.status) {
     case RegenerateFileStatus::kDone:
       out << kPrefix << settings.OutputFile.Str() << " is up to date\n";
-      return kExitDone;
+      return Outcome::Ok();
     case RegenerateFileStatus::kWouldChange:
       out << kPrefix << checked.result.reason << '\n';
-      return kExitDifferent;
+      return Outcome::Fail(kExitDifferent, "");
     case RegenerateFileStatus::kInvalidSettings:
-      return Error(err, kExitInvalid, checked.result.reason);
+      return Outcome::Fail(kExitInvalid, checked.result.reason);
     default:
       break;
   }
-  return Error(err, kExitOutputFailed, checked.result.reason);
+  return Outcome::Fail(kExitOutputFailed, checked.result.reason);
 }
 
 // Why writing to standard output failed, given the errno that the failed
@@ -313,74 +321,74 @@ std::string StandardOutputFailure(int error) {
   return std::strerror(error);
 }
 
-int ToStandardOutput(const ProjectSettings& settings, std::ostream& out,
-                     std::ostream& err) {
+Outcome ToStandardOutput(const ProjectSettings& settings, std::ostream& out) {
   std::string text;
   const Result<GenerateStatus> generated = GenerateText(settings, text);
-  if (!generated.ok()) return Error(err, kExitInvalid, generated.reason);
+  if (!generated.ok()) return Outcome::Fail(kExitInvalid, generated.reason);
   errno = 0;
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
   if (!out) {
-    return Error(
-        err, kExitOutputFailed,
+    return Outcome::Fail(
+        kExitOutputFailed,
         "cannot write to standard output: " + StandardOutputFailure(errno));
   }
-  return kExitDone;
+  return Outcome::Ok();
 }
 
-int ToFile(const ProjectSettings& settings, bool force, std::ostream& err,
-           FileOps& ops) {
+// Writes the file, merging the user's changes unless `force`. A base that
+// could not be kept is a warning on `err`, whatever the outcome.
+Outcome ToFile(const ProjectSettings& settings, bool force, std::ostream& err,
+               FileOps& ops) {
   const FileRegeneration written = RegenerateFile(
       settings, force ? RegenerateMode::kReplace : RegenerateMode::kMerge, ops);
-  const auto done = [&](int status) {
-    if (!written.base_problem.empty()) {
-      err << kPrefix << "warning: " << written.base_problem << '\n';
-    }
-    return status;
-  };
+  if (!written.base_problem.empty()) {
+    err << kPrefix << "warning: " << written.base_problem << '\n';
+  }
   switch (written.result.status) {
     case RegenerateFileStatus::kDone:
     case RegenerateFileStatus::kWouldChange:
-      return done(kExitDone);
+      return Outcome::Ok();
     case RegenerateFileStatus::kConflicts:
-      Error(err, kExitConflicts, written.result.reason);
-      return done(kExitConflicts);
+      return Outcome::Fail(kExitConflicts, written.result.reason);
     case RegenerateFileStatus::kNeedsConsent:
-      return Error(err, kExitNotMerged,
-                   written.result.reason +
-                       " Rerun with --force to replace it with the new "
-                       "skeleton; the current file is then kept as " +
-                       written.orig_path + ".");
+      return Outcome::Fail(kExitNotMerged,
+                           written.result.reason +
+                               " Rerun with --force to replace it with the "
+                               "new skeleton; the current file is then kept "
+                               "as " +
+                               written.orig_path + ".");
     case RegenerateFileStatus::kUnresolvedMarkers:
-      return Error(err, kExitNotMerged, written.result.reason);
+      return Outcome::Fail(kExitNotMerged, written.result.reason);
     case RegenerateFileStatus::kInvalidSettings:
-      return Error(err, kExitInvalid, written.result.reason);
+      return Outcome::Fail(kExitInvalid, written.result.reason);
     case RegenerateFileStatus::kCannotOpen:
     case RegenerateFileStatus::kWriteFailed:
     case RegenerateFileStatus::kTooLarge:
       break;
   }
-  return Error(err, kExitOutputFailed, written.result.reason);
+  return Outcome::Fail(kExitOutputFailed, written.result.reason);
 }
 
 // Prints each warning of the checks as "brisk-gen: warning: ..." or, under
 // --strict, as "brisk-gen: error: ...". Settings that cannot be generated
-// get only their refusal, from generation, as before. True when --strict
-// refuses the warnings: nothing may be written then.
-bool WarnAndRefuse(const ProjectSettings& settings, bool strict,
-                   std::ostream& err) {
+// get only their refusal, from generation, as before. Fails with
+// kExitInvalid when --strict refuses the warnings: nothing may be written
+// then, and each has been told already.
+Outcome WarnAndRefuse(const ProjectSettings& settings, bool strict,
+                      std::ostream& err) {
   const CheckReport report = RunChecks(settings, settings.Language);
-  if (report.HasErrors()) return false;
+  if (report.HasErrors()) return Outcome::Ok();
   for (const Finding& f : report.findings) {
     if (f.severity != Severity::kWarning) continue;
     err << kPrefix << (strict ? "error: " : "warning: ") << f.message << '\n';
   }
-  return strict && report.HasWarnings();
+  if (strict && report.HasWarnings()) return Outcome::Fail(kExitInvalid, "");
+  return Outcome::Ok();
 }
 
-int Report(const ProjectSettings& settings, bool json, bool strict,
-           std::ostream& out, std::ostream& err) {
+Outcome Report(const ProjectSettings& settings, bool json, bool strict,
+               std::ostream& out) {
   CheckReport report = RunChecks(settings, settings.Language);
   if (strict) PromoteWarnings(report);
   if (json) {
@@ -390,43 +398,40 @@ int Report(const ProjectSettings& settings, bool json, bool strict,
   }
   out.flush();
   if (!out) {
-    return Error(err, kExitOutputFailed, "cannot write to standard output");
+    return Outcome::Fail(kExitOutputFailed, "cannot write to standard output");
   }
-  return report.HasErrors() ? kExitInvalid : kExitDone;
+  // The errors are in the report itself.
+  if (report.HasErrors()) return Outcome::Fail(kExitInvalid, "");
+  return Outcome::Ok();
 }
 
-}  // namespace
-
-int BriskGenMain(const std::vector<std::string>& args, std::ostream& out,
-                 std::ostream& err, FileOps& ops) {
+Outcome Run(const std::vector<std::string>& args, std::ostream& out,
+            std::ostream& err, FileOps& ops) {
   Options options;
   const std::string parse_error = Parse(args, options);
   if (options.help && parse_error.empty()) {
     PrintHelp(out);
-    return kExitDone;
+    return Outcome::Ok();
   }
   if (options.version && parse_error.empty()) {
     out << "brisk-gen " << kReleaseVersion << '\n';
-    return kExitDone;
+    return Outcome::Ok();
   }
-  if (!parse_error.empty()) return Error(err, kExitUsage, parse_error);
-  if (const std::string invalid = Validate(options); !invalid.empty()) {
-    return Error(err, kExitUsage, invalid);
+  if (!parse_error.empty()) return Outcome::Fail(kExitUsage, parse_error);
+  if (std::string invalid = Validate(options); !invalid.empty()) {
+    return Outcome::Fail(kExitUsage, std::move(invalid));
   }
 
   ProjectSettings settings;
-  if (const std::string unreadable = Load(options, settings);
-      !unreadable.empty()) {
-    return Error(err, kExitUsage, unreadable);
-  }
+  if (Outcome loaded = Load(options, settings); !loaded.ok()) return loaded;
   // --report has no output file.
   if (options.output && *options.output != "-" &&
       IsSameFile(*options.output, SettingsPath(options))) {
-    return Error(err, kExitUsage,
-                 "--output " + *options.output + " is the settings file " +
-                     SettingsPath(options) +
-                     ": writing it would replace the settings with the "
-                     "generated code; give another output file");
+    return Outcome::Fail(
+        kExitUsage, "--output " + *options.output + " is the settings file " +
+                        SettingsPath(options) +
+                        ": writing it would replace the settings with "
+                        "the generated code; give another output file");
   }
   // Neither is a saved setting: they come from the command line, as the
   // Start page supplies them to the wizard.
@@ -434,14 +439,25 @@ int BriskGenMain(const std::vector<std::string>& args, std::ostream& out,
       *options.language == "asm" ? OutputLanguage::kAsm : OutputLanguage::kC;
 
   if (options.report) {
-    return Report(settings, *options.report == "json", options.strict, out,
-                  err);
+    return Report(settings, *options.report == "json", options.strict, out);
   }
   settings.OutputFile.Assign(*options.output);
-  if (WarnAndRefuse(settings, options.strict, err)) return kExitInvalid;
-  if (*options.output == "-") return ToStandardOutput(settings, out, err);
-  if (options.check) return Check(settings, out, err);
+  if (Outcome refused = WarnAndRefuse(settings, options.strict, err);
+      !refused.ok()) {
+    return refused;
+  }
+  if (*options.output == "-") return ToStandardOutput(settings, out);
+  if (options.check) return Check(settings, out);
   return ToFile(settings, options.force, err, ops);
+}
+
+}  // namespace
+
+int BriskGenMain(const std::vector<std::string>& args, std::ostream& out,
+                 std::ostream& err, FileOps& ops) {
+  const Outcome outcome = Run(args, out, err, ops);
+  if (!outcome.reason.empty()) err << kPrefix << outcome.reason << '\n';
+  return outcome.status;
 }
 
 }  // namespace brisk

@@ -58,16 +58,36 @@ MessageWindow::MessageWindow(const Dialog* owner, std::string_view text,
                              std::string_view caption, MessageIcon icon)
     : owner_(owner), text_(text), caption_(caption), icon_(icon) {}
 
+void DrawMessageBody(Canvas& canvas, const CellRect& frame,
+                     const MessageBoxLayout& layout, std::string_view caption,
+                     MessageIcon icon, bool active) {
+  DrawWindowFrame(canvas, frame, caption, active);
+  const int row = frame.row + 1;
+  const int col = frame.col + 1;
+  const std::string_view word = IconWord(icon);
+  if (!word.empty()) {
+    canvas.Text(row + 1, col + kMargin, word, kStyleEmphasis);
+  }
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    canvas.Text(row + 1 + static_cast<int>(i), col + layout.text_col,
+                layout.lines[i], kStyleWindow);
+  }
+}
+
+CellPoint CentredOverOwner(CellSize screen, const CellRect* owner,
+                           CellSize size) {
+  const CellRect over =
+      owner != nullptr ? *owner : CellRect{0, 0, screen.rows, screen.cols};
+  return CentreOver(over, size);
+}
+
 CellSize MessageWindow::OuterSize(CellSize screen) const {
   return LayoutMessageBox(text_, caption_, icon_, screen.cols).outer;
 }
 
 CellPoint MessageWindow::WantedOrigin(CellSize screen,
                                       const CellRect* owner) const {
-  const CellSize size = OuterSize(screen);
-  const CellRect over =
-      owner != nullptr ? *owner : CellRect{0, 0, screen.rows, screen.cols};
-  return CentreOver(over, size);
+  return CentredOverOwner(screen, owner, OuterSize(screen));
 }
 
 std::optional<CellPoint> MessageWindow::Draw(Canvas& canvas,
@@ -76,17 +96,9 @@ std::optional<CellPoint> MessageWindow::Draw(Canvas& canvas,
                                              bool active) const {
   const MessageBoxLayout layout =
       LayoutMessageBox(text_, caption_, icon_, canvas.Size().cols);
-  DrawWindowFrame(canvas, frame, caption_, active);
+  DrawMessageBody(canvas, frame, layout, caption_, icon_, active);
   const int row = frame.row + 1;
   const int col = frame.col + 1;
-  const std::string_view word = IconWord(icon_);
-  if (!word.empty()) {
-    canvas.Text(row + 1, col + kMargin, word, kStyleEmphasis);
-  }
-  for (size_t i = 0; i < layout.lines.size(); ++i) {
-    canvas.Text(row + 1 + static_cast<int>(i), col + layout.text_col,
-                layout.lines[i], kStyleWindow);
-  }
   const int client_cols = frame.cols - 2;
   DrawButton(canvas, row + layout.button_row,
              col + (client_cols - kButtonCols) / 2, kButtonCols, kButtonCols,

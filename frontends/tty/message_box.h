@@ -29,6 +29,18 @@ MessageBoxLayout LayoutMessageBox(std::string_view text,
                                   std::string_view caption, MessageIcon icon,
                                   int screen_cols);
 
+// Draws the frame with `caption`, the icon word and the lines of a box laid
+// out as `layout` in `frame`; the caller draws its buttons on
+// layout.button_row.
+void DrawMessageBody(Canvas& canvas, const CellRect& frame,
+                     const MessageBoxLayout& layout, std::string_view caption,
+                     MessageIcon icon, bool active);
+
+// Where a box of `size` goes: centred over its owner's window, or over the
+// screen when it has none.
+CellPoint CentredOverOwner(CellSize screen, const CellRect* owner,
+                           CellSize size);
+
 // A message box with an OK button, centred over its owner's window (or the
 // screen). Enter, Space, Escape and Alt+O close it.
 class MessageWindow : public TtyWindow {

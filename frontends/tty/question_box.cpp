@@ -31,9 +31,7 @@ CellSize QuestionWindow::OuterSize(CellSize screen) const {
 
 CellPoint QuestionWindow::WantedOrigin(CellSize screen,
                                        const CellRect* owner) const {
-  const CellRect over =
-      owner != nullptr ? *owner : CellRect{0, 0, screen.rows, screen.cols};
-  return CentreOver(over, OuterSize(screen));
+  return CentredOverOwner(screen, owner, OuterSize(screen));
 }
 
 std::optional<CellPoint> QuestionWindow::Draw(Canvas& canvas,
@@ -42,17 +40,9 @@ std::optional<CellPoint> QuestionWindow::Draw(Canvas& canvas,
                                               bool active) const {
   const MessageBoxLayout layout =
       LayoutMessageBox(text_, caption_, icon_, canvas.Size().cols);
-  DrawWindowFrame(canvas, frame, caption_, active);
+  DrawMessageBody(canvas, frame, layout, caption_, icon_, active);
   const int row = frame.row + 1;
   const int col = frame.col + 1;
-  const std::string_view word = IconWord(icon_);
-  if (!word.empty()) {
-    canvas.Text(row + 1, col + kMargin, word, kStyleEmphasis);
-  }
-  for (size_t i = 0; i < layout.lines.size(); ++i) {
-    canvas.Text(row + 1 + static_cast<int>(i), col + layout.text_col,
-                layout.lines[i], kStyleWindow);
-  }
   const int client_cols = frame.cols - 2;
   const int first = col + (client_cols - (2 * kButtonCols + kButtonGap)) / 2;
   // The focused button is the one Enter presses, and is drawn as the

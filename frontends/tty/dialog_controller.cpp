@@ -70,6 +70,46 @@ int NextRowStartingWith(const std::vector<ListEntry>& rows, int from,
   return -1;
 }
 
+// The row that a list's navigation key moves to from `current` (-1: none)
+// among `rows`, of which `page` are in view; nullopt for a key that moves
+// nothing. The arrows count only where `arrows`; a letter goes to the next
+// row that starts with it.
+std::optional<int> ListRowFor(const Key& key, int current,
+                              const std::vector<ListEntry>& rows, int page,
+                              bool arrows) {
+  const int count = static_cast<int>(rows.size());
+  if (count == 0) return std::nullopt;
+  const auto step = [&](int delta) {
+    return std::clamp(current < 0 ? 0 : current + delta, 0, count - 1);
+  };
+  switch (key.code) {
+    case Key::kUp:
+    case Key::kLeft:
+      if (!arrows) return std::nullopt;
+      return step(-1);
+    case Key::kDown:
+    case Key::kRight:
+      if (!arrows) return std::nullopt;
+      return step(+1);
+    case Key::kPageUp:
+      return step(-page);
+    case Key::kPageDown:
+      return step(+page);
+    case Key::kHome:
+      return 0;
+    case Key::kEnd:
+      return count - 1;
+    case Key::kChar:
+      if (const int found = NextRowStartingWith(rows, current, key.ch);
+          found >= 0) {
+        return found;
+      }
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 DialogController::DialogController(Dialog& dialog)
@@ -199,32 +239,10 @@ void DialogController::HandleKey(const Key& key) {
 
 void DialogController::DropListKey(const Key& key) {
   const int dropped = dialog_->DroppedList();
-  const std::vector<ListEntry>& rows = dialog_->Control(dropped).entries;
-  const int count = static_cast<int>(rows.size());
-  const int highlight = dialog_->DropHighlight();
-  const int page = DropRows();
-  int row = highlight;
-  switch (key.code) {
-    case Key::kPageUp:
-      row = highlight < 0 ? 0 : highlight - page;
-      break;
-    case Key::kPageDown:
-      row = highlight < 0 ? 0 : highlight + page;
-      break;
-    case Key::kHome:
-      row = 0;
-      break;
-    case Key::kEnd:
-      row = count - 1;
-      break;
-    case Key::kChar:
-      row = NextRowStartingWith(rows, highlight, key.ch);
-      if (row < 0) return;
-      break;
-    default:
-      return;
-  }
-  dialog_->UserHighlight(std::clamp(row, 0, count - 1));
+  const std::optional<int> row =
+      ListRowFor(key, dialog_->DropHighlight(),
+                 dialog_->Control(dropped).entries, DropRows(), false);
+  if (row) dialog_->UserHighlight(*row);
 }
 
 void DialogController::ControlKey(const Key& key) {
@@ -293,43 +311,9 @@ void DialogController::SummaryKey(const Key& key) {
 void DialogController::ListKey(const Key& key) {
   const int focus = dialog_->Focus();
   const ControlState& c = dialog_->Control(focus);
-  const int count = static_cast<int>(c.entries.size());
-  if (count == 0) return;
-  const int selection = c.selection;
-  const int rows = ContentRows(focus);
-  int row = selection;
-  switch (key.code) {
-    case Key::kUp:
-    case Key::kLeft:
-      row = selection < 0 ? 0 : selection - 1;
-      break;
-    case Key::kDown:
-    case Key::kRight:
-      row = selection < 0 ? 0 : selection + 1;
-      break;
-    case Key::kPageUp:
-      row = selection < 0 ? 0 : selection - rows;
-      break;
-    case Key::kPageDown:
-      row = selection < 0 ? 0 : selection + rows;
-      break;
-    case Key::kHome:
-      row = 0;
-      break;
-    case Key::kEnd:
-      row = count - 1;
-      break;
-    case Key::kChar: {
-      // A letter goes to the next row that starts with it.
-      const int found = NextRowStartingWith(c.entries, selection, key.ch);
-      if (found >= 0) row = found;
-      break;
-    }
-    default:
-      return;
-  }
-  row = std::clamp(row, 0, count - 1);
-  if (row != selection) dialog_->UserSelect(focus, row);
+  const std::optional<int> row =
+      ListRowFor(key, c.selection, c.entries, ContentRows(focus), true);
+  if (row && *row != c.selection) dialog_->UserSelect(focus, *row);
 }
 
 void DialogController::ComboKey(const Key& key) {

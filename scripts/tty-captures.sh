@@ -21,49 +21,17 @@ docs="$root/docs"
 command -v tmux >/dev/null || { echo "needs tmux" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/brisk-captures.XXXXXX")
-export TMUX_TMPDIR="$work"
-# Each run of the wizard gets a tmux server of its own.
-socket_base="brisk-captures-$$"
-runs=0
-socket="$socket_base-0"
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  local n
-  for ((n = 0; n <= runs; n++)); do
-    tmux -L "$socket_base-$n" kill-server >/dev/null 2>&1 || true
-  done
-  # A wizard closed by the hang-up may still be saving into the folder.
-  for ((n = 0; n < 50; n++)); do
-    rm -rf "$work" 2>/dev/null && break
-    sleep 0.1
-  done
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  tmux_ capture-pane -p -t shot >&2 || true
-  exit 1
-}
+session=shot
+source "$root/testing/tmux_session.sh"
 
 # start TERM: the wizard in a fresh window, its settings in a fresh folder
 # (the one before may still be saving into its own).
 start() {
-  tmux_ kill-server >/dev/null 2>&1 || true
-  runs=$((runs + 1))
-  socket="$socket_base-$runs"
+  next_server
   tmux_ new-session -d -s shot -x 80 -y 24 \
     "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 \
        XDG_CONFIG_HOME='$work/config-$runs' TERM='$1' '$brisk'; sleep 600"
 }
-# page CAPTION: waits until that page is the one at the top of the screen.
-page() {
-  local deadline=$((SECONDS + 15))
-  until tmux_ capture-pane -p -t shot -S 0 -E 0 | grep -qF -- " $1 "; do
-    ((SECONDS < deadline)) || fail "the page \"$1\" did not open"
-    sleep 0.1
-  done
-}
-keys() { tmux_ send-keys -t shot "$@"; }
 # capture FILE: the screen, trailing blanks dropped.
 capture() {
   sleep 0.3
@@ -82,7 +50,7 @@ page "Prescaler"
 keys Enter
 page "Timers"
 keys Tab Tab
-tmux_ send-keys -t shot -l "blinkLed"
+type_text "blinkLed"
 capture tty-capture.txt
 
 start linux

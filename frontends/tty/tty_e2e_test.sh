@@ -34,42 +34,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../testing/default_settings.sh"
 
 work=$(mktemp -d)
 # The tmux sockets live in the temporary folder and go with it.
-export TMUX_TMPDIR="$work"
-# Each run of the wizard gets a tmux server of its own.
-socket_base="brisk-e2e-$$-$RANDOM"
-runs=0
-socket="$socket_base-0"
+session=e2e
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/tmux_session.sh"
 lang=C
 if locale -a 2>/dev/null | grep -qix 'c.utf-\?8'; then lang=C.UTF-8; fi
-
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  local n
-  for ((n = 0; n <= runs; n++)); do
-    tmux -L "$socket_base-$n" kill-server >/dev/null 2>&1 || true
-  done
-  # A wizard closed by the hang-up may still be saving into the folder.
-  for ((n = 0; n < 50; n++)); do
-    rm -rf "$work" 2>/dev/null && break
-    sleep 0.1
-  done
-}
-trap cleanup EXIT
-
-screen() { tmux_ capture-pane -p -t e2e; }
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- the screen:" >&2
-  screen >&2 || true
-  exit 1
-}
 
 # start CONFIG_HOME TERM: runs the wizard in a fresh 80 x 24 window; the
 # shell then prints its exit status and the terminal's modes.
 start() {
-  tmux_ kill-server >/dev/null 2>&1 || true
-  runs=$((runs + 1))
-  socket="$socket_base-$runs"
+  next_server
   # The shell outlives a Ctrl+C meant for the wizard.
   tmux_ new-session -d -s e2e -x 80 -y 24 \
     "trap : INT; cd '$work' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
@@ -79,37 +52,6 @@ start() {
      sleep 600"
 }
 
-# wait_for TEXT [SECONDS]: polls the screen until TEXT shows.
-wait_for() {
-  local deadline=$((SECONDS + ${2:-15}))
-  until screen | grep -qF -- "$1"; do
-    ((SECONDS < deadline)) || fail "\"$1\" did not show"
-    sleep 0.1
-  done
-}
-
-# wait_gone TEXT: polls the screen until TEXT no longer shows.
-wait_gone() {
-  local deadline=$((SECONDS + 15))
-  while screen | grep -qF -- "$1"; do
-    ((SECONDS < deadline)) || fail "\"$1\" did not go away"
-    sleep 0.1
-  done
-}
-
-# page CAPTION: waits until the window at the top of the screen is the
-# page of that caption (its title is in the frame's top line).
-page() {
-  local deadline=$((SECONDS + 15))
-  until tmux_ capture-pane -p -t e2e -S 0 -E 0 | grep -qF -- " $1 "; do
-    ((SECONDS < deadline)) || fail "the page \"$1\" did not open"
-    screen | grep -qF "brisk exited with" && fail "the wizard ended early"
-    sleep 0.1
-  done
-}
-
-keys() { tmux_ send-keys -t e2e "$@"; }
-type_text() { tmux_ send-keys -t e2e -l -- "$1"; }
 
 # The process id of the wizard: the child of the window's shell that is
 # named brisk (read from /proc, so that no extra tools are needed).

@@ -54,17 +54,33 @@ MessageBoxLayout LayoutMessageBox(std::string_view text,
   return layout;
 }
 
-MessageWindow::MessageWindow(const Dialog* owner, std::string_view text,
-                             std::string_view caption, MessageIcon icon)
+BoxWindow::BoxWindow(const Dialog* owner, std::string_view text,
+                     std::string_view caption, MessageIcon icon)
     : owner_(owner), text_(text), caption_(caption), icon_(icon) {}
 
-void DrawMessageBody(Canvas& canvas, const CellRect& frame,
-                     const MessageBoxLayout& layout, std::string_view caption,
-                     MessageIcon icon, bool active) {
-  DrawWindowFrame(canvas, frame, caption, active);
+MessageBoxLayout BoxWindow::Layout(int screen_cols) const {
+  return LayoutMessageBox(text_, caption_, icon_, screen_cols);
+}
+
+CellSize BoxWindow::OuterSize(CellSize screen) const {
+  const CellSize outer = Layout(screen.cols).outer;
+  return CellSize{outer.rows, std::max(outer.cols, ButtonsCols() + 2)};
+}
+
+CellPoint BoxWindow::WantedOrigin(CellSize screen,
+                                  const CellRect* owner) const {
+  const CellRect over =
+      owner != nullptr ? *owner : CellRect{0, 0, screen.rows, screen.cols};
+  return CentreOver(over, OuterSize(screen));
+}
+
+std::optional<CellPoint> BoxWindow::Draw(Canvas& canvas, const CellRect& frame,
+                                         const Look& look, bool active) const {
+  const MessageBoxLayout layout = Layout(canvas.Size().cols);
+  DrawWindowFrame(canvas, frame, caption_, active);
   const int row = frame.row + 1;
   const int col = frame.col + 1;
-  const std::string_view word = IconWord(icon);
+  const std::string_view word = IconWord(icon_);
   if (!word.empty()) {
     canvas.Text(row + 1, col + kMargin, word, kStyleEmphasis);
   }
@@ -72,38 +88,17 @@ void DrawMessageBody(Canvas& canvas, const CellRect& frame,
     canvas.Text(row + 1 + static_cast<int>(i), col + layout.text_col,
                 layout.lines[i], kStyleWindow);
   }
-}
-
-CellPoint CentredOverOwner(CellSize screen, const CellRect* owner,
-                           CellSize size) {
-  const CellRect over =
-      owner != nullptr ? *owner : CellRect{0, 0, screen.rows, screen.cols};
-  return CentreOver(over, size);
-}
-
-CellSize MessageWindow::OuterSize(CellSize screen) const {
-  return LayoutMessageBox(text_, caption_, icon_, screen.cols).outer;
-}
-
-CellPoint MessageWindow::WantedOrigin(CellSize screen,
-                                      const CellRect* owner) const {
-  return CentredOverOwner(screen, owner, OuterSize(screen));
-}
-
-std::optional<CellPoint> MessageWindow::Draw(Canvas& canvas,
-                                             const CellRect& frame,
-                                             const Look& look,
-                                             bool active) const {
-  const MessageBoxLayout layout =
-      LayoutMessageBox(text_, caption_, icon_, canvas.Size().cols);
-  DrawMessageBody(canvas, frame, layout, caption_, icon_, active);
-  const int row = frame.row + 1;
-  const int col = frame.col + 1;
-  const int client_cols = frame.cols - 2;
-  DrawButton(canvas, row + layout.button_row,
-             col + (client_cols - kButtonCols) / 2, kButtonCols, kButtonCols,
-             "OK", true, active, true, look);
+  DrawButtons(canvas, row + layout.button_row, col, frame.cols - 2, look,
+              active);
   return std::nullopt;
+}
+
+int MessageWindow::ButtonsCols() const { return kButtonCols + 2 * kMargin; }
+
+void MessageWindow::DrawButtons(Canvas& canvas, int row, int left, int cols,
+                                const Look& look, bool active) const {
+  DrawButton(canvas, row, left + (cols - kButtonCols) / 2, kButtonCols,
+             kButtonCols, "OK", true, active, true, look);
 }
 
 void MessageWindow::HandleKey(const Key& key) {

@@ -29,40 +29,55 @@ MessageBoxLayout LayoutMessageBox(std::string_view text,
                                   std::string_view caption, MessageIcon icon,
                                   int screen_cols);
 
-// Draws the frame with `caption`, the icon word and the lines of a box laid
-// out as `layout` in `frame`; the caller draws its buttons on
-// layout.button_row.
-void DrawMessageBody(Canvas& canvas, const CellRect& frame,
-                     const MessageBoxLayout& layout, std::string_view caption,
-                     MessageIcon icon, bool active);
-
-// Where a box of `size` goes: centred over its owner's window, or over the
-// screen when it has none.
-CellPoint CentredOverOwner(CellSize screen, const CellRect* owner,
-                           CellSize size);
-
-// A message box with an OK button, centred over its owner's window (or the
-// screen). Enter, Space, Escape and Alt+O close it.
-class MessageWindow : public TtyWindow {
+// A box laid out as a message box (LayoutMessageBox) and centred over its
+// owner's window (or the screen): the frame with its caption, the icon word
+// and the text. What differs between boxes, their buttons and keys, is the
+// subclass's.
+class BoxWindow : public TtyWindow {
  public:
-  MessageWindow(const Dialog* owner, std::string_view text,
-                std::string_view caption, MessageIcon icon);
+  BoxWindow(const Dialog* owner, std::string_view text,
+            std::string_view caption, MessageIcon icon);
 
   CellSize OuterSize(CellSize screen) const override;
   CellPoint WantedOrigin(CellSize screen, const CellRect* owner) const override;
   const Dialog* OwnerDialog() const override { return owner_; }
   std::optional<CellPoint> Draw(Canvas& canvas, const CellRect& frame,
                                 const Look& look, bool active) const override;
+
+ protected:
+  // The client columns that the buttons need, margins included; the box is
+  // at least that wide.
+  virtual int ButtonsCols() const = 0;
+  // Draws the buttons on screen row `row`, in the client area that starts
+  // at column `left` and is `cols` wide.
+  virtual void DrawButtons(Canvas& canvas, int row, int left, int cols,
+                           const Look& look, bool active) const = 0;
+
+ private:
+  MessageBoxLayout Layout(int screen_cols) const;
+
+  const Dialog* owner_;
+  std::string text_;
+  std::string caption_;
+  MessageIcon icon_;
+};
+
+// A message box with an OK button. Enter, Space, Escape and Alt+O close it.
+class MessageWindow : public BoxWindow {
+ public:
+  using BoxWindow::BoxWindow;
+
   void HandleKey(const Key& key) override;
   bool Done() const override { return done_; }
   void OnExitRequest() override { done_ = true; }
   std::string HelpText() const override;
 
+ protected:
+  int ButtonsCols() const override;
+  void DrawButtons(Canvas& canvas, int row, int left, int cols,
+                   const Look& look, bool active) const override;
+
  private:
-  const Dialog* owner_;
-  std::string text_;
-  std::string caption_;
-  MessageIcon icon_;
   bool done_ = false;
 };
 

@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/tty/tty_window.h"
-#include "ui/host.h"
+#include "frontends/tty/message_box.h"
 
 namespace brisk {
 
@@ -16,16 +15,10 @@ namespace brisk {
 // arrows move the focus between them; Enter and Space press the focused one;
 // Alt+Y (or y) answers Yes and Alt+N (or n) No; Escape and an exit request
 // answer No.
-class QuestionWindow : public TtyWindow {
+class QuestionWindow : public BoxWindow {
  public:
-  QuestionWindow(const Dialog* owner, std::string_view text,
-                 std::string_view caption, MessageIcon icon);
+  using BoxWindow::BoxWindow;
 
-  CellSize OuterSize(CellSize screen) const override;
-  CellPoint WantedOrigin(CellSize screen, const CellRect* owner) const override;
-  const Dialog* OwnerDialog() const override { return owner_; }
-  std::optional<CellPoint> Draw(Canvas& canvas, const CellRect& frame,
-                                const Look& look, bool active) const override;
   void HandleKey(const Key& key) override;
   bool Done() const override { return answer_.has_value(); }
   void OnExitRequest() override { answer_ = false; }
@@ -36,11 +29,12 @@ class QuestionWindow : public TtyWindow {
   // Whether Yes has the focus now.
   bool YesFocused() const { return yes_focused_; }
 
+ protected:
+  int ButtonsCols() const override;
+  void DrawButtons(Canvas& canvas, int row, int left, int cols,
+                   const Look& look, bool active) const override;
+
  private:
-  const Dialog* owner_;
-  std::string text_;
-  std::string caption_;
-  MessageIcon icon_;
   bool yes_focused_ = false;
   std::optional<bool> answer_;
 };

@@ -9,7 +9,7 @@
 
 #include "bench/largest_settings.h"
 #include "checks/checks.h"
-#include "codegen/generate_file.h"
+#include "codegen/generate_text.h"
 #include "codegen/refusals.h"
 
 namespace brisk {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bench/largest_settings.h"
-#include "codegen/generate_file.h"
 #include "io/file_ops.h"
+#include "regen/generate_file.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "bench/largest_settings.h"
-#include "codegen/generate_file.h"
-#include "codegen/regenerate.h"
-#include "codegen/regenerate_file.h"
+#include "codegen/generate_text.h"
 #include "io/file_ops.h"
+#include "regen/regenerate.h"
+#include "regen/regenerate_file.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {

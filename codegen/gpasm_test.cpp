@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "codegen/generate_file.h"
+#include "codegen/generate_text.h"
 #include "codegen/name_rules.h"
 #include "testing/temp_dir.h"
 

@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "codegen/generate_file.h"
+#include "codegen/generate_text.h"
 #include "testing/temp_dir.h"
 
 #ifndef BRISK_GPASM

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "codegen/generate_file.h"
-#include "codegen/regenerate.h"
-#include "codegen/regeneration_scenario.h"
+#include "codegen/generate_text.h"
+#include "regen/regenerate.h"
+#include "testing/regeneration_scenario.h"
 
 namespace {
 

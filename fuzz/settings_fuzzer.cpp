@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "checks/checks.h"
-#include "codegen/generate_file.h"
+#include "codegen/generate_text.h"
 #include "io/file_access.h"
 #include "settings/project_settings.h"
 #include "settings/settings_store.h"

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "codegen/regenerate_file.h"
 #include "codegen/timer_math.h"
 #include "io/file_identity.h"
 #include "pages/finish_checks.h"
 #include "pages/page_contract.h"
+#include "regen/regenerate_file.h"
 #include "resources/resource_ids.h"
 #include "ui/dialog.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "codegen/generate_file.h"
+#include "codegen/generate_text.h"
 #include "pages/page_test_support.h"
 #include "testing/failing_file_ops.h"
 #include "testing/temp_dir.h"

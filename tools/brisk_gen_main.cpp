@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "checks/checks.h"
-#include "codegen/generate_file.h"
-#include "codegen/regenerate_file.h"
+#include "codegen/generate_text.h"
 #include "dist/brisk_version.h"
 #include "io/file_access.h"
 #include "io/file_identity.h"
+#include "regen/regenerate_file.h"
 #include "settings/project_settings.h"
 #include "settings/settings_store.h"
 #include "text/result.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "checks/checks.h"
-#include "codegen/generate_file.h"
+#include "codegen/generate_text.h"
 #include "dist/brisk_version.h"
 #include "settings/settings_store.h"
 #include "testing/failing_file_ops.h"

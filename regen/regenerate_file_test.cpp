@@ -1,4 +1,4 @@
-#include "codegen/regenerate_file.h"
+#include "regen/regenerate_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,18 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "codegen/regeneration_scenario.h"
 #include "testing/failing_file_ops.h"
+#include "testing/generation_cases.h"
+#include "testing/regeneration_scenario.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {
 namespace {
 
 using Status = RegenerateFileStatus;
-
-bool Holds(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // Two tasks and a timer handler: routines to fill, reorder and remove.
 ProjectSettings Start(OutputLanguage language) {

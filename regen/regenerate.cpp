@@ -1,10 +1,10 @@
-#include "codegen/regenerate.h"
+#include "regen/regenerate.h"
 
 #include <array>
 #include <string>
 
-#include "codegen/routine_tags.h"
-#include "codegen/three_way_merge.h"
+#include "regen/routine_tags.h"
+#include "regen/three_way_merge.h"
 
 namespace brisk {
 namespace {

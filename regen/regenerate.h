@@ -1,5 +1,5 @@
-#ifndef BRISK_CODEGEN_REGENERATE_H_
-#define BRISK_CODEGEN_REGENERATE_H_
+#ifndef BRISK_REGEN_REGENERATE_H_
+#define BRISK_REGEN_REGENERATE_H_
 
 #include <optional>
 #include <string>
@@ -85,4 +85,4 @@ std::string LineNumbersText(const std::vector<int>& lines, size_t shown = 8);
 
 }  // namespace brisk
 
-#endif  // BRISK_CODEGEN_REGENERATE_H_
+#endif  // BRISK_REGEN_REGENERATE_H_

@@ -1,4 +1,4 @@
-#include "codegen/regenerate.h"
+#include "regen/regenerate.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "codegen/expected_lines.h"
-#include "codegen/generate_file.h"
-#include "codegen/regeneration_scenario.h"
+#include "codegen/generate_text.h"
+#include "testing/regeneration_scenario.h"
 
 namespace brisk {
 namespace {

@@ -1,11 +1,11 @@
-#ifndef BRISK_CODEGEN_REGENERATE_FILE_H_
-#define BRISK_CODEGEN_REGENERATE_FILE_H_
+#ifndef BRISK_REGEN_REGENERATE_FILE_H_
+#define BRISK_REGEN_REGENERATE_FILE_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "codegen/generate_file.h"
+#include "codegen/generate_text.h"
 #include "io/file_ops.h"
 #include "settings/project_settings.h"
 #include "text/result.h"
@@ -80,7 +80,7 @@ RegenerationPaths RegenerationPathsOf(const std::string& output);
 // - a new file, or one that holds exactly the new skeleton or its base, is
 //   replaced by the skeleton;
 // - otherwise the user's changes are merged with the generator's (Regenerate,
-//   codegen/regenerate.h) from the base kept at the last write; with
+//   regen/regenerate.h) from the base kept at the last write; with
 //   conflicts the previous file is first kept whole as NAME.orig;
 // - with no usable base, or with markers left from an earlier merge,
 //   nothing is written (kNeedsConsent, kUnresolvedMarkers) unless `mode` is
@@ -109,4 +109,4 @@ GenerateStatus GenerateStatusOf(RegenerateFileStatus status);
 
 }  // namespace brisk
 
-#endif  // BRISK_CODEGEN_REGENERATE_FILE_H_
+#endif  // BRISK_REGEN_REGENERATE_FILE_H_

@@ -1,5 +1,5 @@
-#ifndef BRISK_CODEGEN_THREE_WAY_MERGE_H_
-#define BRISK_CODEGEN_THREE_WAY_MERGE_H_
+#ifndef BRISK_REGEN_THREE_WAY_MERGE_H_
+#define BRISK_REGEN_THREE_WAY_MERGE_H_
 
 #include <string>
 #include <string_view>
@@ -34,4 +34,4 @@ MergedText MergeThreeWay(std::string_view base, std::string_view yours,
 
 }  // namespace brisk
 
-#endif  // BRISK_CODEGEN_THREE_WAY_MERGE_H_
+#endif  // BRISK_REGEN_THREE_WAY_MERGE_H_

@@ -1,10 +1,9 @@
-#include "codegen/generate_file.h"
+#include "codegen/generate_text.h"
 
 #include "codegen/asm_target.h"
 #include "codegen/c_target.h"
 #include "codegen/code_gen_target.h"
 #include "codegen/refusals.h"
-#include "codegen/regenerate_file.h"
 #include "codegen/stubs.h"
 #include "codegen/timer_math.h"
 
@@ -218,12 +217,6 @@ Result<GenerateStatus> GenerateText(const ProjectSettings& settings,
                                    : static_cast<CodeGenTarget&>(c_target);
   FileWriter(settings, target, asm_file, out).Write();
   return {};
-}
-
-Result<GenerateStatus> GenerateFile(const ProjectSettings& settings,
-                                    FileOps& ops) {
-  FileRegeneration done = RegenerateFile(settings, RegenerateMode::kMerge, ops);
-  return {GenerateStatusOf(done.result.status), std::move(done.result.reason)};
 }
 
 }  // namespace brisk

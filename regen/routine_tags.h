@@ -1,5 +1,5 @@
-#ifndef BRISK_CODEGEN_ROUTINE_TAGS_H_
-#define BRISK_CODEGEN_ROUTINE_TAGS_H_
+#ifndef BRISK_REGEN_ROUTINE_TAGS_H_
+#define BRISK_REGEN_ROUTINE_TAGS_H_
 
 #include <initializer_list>
 #include <string>
@@ -47,4 +47,4 @@ std::string Untag(std::string_view tagged);
 
 }  // namespace brisk
 
-#endif  // BRISK_CODEGEN_ROUTINE_TAGS_H_
+#endif  // BRISK_REGEN_ROUTINE_TAGS_H_

@@ -1,9 +1,8 @@
-#ifndef BRISK_CODEGEN_GENERATE_FILE_H_
-#define BRISK_CODEGEN_GENERATE_FILE_H_
+#ifndef BRISK_CODEGEN_GENERATE_TEXT_H_
+#define BRISK_CODEGEN_GENERATE_TEXT_H_
 
 #include <string>
 
-#include "io/file_ops.h"
 #include "settings/project_settings.h"
 #include "text/result.h"
 
@@ -27,13 +26,6 @@ enum class GenerateStatus : int {
 Result<GenerateStatus> GenerateText(const ProjectSettings& settings,
                                     std::string& out);
 
-// Generates the source file and writes it to settings.OutputFile, merging
-// the changes the user made to it (RegenerateFile, codegen/regenerate_file.h,
-// in its kMerge mode). kWritten also after a merge with conflicts, whose
-// reason then says where they are.
-Result<GenerateStatus> GenerateFile(const ProjectSettings& settings,
-                                    FileOps& ops = RealFileOps());
-
 }  // namespace brisk
 
-#endif  // BRISK_CODEGEN_GENERATE_FILE_H_
+#endif  // BRISK_CODEGEN_GENERATE_TEXT_H_

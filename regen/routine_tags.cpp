@@ -1,4 +1,4 @@
-#include "codegen/routine_tags.h"
+#include "regen/routine_tags.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#ifndef BRISK_CODEGEN_REGENERATION_SCENARIO_H_
-#define BRISK_CODEGEN_REGENERATION_SCENARIO_H_
+#ifndef BRISK_TESTING_REGENERATION_SCENARIO_H_
+#define BRISK_TESTING_REGENERATION_SCENARIO_H_
 
 // Test support shared by the property test and the fuzzer of regeneration:
 // a generated file edited at random, the settings changed at random, and
@@ -70,4 +70,4 @@ std::string Shown(std::string_view text);
 
 }  // namespace brisk
 
-#endif  // BRISK_CODEGEN_REGENERATION_SCENARIO_H_
+#endif  // BRISK_TESTING_REGENERATION_SCENARIO_H_

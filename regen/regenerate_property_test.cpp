@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "codegen/regenerate.h"
-#include "codegen/regeneration_scenario.h"
+#include "regen/regenerate.h"
+#include "testing/regeneration_scenario.h"
 
 namespace brisk {
 namespace {

@@ -1,11 +1,11 @@
-#include "codegen/regeneration_scenario.h"
+#include "testing/regeneration_scenario.h"
 
 #include <algorithm>
 #include <array>
 #include <set>
 
-#include "codegen/generate_file.h"
-#include "codegen/regenerate.h"
+#include "codegen/generate_text.h"
+#include "regen/regenerate.h"
 
 namespace brisk {
 namespace {

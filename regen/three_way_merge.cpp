@@ -1,4 +1,4 @@
-#include "codegen/three_way_merge.h"
+#include "regen/three_way_merge.h"
 
 #include <git2.h>
 

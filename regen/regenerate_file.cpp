@@ -1,11 +1,11 @@
-#include "codegen/regenerate_file.h"
+#include "regen/regenerate_file.h"
 
 #include <optional>
 #include <utility>
 
-#include "codegen/regenerate.h"
 #include "io/file_access.h"
 #include "io/file_identity.h"
+#include "regen/regenerate.h"
 
 namespace brisk {
 namespace {

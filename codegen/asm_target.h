@@ -49,7 +49,8 @@ class ASM_CodeGenTarget final : public CodeGenTarget {
 
 // `value` in lower-case hexadecimal after "0x", at least `min_digits`
 // digits. A negative value is written as its 32-bit two's complement
-// (-1 gives 0xffffffff), as the original 32-bit "%lx" printed it.
+// (-1 gives 0xffffffff), as a 32-bit "%lx" prints it: a value is widened
+// to 32 bits before it is written.
 std::string Hex(int16_t value, int min_digits);
 
 }  // namespace brisk

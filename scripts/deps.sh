@@ -4,20 +4,45 @@
 # Uses sudo when not run as root.
 set -euo pipefail
 
-build_pkgs=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libgit2-dev
-            libbenchmark-dev qt6-base-dev libncurses-dev libxcb1-dev libfontconfig-dev
-            fonts-liberation2 librsvg2-bin
-            nlohmann-json3-dev)
-test_pkgs=(gputils gpsim xvfb xauth xdotool x11-utils tmux clang-14
-           libclang-rt-14-dev time openbox man-db desktop-file-utils appstream
-           bash-completion)
+cd "$(dirname "$0")/.."
+
+# control_build_depends [--with-nocheck]: the package names of debian/control's
+# Build-Depends, without versions or architecture lists, the first of each
+# set of alternatives; those marked <!nocheck> (needed by the tests alone)
+# only with --with-nocheck. debhelper-compat, which only the package build
+# uses, is left to --package.
+control_build_depends() {
+  local with_nocheck=${1:-} entry name
+  sed -n '/^Build-Depends:/,/^[A-Za-z-]*:/p' debian/control |
+    sed -e '1s/^Build-Depends://' -e '/^[A-Za-z-]*:/d' | tr ',' '\n' |
+    while read -r entry; do
+      [[ -n "$entry" ]] || continue
+      if [[ "$entry" == *"<!nocheck>"* && -z "$with_nocheck" ]]; then
+        continue
+      fi
+      name=${entry%%|*}
+      name=${name%%[ (<[]*}
+      [[ "$name" == debhelper-compat ]] || echo "$name"
+    done
+}
+
+# What a developer's machine needs beyond the package build: the compiler
+# and make (build-essential, which Build-Depends leaves implicit), Google
+# Benchmark and GoogleMock for the benchmarks and tests, the font that the
+# windows are laid out for, and the tools of the end-to-end tests, the
+# simulator tests and the fuzzers.
+build_pkgs=(g++ make libbenchmark-dev googletest libgmock-dev fonts-liberation2)
+test_pkgs=(gpsim xvfb xauth xdotool x11-utils tmux clang-14 libclang-rt-14-dev
+           time openbox)
 # The tools; the build dependencies themselves come from debian/control.
 package_pkgs=(dpkg-dev debhelper lintian)
 
-want=("${build_pkgs[@]}")
 case "${1:-}" in
-  --test) want+=("${test_pkgs[@]}") ;;
+  --test) mapfile -t want < <(control_build_depends --with-nocheck)
+          want+=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
   --package) want=("${package_pkgs[@]}") ;;
+  *) mapfile -t want < <(control_build_depends)
+     want+=("${build_pkgs[@]}") ;;
 esac
 
 missing=()
@@ -41,7 +66,6 @@ if [[ ${#missing[@]} -gt 0 ]]; then
 fi
 
 if [[ "${1:-}" == "--package" ]]; then
-  cd "$(dirname "$0")/.."
   if ! dpkg-checkbuilddeps 2>/dev/null; then
     echo "Installing the build dependencies of debian/control"
     [[ -n "$updated" ]] || "${sudo_cmd[@]}" apt-get update -qq

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the whole suite, the suite again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and the settings
-# fuzzer for about a minute.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and the two fuzzers
+# (the settings file, regeneration) side by side for about a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --test

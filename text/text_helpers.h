@@ -30,9 +30,8 @@ constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The program formats every number through these three (std::to_chars), so
-// that a number reads the same in a generated line, a settings key and a
-// message.
+// Number formatting through std::to_chars, without the locale or printf:
+// the generated lines write every number through these three.
 
 // `value` in decimal, with a minus sign when negative ("%d").
 std::string Decimal(int64_t value);

@@ -54,10 +54,10 @@ class DialogRadioButton : public QRadioButton {
   void nextCheckState() override {}
 };
 
-// A push button that draws its focus as a dotted rectangle inside it, as the
-// platform the wizard comes from does. Fusion marks both the focus and the
-// default button with the same highlighted frame, so that the focus on the
-// default button looked the same as none.
+// A push button that draws its focus as a dotted rectangle inside it, apart
+// from the thick frame of the default button. Fusion marks both the focus
+// and the default button with the same highlighted frame, so that the focus
+// on the default button looked the same as none.
 class DialogPushButton : public QPushButton {
  public:
   using QPushButton::QPushButton;

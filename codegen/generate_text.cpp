@@ -119,6 +119,10 @@ class FileWriter {
       Put(t_.RawLine("\tswapf tarn_inter_W_save, F"));
       Put(t_.RawLine("\tswapf STATUS, W"));
       Put(t_.RawLine("\tmovwf tarn_inter_STATUS_save"));
+      // The handlers run in bank 0, whichever bank the main code was in:
+      // in bank 1 a write to PORTB would land in TRISB. The restore below
+      // brings the interrupted code's bank back.
+      Put(t_.RawLine("\tbcf STATUS, RP0"));
     }
     Put(t_.Comment("Insert your code which should run", 1));
     Put(t_.Comment("before any interrupt processing here", 1));

@@ -69,7 +69,7 @@ class FileWriter {
     Put(t_.MainBegin());
     TimerCounters();
     HardwareInitialization();
-    if (s_.UseTask != 0 && !s_.Tasks[0].Empty()) {
+    if (WritesTaskLoop(s_)) {
       TaskLoop();
     } else {
       Blank(1);
@@ -206,6 +206,10 @@ class FileWriter {
 };
 
 }  // namespace
+
+bool WritesTaskLoop(const ProjectSettings& settings) {
+  return settings.UseTask != 0 && !settings.Tasks[0].Empty();
+}
 
 Result<GenerateStatus> GenerateText(const ProjectSettings& settings,
                                     std::string& out) {

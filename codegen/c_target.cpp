@@ -88,26 +88,26 @@ LineList C_CodeGenTarget::InterruptSourceBlock(int16_t kind,
   };
   switch (kind) {
     case 3:
+    case 4: {
+      const bool rb_change = kind == 3;
+      lines.Add(Line({rb_change ? "\t//RB Port Change processing"
+                                : "\t//RB0/INT Interrupt processing"}));
+      lines.Add(
+          Line({rb_change ? "\tif( INTCON & 1 )" : "\tif( INTCON & 2 )"}));
+      lines.Add(Line({"\t{"}));
       // The mismatch that sets RBIF lasts until PORTB is read: cleared
       // before the read, the flag would be set again at once.
-      lines.Add(Line({"\t//RB Port Change processing"}));
-      lines.Add(Line({"\tif( INTCON & 1 )"}));
-      lines.Add(Line({"\t{"}));
-      lines.Add(
-          Line({"\t\tchar brisk_portb = PORTB; //End the mismatch "
-                "before the flag is cleared"}));
-      lines.Add(Line({"\t\tclear_bit( INTCON, 0 );"}));
+      if (rb_change) {
+        lines.Add(
+            Line({"\t\tchar brisk_portb = PORTB; //End the mismatch "
+                  "before the flag is cleared"}));
+      }
+      lines.Add(Line({rb_change ? "\t\tclear_bit( INTCON, 0 );"
+                                : "\t\tclear_bit( INTCON, 1 );"}));
       handler_line();
       lines.Add(Line({"\t}"}));
       break;
-    case 4:
-      lines.Add(Line({"\t//RB0/INT Interrupt processing"}));
-      lines.Add(Line({"\tif( INTCON & 2 )"}));
-      lines.Add(Line({"\t{"}));
-      lines.Add(Line({"\t\tclear_bit( INTCON, 1 );"}));
-      handler_line();
-      lines.Add(Line({"\t}"}));
-      break;
+    }
     case 6:
       // EECON1 lies in register bank 1. The handler runs in bank 0, where
       // the rest of the firmware expects to be: in bank 1 its writes to

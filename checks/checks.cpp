@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "codegen/code_gen_target.h"
+#include "codegen/generate_text.h"
 #include "codegen/name_rules.h"
 #include "codegen/page_route.h"
 #include "codegen/refusals.h"
@@ -57,13 +58,15 @@ class Checker {
     InterruptsNeverEnabled();
     Clock();
     ContextSaving();
-    PortChange();
     PrescalerOnWatchdog();
     TimersWithoutInterrupts();
+    TimersNeedT0ie();
     Reentered();
     TimerErrors();
     LongLabels(language);
     OpenDrain();
+    MainWithoutLoop();
+    HandlersNeverCalled();
     Watchdog();
     std::stable_sort(findings_.begin(), findings_.end(),
                      [](const Finding& a, const Finding& b) {
@@ -79,12 +82,31 @@ class Checker {
 
   std::string Steps(Page page) const { return StepsToShow(s_, page); }
 
+  // TMR0 counts the RA4/T0CKI pin, while RA4 is an output, and something
+  // uses TMR0: its interrupt is taken, or a software timer counts it.
+  bool T0ckiPinOutput() const {
+    const bool tmr0_used = (interrupts_ && s_.T0IE != 0) || timers_in_use_;
+    return s_.T0CS != 0 && tmr0_used && !IsInput(s_.PortA, kPinRa4);
+  }
+
+  // The quoted names of the timers that `in_use` picks, "a", "b".
+  template <typename Pick>
+  std::string TimerNames(Pick in_use) const {
+    std::string named;
+    for (int k = 0; k < kTimerCount; ++k) {
+      if (!in_use(k)) continue;
+      if (!named.empty()) named += ", ";
+      named += Quoted(UpToNul(s_.TimerHandler[k]));
+    }
+    return named;
+  }
+
   void ExternalClock() {
     if (s_.T0CS == 0) return;
     const std::string internal = Steps(Page::kInterrupts) +
                                  "choose \"Internal clock\" on the Interrupts "
                                  "page";
-    if (!IsInput(s_.PortA, kPinRa4)) {
+    if (T0ckiPinOutput()) {
       Add("t0cki-pin-output", Severity::kWarning,
           "TMR0 counts transitions on the RA4/T0CKI pin, but RA4 is an "
           "output, so TMR0 counts only what the firmware itself drives onto "
@@ -142,37 +164,16 @@ class Checker {
     if (!asm_ || !interrupts_ || s_.SaveContext != 0) return;
     Add("context-not-saved", Severity::kWarning,
         "The interrupt routine does not save W and STATUS, so every "
-        "interrupt changes them under the code it interrupts: tick \"Save "
-        "Context\" on the Interrupts page.");
-  }
-
-  void PortChange() {
-    if (!interrupts_ || s_.RBIE == 0) return;
-    const std::string_view handler = UpToNul(s_.RBIE_Handler);
-    if (handler.empty()) {
-      Add("port-change-double-run", Severity::kWarning,
-          "The RB port change interrupt has no handler, so nothing reads "
-          "PORTB to end the change and the interrupt comes again at once, "
-          "for ever: name a handler on the Interrupt handlers page that "
-          "reads PORTB and then clears RBIF (INTCON bit 0).");
-      return;
-    }
-    Add("port-change-double-run", Severity::kWarning,
-        "The RB port change block clears RBIF before PORTB is read, so the "
-        "change sets it again and " +
-            Quoted(handler) +
-            " runs a second time for each change: read PORTB in " +
-            Quoted(handler) + " and clear RBIF (INTCON bit 0) after it.");
+        "interrupt changes them under the code it interrupts, and its "
+        "handlers run in whatever register bank that code was in (in bank 1 "
+        "a write to PORTB lands in TRISB): tick \"Save Context\" on the "
+        "Interrupts page.");
   }
 
   void PrescalerOnWatchdog() {
     if (!interrupts_ || s_.T0IE == 0 || s_.PSA == 0) return;
-    std::string named;
-    for (int k = 0; k < kTimerCount; ++k) {
-      if (NameEmpty(s_.TimerHandler[k])) continue;
-      if (!named.empty()) named += ", ";
-      named += Quoted(UpToNul(s_.TimerHandler[k]));
-    }
+    const std::string named =
+        TimerNames([&](int k) { return !NameEmpty(s_.TimerHandler[k]); });
     if (named.empty()) return;
     Add("prescaler-on-watchdog", Severity::kWarning,
         "The prescaler serves the watchdog, so the software timers (" + named +
@@ -182,18 +183,31 @@ class Checker {
 
   void TimersWithoutInterrupts() {
     if (interrupts_ || !timers_in_use_) return;
-    std::string named;
-    for (int k = 0; k < kTimerCount; ++k) {
-      if (!TimerInUse(s_, k)) continue;
-      if (!named.empty()) named += ", ";
-      named += Quoted(UpToNul(s_.TimerHandler[k]));
-    }
+    const std::string named =
+        TimerNames([&](int k) { return TimerInUse(s_, k); });
     Add("timers-without-interrupts", Severity::kWarning,
         "The software timers (" + named +
             ") are counted in the TMR0 interrupt, but no interrupt routine is "
             "written, so their handlers never run: tick \"Will you use "
             "interrupts\" on the Start page, then keep the timers or clear "
             "their handler names on the Timers page.");
+  }
+
+  void TimersNeedT0ie() {
+    if (s_.T0IE != 0) return;
+    const std::string named =
+        TimerNames([&](int k) { return !NameEmpty(s_.TimerHandler[k]); });
+    if (named.empty()) return;
+    // With T0IE clear the Timers page is hidden: the steps always start with
+    // ticking it.
+    Add("timers-need-t0ie", Severity::kWarning,
+        "The software timers (" + named +
+            ") are counted in the TMR0 overflow interrupt, but \"Timer "
+            "Overflow interrupt\" (T0IE) is clear, so the file holds no "
+            "timer at all: " +
+            Steps(Page::kTimers) +
+            "keep the timers or clear their handler names on the Timers "
+            "page.");
   }
 
   void Reentered() {
@@ -220,13 +234,30 @@ class Checker {
     for (size_t i = 0; i < plan_.timers.size(); ++i) {
       const TimerPlanEntry& e = plan_.timers[i];
       if (!e.Countable() || !ErrorAboveOnePercent(e, s_.Clock)) continue;
-      std::string message =
-          "Timer " + Decimal(e.index) + " (" + e.handler + ") runs every " +
-          Ms(e.achieved_ms) + " instead of " + PeriodInWords(e.requested) +
-          " (" + Percent(e.error_percent) +
-          "), since it counts whole TMR0 "
-          "overflows of " +
-          Ms(static_cast<double>(e.overflow_cycles) * 4.0 / s_.Clock) + ": ";
+      const std::string timer =
+          "Timer " + Decimal(e.index) + " (" + e.handler + ") ";
+      const std::string off = " instead of " + PeriodInWords(e.requested) +
+                              " (" + Percent(e.error_percent) + ")";
+      const std::string overflow =
+          Ms(static_cast<double>(e.overflow_cycles) * 4.0 / s_.Clock);
+      const std::string whole_period =
+          Steps(Page::kTimers) +
+          "choose a period that is a whole number of overflows on the Timers "
+          "page if the error matters.";
+      if (s_.T0CS != 0) {
+        Add("timer-error-high", Severity::kWarning,
+            timer + "would run every " + Ms(e.achieved_ms) + off +
+                " on the instruction clock, since it counts whole TMR0 "
+                "overflows of " +
+                overflow +
+                " there, but TMR0 counts the RA4/T0CKI pin, so no TMR0 rate "
+                "is suggested: " +
+                whole_period);
+        continue;
+      }
+      std::string message = timer + "runs every " + Ms(e.achieved_ms) + off +
+                            ", since it counts whole TMR0 overflows of " +
+                            overflow + ": ";
       if (plan_.better_prescaler) {
         const TimerPlanEntry& better = plan_.better_timers[i];
         double largest = 0;
@@ -242,10 +273,8 @@ class Checker {
                    " % (this timer: " + Ms(better.achieved_ms) + ", " +
                    Percent(better.error_percent) + ").";
       } else {
-        message +=
-            "no TMR0 rate does better for all timers in use, so choose a "
-            "period that is a whole number of overflows on the Timers page "
-            "if the error matters.";
+        message += "no TMR0 rate does better for all timers in use, so " +
+                   whole_period;
       }
       Add("timer-error-high", Severity::kWarning, std::move(message));
     }
@@ -272,26 +301,83 @@ class Checker {
   }
 
   void OpenDrain() {
-    // With TMR0 on RA4/T0CKI the warning above already speaks of the pin.
-    if (IsInput(s_.PortA, kPinRa4) || s_.T0CS != 0) return;
+    // The T0CKI warning already speaks of the pin.
+    if (IsInput(s_.PortA, kPinRa4) || T0ckiPinOutput()) return;
     Add("ra4-open-drain", Severity::kNote,
         "RA4 is an output, and an open-drain one: it pulls low but drives "
         "high only through a pull-up resistor, so fit one if RA4 must drive "
         "high (\"A4 pin\" on the Port configuration page makes it an input).");
   }
 
+  // The checks read the settings and cannot see a loop the user wrote, so
+  // this is a note.
+  void MainWithoutLoop() {
+    if (WritesTaskLoop(s_)) return;
+    const std::string tasks =
+        Steps(Page::kTasks) + "name tasks on the Tasks page, which writes it.";
+    if (asm_) {
+      Add("main-without-loop", Severity::kNote,
+          "No task list is set, so the generated main code has no loop and "
+          "runs on past the reminder comment into the code after it (the "
+          "first routine, whose return pops an empty stack, or the end of "
+          "the program): write an endless loop (a label and a goto to it) "
+          "where the file says \"Don't forget to insert your code here!!!\", "
+          "or " +
+              tasks);
+    } else {
+      Add("main-without-loop", Severity::kNote,
+          "No task list is set, so the generated main function has no loop "
+          "and returns past the reminder comment to whatever the compiler "
+          "puts after main: write an endless loop (while( 1 ) { }) where the "
+          "file says \"Don't forget to insert your code here!!!\", or " +
+              tasks);
+    }
+  }
+
+  void HandlersNeverCalled() {
+    if (interrupts_) return;
+    // A handler that is also a task is called from the main loop.
+    const NameSet tasks(s_.UseTask != 0 ? TaskList(s_)
+                                        : std::vector<std::string_view>());
+    std::string named;
+    int count = 0;
+    NameSet reported;
+    for (const RoutineUse& use : RoutineUses(s_)) {
+      if (use.role != RoutineRole::kSourceHandler || tasks.Contains(use.name) ||
+          !reported.Insert(use.name)) {
+        continue;
+      }
+      if (count++ > 0) named += ", ";
+      named += RoleText(use) + " " + Quoted(use.name);
+    }
+    if (count == 0) return;
+    const bool one = count == 1;
+    Add("handlers-never-called", Severity::kNote,
+        std::string("The file writes ") +
+            (one ? "an empty routine for " : "empty routines for ") + named +
+            ", but no interrupt routine, so nothing calls " +
+            (one ? "it" : "them") +
+            ": tick \"Will you use interrupts\" on the Start page if " +
+            (one ? "it is" : "they are") + " to run.");
+  }
+
+  // The watchdog times out after about 18 ms, times the prescaler's rate
+  // when the prescaler serves it. An erased chip's configuration word also
+  // selects the RC oscillator.
   void Watchdog() {
-    // The watchdog times out after about 18 ms, times the prescaler's rate
-    // when the prescaler serves it.
     const bool prescaled = s_.PSA != 0 && PrescalerIndexValid(s_);
     const int64_t ms = prescaled ? int64_t{18} << s_.PS : 18;
     Add("watchdog-not-configured", Severity::kNote,
-        "The file writes no configuration word and never clears the "
-        "watchdog, and an erased PIC16C84 has the watchdog on, so it resets "
-        "the chip about every " +
+        "The file writes no configuration word, and an erased PIC16C84 has "
+        "the watchdog on and the RC oscillator selected: the watchdog, which "
+        "the file never clears, resets the chip about every " +
             Decimal(ms) +
-            " msec: turn the watchdog off in the configuration word "
-            "(_WDT_OFF), or clear it with CLRWDT in the main loop.");
+            " msec, so a software timer longer than that never runs, and the "
+            "chip runs at whatever rate its RC network gives: write a "
+            "configuration word that selects your oscillator (_XT_OSC, "
+            "_HS_OSC or _LP_OSC) and turns the watchdog off (_WDT_OFF), or "
+            "leaves it on (_WDT_ON) for a main loop that clears it with "
+            "CLRWDT.");
   }
 
   const ProjectSettings& s_;

@@ -14,10 +14,13 @@ namespace {
 constexpr OutputLanguage kC = OutputLanguage::kC;
 constexpr OutputLanguage kAsm = OutputLanguage::kAsm;
 
-// The defaults with RA4 an input: nothing to say but the watchdog note.
+// The defaults with RA4 an input and a task loop: nothing to say but the
+// watchdog note.
 ProjectSettings Quiet() {
   ProjectSettings s;
   s.PortA = 0x10;
+  s.UseTask = 1;
+  s.Tasks[0] = "poll";
   return s;
 }
 
@@ -51,6 +54,35 @@ TEST(RunChecks, FindsEachHazardAndOnlyWhereItIs) {
          s.PortA = 0;
        },
        {"t0cki-pin-output"}},
+      {"T0CKI pin an output while nothing uses TMR0",
+       kC,
+       [](ProjectSettings& s) {
+         s.T0CS = 1;
+         s.PortA = 0;
+         s.T0IE = 0;
+       },
+       {"ra4-open-drain"}},
+      {"T0CKI pin an output and TMR0's interrupt without a routine",
+       kC,
+       [](ProjectSettings& s) {
+         s.T0CS = 1;
+         s.PortA = 0;
+         s.UseInterrupt = 0;
+         s.T0IE_Handler = "";
+       },
+       {"ra4-open-drain"}},
+      {"T0CKI pin an output counted for a timer alone",
+       kC,
+       [](ProjectSettings& s) {
+         s.T0CS = 1;
+         s.PortA = 0;
+         s.UseInterrupt = 0;
+         s.T0IE_Handler = "";
+         s.TimerHandler[0] = "tick";
+         s.TimerPeriod[0] = 6553600;
+       },
+       {"t0cki-pin-output", "timers-on-external-clock",
+        "timers-without-interrupts"}},
       {"T0CKI pin an input", kC, [](ProjectSettings& s) { s.T0CS = 1; }, {}},
       {"timers counted from external pulses",
        kC,
@@ -60,6 +92,13 @@ TEST(RunChecks, FindsEachHazardAndOnlyWhereItIs) {
          s.TimerPeriod[0] = 6553600;  // 100 overflows at 4000 kHz, 1:256
        },
        {"timers-on-external-clock"}},
+      {"a timer 1.70 % off on an external clock",
+       kC,
+       [](ProjectSettings& s) {
+         s.T0CS = 1;
+         s.TimerHandler[0] = "tick";
+       },
+       {"timers-on-external-clock", "timer-error-high"}},
       // The interrupt pins.
       {"RB0/INT on an output",
        kC,
@@ -78,29 +117,31 @@ TEST(RunChecks, FindsEachHazardAndOnlyWhereItIs) {
          s.INTE = 1;
          s.UseInterrupt = 0;
        },
-       {}},
+       {"handlers-never-called"}},
       {"port change with RB4 to RB7 outputs",
        kC,
        [](ProjectSettings& s) {
          s.RBIE = 1;
          s.PortB = 0x0F;
        },
-       {"port-change-no-inputs", "port-change-double-run"}},
+       {"port-change-no-inputs"}},
+      // The port change block reads PORTB itself: nothing to say.
       {"port change with RB7 an input",
        kC,
        [](ProjectSettings& s) {
          s.RBIE = 1;
          s.PortB = 0x80;
        },
-       {"port-change-double-run"}},
+       {}},
       {"port change without a handler",
-       kC,
+       kAsm,
        [](ProjectSettings& s) {
+         s.SaveContext = 1;
          s.RBIE = 1;
          s.RBIE_Handler = "";
          s.PortB = 0x80;
        },
-       {"port-change-double-run"}},
+       {}},
       // Interrupts.
       {"interrupt routine with GIE clear",
        kC,
@@ -111,6 +152,26 @@ TEST(RunChecks, FindsEachHazardAndOnlyWhereItIs) {
        [](ProjectSettings& s) {
          s.GIE = 0;
          s.UseInterrupt = 0;
+         s.T0IE_Handler = "";
+       },
+       {}},
+      // Handlers without an interrupt routine.
+      {"a named handler without an interrupt routine",
+       kAsm,
+       [](ProjectSettings& s) { s.UseInterrupt = 0; },
+       {"handlers-never-called"}},
+      {"no handler named without an interrupt routine",
+       kAsm,
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.T0IE_Handler = "";
+       },
+       {}},
+      {"the handler of a disabled source is not written",
+       kC,
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.T0IE = 0;
        },
        {}},
       {"assembler without context saving",
@@ -119,7 +180,10 @@ TEST(RunChecks, FindsEachHazardAndOnlyWhereItIs) {
        {"context-not-saved"}},
       {"assembler without interrupts",
        kAsm,
-       [](ProjectSettings& s) { s.UseInterrupt = 0; },
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.T0IE_Handler = "";
+       },
        {}},
       {"C never saves context and needs not", kC, [](ProjectSettings&) {}, {}},
       // The clock.
@@ -147,10 +211,31 @@ TEST(RunChecks, FindsEachHazardAndOnlyWhereItIs) {
        kC,
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
+         s.T0IE_Handler = "";
          s.TimerHandler[0] = "tick";
          s.TimerPeriod[0] = 6553600;
        },
        {"timers-without-interrupts"}},
+      {"timers named with T0IE clear",
+       kC,
+       [](ProjectSettings& s) {
+         s.T0IE = 0;
+         s.TimerHandler[2] = "tick";
+       },
+       {"timers-need-t0ie"}},
+      {"timers named with T0IE clear and no interrupt routine",
+       kC,
+       [](ProjectSettings& s) {
+         s.T0IE = 0;
+         s.UseInterrupt = 0;
+         s.PSA = 1;
+         s.TimerHandler[0] = "tick";
+       },
+       {"timers-need-t0ie"}},
+      {"T0IE clear without timer names",
+       kC,
+       [](ProjectSettings& s) { s.T0IE = 0; },
+       {}},
       {"a timer 1.70 % early",
        kC,
        [](ProjectSettings& s) { s.TimerHandler[0] = "tick"; },
@@ -194,6 +279,7 @@ TEST(RunChecks, FindsEachHazardAndOnlyWhereItIs) {
          s.TimerPeriod[2] = 6553600;
        },
        {"routine-reentered"}},
+      // A handler that is also a task is called from the main loop.
       {"a task that is a handler outside any interrupt routine",
        kC,
        [](ProjectSettings& s) {
@@ -243,6 +329,22 @@ TEST(RunChecks, FindsEachHazardAndOnlyWhereItIs) {
        kC,
        [](ProjectSettings& s) { s.PortA = 0x0F; },
        {"ra4-open-drain"}},
+      // The main code's loop.
+      {"no task list",
+       kC,
+       [](ProjectSettings& s) { s.UseTask = 0; },
+       {"main-without-loop"}},
+      {"no task list in assembler",
+       kAsm,
+       [](ProjectSettings& s) {
+         s.SaveContext = 1;
+         s.UseTask = 0;
+       },
+       {"main-without-loop"}},
+      {"an empty task list",
+       kC,
+       [](ProjectSettings& s) { s.Tasks[0] = ""; },
+       {"main-without-loop"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -279,13 +381,14 @@ TEST(RunChecks, SortsErrorsWarningsAndNotes) {
   s.GIE = 0;                // warning
   s.Clock = 20000;          // warning
   s.T0IE_Handler = "main";  // error
+                            // notes: no task loop, the watchdog
   const CheckReport report = RunChecks(s, kC);
   std::vector<Severity> severities;
   for (const Finding& f : report.findings) severities.push_back(f.severity);
   EXPECT_EQ(severities,
             (std::vector<Severity>{Severity::kError, Severity::kWarning,
                                    Severity::kWarning, Severity::kNote,
-                                   Severity::kNote}));
+                                   Severity::kNote, Severity::kNote}));
   EXPECT_TRUE(report.HasErrors());
   EXPECT_TRUE(report.HasWarnings());
 }
@@ -303,8 +406,8 @@ TEST(RunChecks, SentencesNameTheSettingAndWhatToDo) {
        "timer-error-high",
        "Timer 1 (secondTick) runs every 983.04 msec instead of 1 sec "
        "(-1.70 %), since it counts whole TMR0 overflows of 65.54 msec: choose "
-       "the TMR0 rate 1:2 on the Prescaler page, which brings the largest "
-       "timer error down to 0.01 % (this timer: 999.94 msec, -0.01 %)."},
+       "the TMR0 rate 1:64 on the Prescaler page, which brings the largest "
+       "timer error down to 0.06 % (this timer: 999.42 msec, -0.06 %)."},
       {"timer error without interrupts reaches the Prescaler page", kC,
        [](ProjectSettings& s) {
          s.UseInterrupt = 0;
@@ -314,8 +417,31 @@ TEST(RunChecks, SentencesNameTheSettingAndWhatToDo) {
        "Timer 1 (secondTick) runs every 983.04 msec instead of 1 sec "
        "(-1.70 %), since it counts whole TMR0 overflows of 65.54 msec: tick "
        "\"Will you use interrupts\" on the Start page, then choose the TMR0 "
-       "rate 1:2 on the Prescaler page, which brings the largest timer error "
-       "down to 0.01 % (this timer: 999.94 msec, -0.01 %)."},
+       "rate 1:64 on the Prescaler page, which brings the largest timer error "
+       "down to 0.06 % (this timer: 999.42 msec, -0.06 %)."},
+      {"timer error on an external clock suggests no rate", kC,
+       [](ProjectSettings& s) {
+         s.T0CS = 1;
+         s.TimerHandler[0] = "secondTick";
+       },
+       "timer-error-high",
+       "Timer 1 (secondTick) would run every 983.04 msec instead of 1 sec "
+       "(-1.70 %) on the instruction clock, since it counts whole TMR0 "
+       "overflows of 65.54 msec there, but TMR0 counts the RA4/T0CKI pin, so "
+       "no TMR0 rate is suggested: choose a period that is a whole number of "
+       "overflows on the Timers page if the error matters."},
+      {"timer error where no rate comes within 1 %", kC,
+       [](ProjectSettings& s) {
+         s.Clock = 32;
+         s.PS = 0;
+         s.TimerHandler[0] = "secondTick";
+       },
+       "timer-error-high",
+       "Timer 1 (secondTick) runs every 960.00 msec instead of 1 sec "
+       "(-4.00 %), since it counts whole TMR0 overflows of 64.00 msec: no "
+       "TMR0 rate does better for all timers in use, so choose a period that "
+       "is a whole number of overflows on the Timers page if the error "
+       "matters."},
       {"re-entered routine", kC,
        [](ProjectSettings& s) {
          s.UseTask = 1;
@@ -325,32 +451,112 @@ TEST(RunChecks, SentencesNameTheSettingAndWhatToDo) {
        "\"tmrHandler\" is both the TMR0 overflow interrupt handler and task 1 "
        "of the task list, so an interrupt can call it while the main loop is "
        "inside it: give the two roles routines of their own."},
-      {"port change with a handler", kC,
+      {"timer error where no rate comes within 1 %, from any page", kC,
        [](ProjectSettings& s) {
-         s.RBIE = 1;
-         s.PortB = 0xF0;
+         s.UseInterrupt = 0;
+         s.Clock = 32;
+         s.PS = 0;
+         s.TimerHandler[0] = "secondTick";
        },
-       "port-change-double-run",
-       "The RB port change block clears RBIF before PORTB is read, so the "
-       "change sets it again and \"rbieHandler\" runs a second time for each "
-       "change: read PORTB in \"rbieHandler\" and clear RBIF (INTCON bit 0) "
-       "after it."},
+       "timer-error-high",
+       "Timer 1 (secondTick) runs every 960.00 msec instead of 1 sec "
+       "(-4.00 %), since it counts whole TMR0 overflows of 64.00 msec: no "
+       "TMR0 rate does better for all timers in use, so tick \"Will you use "
+       "interrupts\" on the Start page, then choose a period that is a whole "
+       "number of overflows on the Timers page if the error matters."},
+      {"context not saved", kAsm, [](ProjectSettings&) {}, "context-not-saved",
+       "The interrupt routine does not save W and STATUS, so every interrupt "
+       "changes them under the code it interrupts, and its handlers run in "
+       "whatever register bank that code was in (in bank 1 a write to PORTB "
+       "lands in TRISB): tick \"Save Context\" on the Interrupts page."},
+      {"main without a loop in C", kC,
+       [](ProjectSettings& s) { s.Tasks[0] = ""; }, "main-without-loop",
+       "No task list is set, so the generated main function has no loop and "
+       "returns past the reminder comment to whatever the compiler puts "
+       "after main: write an endless loop (while( 1 ) { }) where the file "
+       "says \"Don't forget to insert your code here!!!\", or name tasks on "
+       "the Tasks page, which writes it."},
+      {"main without a loop in assembler, the Tasks page hidden", kAsm,
+       [](ProjectSettings& s) {
+         s.SaveContext = 1;
+         s.UseTask = 0;
+       },
+       "main-without-loop",
+       "No task list is set, so the generated main code has no loop and runs "
+       "on past the reminder comment into the code after it (the first "
+       "routine, whose return pops an empty stack, or the end of the "
+       "program): write an endless loop (a label and a goto to it) where the "
+       "file says \"Don't forget to insert your code here!!!\", or tick "
+       "\"Will you use multiple task system\" on the Start page, then name "
+       "tasks on the Tasks page, which writes it."},
+      {"timers with T0IE clear", kC,
+       [](ProjectSettings& s) {
+         s.T0IE = 0;
+         s.TimerHandler = {"tick", "", "tock"};
+       },
+       "timers-need-t0ie",
+       "The software timers (\"tick\", \"tock\") are counted in the TMR0 "
+       "overflow interrupt, but \"Timer Overflow interrupt\" (T0IE) is "
+       "clear, so the file holds no timer at all: tick \"Timer Overflow "
+       "interrupt\" on the Interrupts page, then keep the timers or clear "
+       "their handler names on the Timers page."},
+      {"timers with T0IE clear, no interrupts and the prescaler elsewhere", kC,
+       [](ProjectSettings& s) {
+         s.T0IE = 0;
+         s.UseInterrupt = 0;
+         s.PSA = 1;
+         s.TimerHandler[1] = "tick";
+       },
+       "timers-need-t0ie",
+       "The software timers (\"tick\") are counted in the TMR0 overflow "
+       "interrupt, but \"Timer Overflow interrupt\" (T0IE) is clear, so the "
+       "file holds no timer at all: tick \"Will you use interrupts\" on the "
+       "Start page, tick \"Timer Overflow interrupt\" on the Interrupts page "
+       "and choose \"Prescaler assigned to TMR0\" on the Prescaler page, "
+       "then keep the timers or clear their handler names on the Timers "
+       "page."},
+      {"one handler never called", kC,
+       [](ProjectSettings& s) { s.UseInterrupt = 0; }, "handlers-never-called",
+       "The file writes an empty routine for the TMR0 overflow interrupt "
+       "handler \"tmrHandler\", but no interrupt routine, so nothing calls "
+       "it: tick \"Will you use interrupts\" on the Start page if it is to "
+       "run."},
+      {"handlers never called, a shared name once", kC,
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.EEIE = s.RBIE = 1;
+         s.EEIE_Handler = "tmrHandler";
+       },
+       "handlers-never-called",
+       "The file writes empty routines for the EEPROM write interrupt handler "
+       "\"tmrHandler\", the RB port change interrupt handler "
+       "\"rbieHandler\", but no interrupt routine, so nothing calls them: "
+       "tick \"Will you use interrupts\" on the Start page if they are to "
+       "run."},
       {"watchdog prescaled", kC,
        [](ProjectSettings& s) {
          s.PSA = 1;
          s.PS = 7;
        },
        "watchdog-not-configured",
-       "The file writes no configuration word and never clears the watchdog, "
-       "and an erased PIC16C84 has the watchdog on, so it resets the chip "
-       "about every 2304 msec: turn the watchdog off in the configuration "
-       "word (_WDT_OFF), or clear it with CLRWDT in the main loop."},
+       "The file writes no configuration word, and an erased PIC16C84 has the "
+       "watchdog on and the RC oscillator selected: the watchdog, which the "
+       "file never clears, resets the chip about every 2304 msec, so a "
+       "software timer longer than that never runs, and the chip runs at "
+       "whatever rate its RC network gives: write a configuration word that "
+       "selects your oscillator (_XT_OSC, _HS_OSC or _LP_OSC) and turns the "
+       "watchdog off (_WDT_OFF), or leaves it on (_WDT_ON) for a main loop "
+       "that clears it with CLRWDT."},
       {"watchdog without the prescaler", kC, [](ProjectSettings&) {},
        "watchdog-not-configured",
-       "The file writes no configuration word and never clears the watchdog, "
-       "and an erased PIC16C84 has the watchdog on, so it resets the chip "
-       "about every 18 msec: turn the watchdog off in the configuration word "
-       "(_WDT_OFF), or clear it with CLRWDT in the main loop."},
+       "The file writes no configuration word, and an erased PIC16C84 has the "
+       "watchdog on and the RC oscillator selected: the watchdog, which the "
+       "file never clears, resets the chip about every 18 msec, so a "
+       "software timer longer than that never runs, and the chip runs at "
+       "whatever rate its RC network gives: write a configuration word that "
+       "selects your oscillator (_XT_OSC, _HS_OSC or _LP_OSC) and turns the "
+       "watchdog off (_WDT_OFF), or leaves it on (_WDT_ON) for a main loop "
+       "that clears it with CLRWDT."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -368,7 +574,7 @@ TEST(RunChecks, SentencesNameTheSettingAndWhatToDo) {
 }
 
 TEST(RunChecks, EveryFindingIsOneSentenceWithACode) {
-  // Settings that set off nearly every finding at once.
+  // Two sets of settings that set off nearly every finding between them.
   ProjectSettings s;
   s.T0CS = 1;
   s.INTE = s.RBIE = 1;
@@ -380,18 +586,25 @@ TEST(RunChecks, EveryFindingIsOneSentenceWithACode) {
   s.UseTask = 1;
   s.Tasks[0] = "t1";
   s.Tasks[1].Assign(std::string(40, 'x'));
-  const CheckReport report = RunChecks(s, kAsm);
-  ASSERT_GE(report.findings.size(), 12u);
-  for (const Finding& f : report.findings) {
-    SCOPED_TRACE(f.message);
-    ASSERT_FALSE(f.code.empty());
-    for (const char ch : f.code) {
-      EXPECT_TRUE((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
-                  ch == '-');
+  ProjectSettings t;
+  t.UseInterrupt = t.T0IE = 0;
+  t.EEIE = 1;
+  t.TimerHandler[0] = "tick";
+  const CheckReport reports[] = {RunChecks(s, kAsm), RunChecks(t, kAsm)};
+  ASSERT_GE(reports[0].findings.size(), 12u);
+  ASSERT_GE(reports[1].findings.size(), 4u);
+  for (const CheckReport& report : reports) {
+    for (const Finding& f : report.findings) {
+      SCOPED_TRACE(f.message);
+      ASSERT_FALSE(f.code.empty());
+      for (const char ch : f.code) {
+        EXPECT_TRUE((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+                    ch == '-');
+      }
+      EXPECT_EQ(f.message.back(), '.');
+      EXPECT_EQ(f.message.find('\n'), std::string::npos);
+      EXPECT_EQ(f.message.find(". "), std::string::npos);
     }
-    EXPECT_EQ(f.message.back(), '.');
-    EXPECT_EQ(f.message.find('\n'), std::string::npos);
-    EXPECT_EQ(f.message.find(". "), std::string::npos);
   }
 }
 

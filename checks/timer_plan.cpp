@@ -32,6 +32,10 @@ bool Less(const Error& a, const Error& b) {
   return a.numerator * b.denominator < b.numerator * a.denominator;
 }
 
+bool AboveOnePercent(const Error& e) {
+  return e.numerator * 100 > e.denominator;
+}
+
 // The largest error of `entries`, or nothing when one cannot be counted.
 std::optional<Error> LargestError(const std::vector<TimerPlanEntry>& entries,
                                   int32_t clock) {
@@ -79,9 +83,7 @@ TimerPlanEntry PlanTimer(const ProjectSettings& s, int k, int16_t ps) {
 }
 
 bool ErrorAboveOnePercent(const TimerPlanEntry& e, int32_t clock) {
-  if (!e.Countable()) return true;
-  const Error error = ExactError(e, clock);
-  return error.numerator * 100 > error.denominator;
+  return !e.Countable() || AboveOnePercent(ExactError(e, clock));
 }
 
 TimerPlan PlanTimers(const ProjectSettings& s) {
@@ -92,26 +94,31 @@ TimerPlan PlanTimers(const ProjectSettings& s) {
   for (const TimerPlanEntry& e : plan.timers) {
     off = off || ErrorAboveOnePercent(e, s.Clock);
   }
-  if (!off) return plan;
+  // On the T0CKI pin the periods mean nothing, and no rate mends them.
+  if (!off || s.T0CS != 0) return plan;
 
   const std::optional<Error> now = LargestError(plan.timers, s.Clock);
+  std::optional<int16_t> slowest_within;
   std::optional<Error> best;
   int16_t best_ps = -1;
-  std::vector<TimerPlanEntry> best_timers;
+  // Rates are tried upwards, so the last one within 1 % is the slowest, and
+  // "not worse" lets the slower rate win a tie.
   for (int16_t ps = 0; ps <= 7; ++ps) {
-    std::vector<TimerPlanEntry> at = PlanAt(s, ps);
-    const std::optional<Error> largest = LargestError(at, s.Clock);
+    const std::optional<Error> largest = LargestError(PlanAt(s, ps), s.Clock);
     if (!largest) continue;
-    // Rates are tried upwards, so "not worse" lets the larger rate win a tie.
+    if (!AboveOnePercent(*largest)) slowest_within = ps;
     if (!best || !Less(*best, *largest)) {
       best = largest;
       best_ps = ps;
-      best_timers = std::move(at);
     }
   }
-  if (best && best_ps != s.PS && (!now || Less(*best, *now))) {
-    plan.better_prescaler = best_ps;
-    plan.better_timers = std::move(best_timers);
+  std::optional<int16_t> better = slowest_within;
+  if (!better && best && best_ps != s.PS && (!now || Less(*best, *now))) {
+    better = best_ps;
+  }
+  if (better) {
+    plan.better_prescaler = better;
+    plan.better_timers = PlanAt(s, *better);
   }
   return plan;
 }

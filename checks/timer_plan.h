@@ -41,10 +41,12 @@ struct TimerPlanEntry {
 struct TimerPlan {
   std::vector<TimerPlanEntry> timers;
   // Only when a timer's error is above 1 % or its count cannot be
-  // generated: the prescaler index 0 to 7 at which every timer in use can
-  // be counted with the smallest largest error (on a tie the larger index,
-  // which interrupts less often), if that is better than now; with the
-  // timers as they would run at it.
+  // generated, and TMR0 counts the instruction clock (T0CS clear): the
+  // prescaler index 0 to 7 to choose instead, with the timers as they would
+  // run at it. It is the slowest rate (the largest index, which interrupts
+  // least often) at which every timer in use is within 1 %; when no rate
+  // brings them all within 1 %, the rate with the smallest largest error
+  // (on a tie the larger index), if that is better than now.
   std::optional<int16_t> better_prescaler;
   std::vector<TimerPlanEntry> better_timers;
 };

@@ -405,7 +405,9 @@ TEST(PlanTimers, ListsTheTimersInUseInOrder) {
   }
 }
 
-TEST(PlanTimers, OffersTheRateWithTheSmallestLargestError) {
+// The slowest rate that brings every timer within 1 %; only when none
+// does, the rate with the smallest largest error.
+TEST(PlanTimers, OffersTheSlowestRateWithinOnePercent) {
   struct Case {
     const char* what;
     std::vector<int32_t> periods;  // timers 1, 2, ...
@@ -413,13 +415,41 @@ TEST(PlanTimers, OffersTheRateWithTheSmallestLargestError) {
     int16_t ps;
     std::optional<int16_t> better;
   } cases[] = {
-      {"1 s at 1:256 is 1.70 % early; 1:2 gives 0.01 %", {10000}, 4000, 7, 0},
-      {"1:2 to 1:16 tie at 0.06 %: the larger rate", {10000, 2500}, 4000, 7, 3},
-      {"1 ms cannot be counted at 1:64 and up", {100}, 4000, 7, 0},
-      {"60 s needs too many overflows at 1:2", {600000}, 4000, 0, 2},
-      {"1 s at 32 kHz is counted only at 1:2 to 1:16", {10000}, 32, 7, 0},
+      {"1 s at 1:256 is 1.70 % early; 1:64 is the slowest within 1 % "
+       "(-0.06 %), though 1:2 gives -0.01 %",
+       {10000},
+       4000,
+       7,
+       5},
+      {"1 s and 250 ms: 1:16 is the slowest rate within 1 % for both",
+       {10000, 2500},
+       4000,
+       7,
+       3},
+      {"60 s needs too many overflows at 1:2; 1:256 is within 1 %",
+       {600000},
+       4000,
+       0,
+       7},
+      {"exactly 1 % is within", {2048}, 1000, 1, 0},
+      {"10 ms: no rate within 1 %, 1:2 errs least (-2.72 %)",
+       {100},
+       4000,
+       7,
+       0},
+      {"1 s at 32 kHz: no rate within 1 %, 1:2 errs least (-4 %)",
+       {10000},
+       32,
+       7,
+       0},
+      {"5 ms at 1024 kHz: 1:2 and 1:4 tie at -20 %, the slower wins",
+       {50},
+       1024,
+       2,
+       1},
+      {"a tie with the rate in use is no better", {50}, 1024, 0, {}},
       {"every timer within 1 %: nothing offered", {10000}, 1000, 0, {}},
-      {"exact at every rate: nothing better", {5120}, 1024, 7, {}},
+      {"exact at every rate: nothing offered", {5120}, 1024, 7, {}},
       {"2 ms at 1024 kHz is counted only at 1:2", {20}, 1024, 0, {}},
   };
   for (const Case& c : cases) {
@@ -447,6 +477,18 @@ TEST(PlanTimers, OffersTheRateWithTheSmallestLargestError) {
                 expected.achieved_cycles);
     }
   }
+}
+
+// On the T0CKI pin the periods mean nothing: no rate is offered.
+TEST(PlanTimers, OffersNoRateOnAnExternalClock) {
+  ProjectSettings s = OneTimer(10000, 4000, 7);
+  ASSERT_EQ(PlanTimers(s).better_prescaler, std::optional<int16_t>(5));
+  s.T0CS = 1;
+  const TimerPlan plan = PlanTimers(s);
+  ASSERT_EQ(plan.timers.size(), 1u);
+  EXPECT_EQ(plan.timers[0].counters, std::vector<int>{15});
+  EXPECT_FALSE(plan.better_prescaler.has_value());
+  EXPECT_TRUE(plan.better_timers.empty());
 }
 
 TEST(TwoDecimals, RoundsAndSignsAsTheReportsShow) {

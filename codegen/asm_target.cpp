@@ -119,8 +119,15 @@ LineList ASM_CodeGenTarget::InterruptSourceBlock(
   };
   switch (kind) {
     case 3:
+      // The mismatch that sets RBIF lasts until PORTB is read, so PORTB is
+      // read first: cleared before, the flag would be set again at once.
+      // A clear flag skips the read, the bcf and the call.
       lines.Add(Line({"\t;RB Port Change processing"}));
-      test_and_clear("INTCON, 0");
+      lines.Add(Line({"\tbtfss INTCON, 0"}));
+      lines.Add(Line({has_handler ? "\tgoto $+4" : "\tgoto $+3"}));
+      lines.Add(Line({"\tmovf PORTB, W"}));
+      lines.Add(Line({"\tbcf INTCON, 0"}));
+      if (has_handler) lines.Add(Line({"\tcall ", handler_name}));
       break;
     case 4:
       lines.Add(Line({"\t;RB0/INT Interrupt processing"}));

@@ -109,14 +109,14 @@ TEST(AsmTarget, DeclarationsAreNumberedFromEachReset) {
 
 TEST(AsmTarget, InterruptSourceBlockSkipsTheCallWhenTheFlagIsClear) {
   RunCases({
-      {"RB change, handler",
-       [](CodeGenTarget& t) { return t.InterruptSourceBlock(3, "rb"); }, 5,
+      {"RB change, handler: PORTB read before RBIF is cleared",
+       [](CodeGenTarget& t) { return t.InterruptSourceBlock(3, "rb"); }, 6,
+       Crlf({"\t;RB Port Change processing", "\tbtfss INTCON, 0", "\tgoto $+4",
+             "\tmovf PORTB, W", "\tbcf INTCON, 0", "\tcall rb"})},
+      {"RB change, no handler: PORTB read all the same",
+       [](CodeGenTarget& t) { return t.InterruptSourceBlock(3, ""); }, 5,
        Crlf({"\t;RB Port Change processing", "\tbtfss INTCON, 0", "\tgoto $+3",
-             "\tbcf INTCON, 0", "\tcall rb"})},
-      {"RB change, no handler",
-       [](CodeGenTarget& t) { return t.InterruptSourceBlock(3, ""); }, 3,
-       Crlf({"\t;RB Port Change processing", "\tbtfsc INTCON, 0",
-             "\tbcf INTCON, 0"})},
+             "\tmovf PORTB, W", "\tbcf INTCON, 0"})},
       {"RB0/INT, handler",
        [](CodeGenTarget& t) { return t.InterruptSourceBlock(4, "ext"); }, 5,
        Crlf({"\t;RB0/INT Interrupt processing", "\tbtfss INTCON, 1",

@@ -95,6 +95,13 @@ LineList C_CodeGenTarget::InterruptSourceBlock(int16_t kind,
       lines.Add(
           Line({rb_change ? "\tif( INTCON & 1 )" : "\tif( INTCON & 2 )"}));
       lines.Add(Line({"\t{"}));
+      // The mismatch that sets RBIF lasts until PORTB is read: cleared
+      // before the read, the flag would be set again at once.
+      if (rb_change) {
+        lines.Add(
+            Line({"\t\tchar brisk_portb = PORTB; //End the mismatch "
+                  "before the flag is cleared"}));
+      }
       lines.Add(Line({rb_change ? "\t\tclear_bit( INTCON, 0 );"
                                 : "\t\tclear_bit( INTCON, 1 );"}));
       handler_line();

@@ -107,13 +107,17 @@ TEST(CTarget, SimpleOperationsWriteTheirLines) {
 
 TEST(CTarget, InterruptSourceBlockTestsClearsAndCallsHandler) {
   RunCases({
-      {"RB change, handler",
-       [](CodeGenTarget& t) { return t.InterruptSourceBlock(3, "rb"); }, 6,
+      {"RB change, handler: PORTB read before RBIF is cleared",
+       [](CodeGenTarget& t) { return t.InterruptSourceBlock(3, "rb"); }, 7,
        Crlf({"\t//RB Port Change processing", "\tif( INTCON & 1 )", "\t{",
+             "\t\tchar brisk_portb = PORTB; //End the mismatch before the "
+             "flag is cleared",
              "\t\tclear_bit( INTCON, 0 );", "\t\trb();", "\t}"})},
-      {"RB change, no handler",
-       [](CodeGenTarget& t) { return t.InterruptSourceBlock(3, ""); }, 5,
+      {"RB change, no handler: PORTB read all the same",
+       [](CodeGenTarget& t) { return t.InterruptSourceBlock(3, ""); }, 6,
        Crlf({"\t//RB Port Change processing", "\tif( INTCON & 1 )", "\t{",
+             "\t\tchar brisk_portb = PORTB; //End the mismatch before the "
+             "flag is cleared",
              "\t\tclear_bit( INTCON, 0 );", "\t}"})},
       {"RB0/INT, handler",
        [](CodeGenTarget& t) { return t.InterruptSourceBlock(4, "ext"); }, 6,

@@ -64,7 +64,8 @@ class CodeGenTarget {
   // when it is not empty. `kind` is the source's enable bit in INTCON:
   // 3 RB port change, 4 RB0/INT, 6 EEPROM write; any other kind gives a
   // single error line. The EEPROM block selects bank 1 to reach EECON1 and
-  // returns to bank 0 before it calls the handler.
+  // returns to bank 0 before it calls the handler. The port change block
+  // reads PORTB before it clears RBIF, which ends the mismatch that set it.
   virtual LineList InterruptSourceBlock(int16_t kind,
                                         std::string_view handler_name) = 0;
   // The TMR0 overflow block: clears the flag, calls `tmr0_handler_name`

@@ -69,7 +69,7 @@ class FileWriter {
     Put(t_.MainBegin());
     TimerCounters();
     HardwareInitialization();
-    if (s_.UseTask != 0 && !s_.Tasks[0].Empty()) {
+    if (WritesTaskLoop(s_)) {
       TaskLoop();
     } else {
       Blank(1);
@@ -119,6 +119,10 @@ class FileWriter {
       Put(t_.RawLine("\tswapf tarn_inter_W_save, F"));
       Put(t_.RawLine("\tswapf STATUS, W"));
       Put(t_.RawLine("\tmovwf tarn_inter_STATUS_save"));
+      // The handlers run in bank 0, whichever bank the main code was in:
+      // in bank 1 a write to PORTB would land in TRISB. The restore below
+      // brings the interrupted code's bank back.
+      Put(t_.RawLine("\tbcf STATUS, RP0"));
     }
     Put(t_.Comment("Insert your code which should run", 1));
     Put(t_.Comment("before any interrupt processing here", 1));
@@ -202,6 +206,10 @@ class FileWriter {
 };
 
 }  // namespace
+
+bool WritesTaskLoop(const ProjectSettings& settings) {
+  return settings.UseTask != 0 && !settings.Tasks[0].Empty();
+}
 
 Result<GenerateStatus> GenerateText(const ProjectSettings& settings,
                                     std::string& out) {

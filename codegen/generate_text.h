@@ -18,6 +18,11 @@ enum class GenerateStatus : int {
                    // base, markers left, too large); nothing written
 };
 
+// Whether the file for `settings` holds the task loop: UseTask is set and
+// the task list is not empty. Without it the main code ends at a reminder
+// to write the loop.
+bool WritesTaskLoop(const ProjectSettings& settings);
+
 // Builds the complete source file for `settings` (in settings.Language) into
 // `out`, replacing its contents. Fails only with kInvalidSettings, with the
 // first reason of FindRefusals (a timer that cannot be counted, a routine

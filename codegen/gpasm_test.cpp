@@ -159,26 +159,29 @@ TEST(Gpasm, ErrorsAreSeenWhenTheIncludeStaysCommented) {
       << assembled.output;
 }
 
-// The EEPROM block with a handler returns to bank 0 before the call, and
-// its "goto $+4" lands on the bank 0 selection after the call.
-TEST(Gpasm, EepromBlockSkipsToTheBankZeroSelection) {
-  TempDir dir;
-  ProjectSettings s = Bare();
-  AllSources(s, true);
-  std::string text;
-  ASSERT_EQ(GenerateText(s, text).status, GenerateStatus::kWritten);
-  text.replace(text.find(kIncludeComment), kIncludeComment.size(), kInclude);
-  const std::string path = dir.File("eeprom.asm");
+// One instruction of a listing.
+struct Instruction {
+  int address;
+  int opcode;
+  std::string source;
+};
+
+// Assembles `text` (the include enabled) and reads the instructions of its
+// listing, in address order.
+std::vector<Instruction> Listing(const TempDir& dir, const std::string& name,
+                                 std::string text) {
+  std::vector<Instruction> code;
+  const size_t at = text.find(kIncludeComment);
+  EXPECT_NE(at, std::string::npos);
+  if (at == std::string::npos) return code;
+  text.replace(at, kIncludeComment.size(), kInclude);
+  const std::string path = dir.File(name + ".asm");
   WriteFileBytes(path, text);
   const Assembled assembled = Assemble(path);
-  ASSERT_EQ(assembled.exit_status, 0) << assembled.output;
-
+  EXPECT_EQ(assembled.exit_status, 0) << assembled.output;
   // Listing lines: address, opcode, line number, source.
-  const std::string listing = ReadFileBytes(dir.File("eeprom.lst"));
+  const std::string listing = ReadFileBytes(dir.File(name + ".lst"));
   const std::regex line(R"(^([0-9A-F]{4})   ([0-9A-F]{4})\s+\d+\s+(.*?)\r?$)");
-  std::vector<std::pair<int, std::string>> code;  // address, source
-  int goto_target = -1;
-  size_t goto_at = 0;
   size_t start = 0;
   while (start < listing.size()) {
     size_t end = listing.find('\n', start);
@@ -187,22 +190,99 @@ TEST(Gpasm, EepromBlockSkipsToTheBankZeroSelection) {
     start = end + 1;
     std::smatch m;
     if (!std::regex_match(l, m, line)) continue;
-    const int address = std::stoi(m[1], nullptr, 16);
-    const std::string source = m[3];
-    code.emplace_back(address, source);
-    if (source == "goto $+4") {
-      goto_target = std::stoi(m[2], nullptr, 16) & 0x7FF;
-      goto_at = code.size() - 1;
-    }
+    code.push_back(
+        {std::stoi(m[1], nullptr, 16), std::stoi(m[2], nullptr, 16), m[3]});
   }
-  ASSERT_GE(goto_target, 0) << listing;
-  ASSERT_LT(goto_at + 4, code.size());
-  EXPECT_EQ(code[goto_at - 1].second, "btfss EECON1, 4");
-  EXPECT_EQ(code[goto_at + 1].second, "bcf EECON1, 4");
-  EXPECT_EQ(code[goto_at + 2].second, "bcf STATUS, RP0");
-  EXPECT_EQ(code[goto_at + 3].second, "call eeWrite");
-  EXPECT_EQ(code[goto_at + 4].second, "bcf STATUS, RP0");
-  EXPECT_EQ(goto_target, code[goto_at + 4].first);
+  return code;
+}
+
+// Where each block's "goto $+n" lands once assembled: a clear flag skips
+// exactly the lines of the block that act on the source, and lands on the
+// bank 0 selection (EEPROM) or on what follows the block.
+TEST(Gpasm, AClearFlagSkipsToTheEndOfItsBlock) {
+  struct Case {
+    const char* what;
+    bool handlers, save_context;
+    std::string test;                  // the line before the goto
+    std::vector<std::string> skipped;  // the lines the goto jumps over
+    std::string landing;               // the line it lands on
+  } cases[] = {
+      {"EEPROM with a handler: the call in bank 0",
+       true,
+       false,
+       "btfss EECON1, 4",
+       {"bcf EECON1, 4", "bcf STATUS, RP0", "call eeWrite"},
+       "bcf STATUS, RP0"},
+      {"port change with a handler: PORTB read before RBIF is cleared",
+       true,
+       false,
+       "btfss INTCON, 0",
+       {"movf PORTB, W", "bcf INTCON, 0", "call portChange"},
+       "retfie"},
+      {"port change without a handler",
+       false,
+       false,
+       "btfss INTCON, 0",
+       {"movf PORTB, W", "bcf INTCON, 0"},
+       "retfie"},
+      {"port change with context saving",
+       true,
+       true,
+       "btfss INTCON, 0",
+       {"movf PORTB, W", "bcf INTCON, 0", "call portChange"},
+       "swapf tarn_inter_STATUS_save, W"},
+      {"RB0/INT with a handler",
+       true,
+       false,
+       "btfss INTCON, 1",
+       {"bcf INTCON, 1", "call extInt"},
+       "btfss INTCON, 0"},
+  };
+  TempDir dir;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProjectSettings s = Bare();
+    AllSources(s, c.handlers);
+    s.SaveContext = c.save_context ? 1 : 0;
+    std::string text;
+    ASSERT_EQ(GenerateText(s, text).status, GenerateStatus::kWritten);
+    const std::vector<Instruction> code =
+        Listing(dir, "skip" + std::to_string(n++), text);
+    size_t test_at = 0;
+    while (test_at < code.size() && code[test_at].source != c.test) ++test_at;
+    const size_t goto_at = test_at + 1;
+    const size_t landing_at = goto_at + 1 + c.skipped.size();
+    ASSERT_LT(landing_at, code.size());
+    EXPECT_EQ(code[goto_at].source,
+              "goto $+" + std::to_string(c.skipped.size() + 1));
+    for (size_t i = 0; i < c.skipped.size(); ++i) {
+      EXPECT_EQ(code[goto_at + 1 + i].source, c.skipped[i]);
+    }
+    EXPECT_EQ(code[landing_at].source, c.landing);
+    EXPECT_EQ(code[goto_at].opcode & 0x7FF, code[landing_at].address);
+  }
+}
+
+// With context saving the interrupt routine selects bank 0 straight after
+// it has saved STATUS, before any block; the restore brings the bank back.
+TEST(Gpasm, ContextSavingSelectsBankZeroBeforeTheBlocks) {
+  TempDir dir;
+  ProjectSettings s = Bare();
+  AllSources(s, true);
+  s.SaveContext = 1;
+  std::string text;
+  ASSERT_EQ(GenerateText(s, text).status, GenerateStatus::kWritten);
+  const std::vector<Instruction> code = Listing(dir, "bank0", text);
+  std::vector<std::string> routine;
+  for (const Instruction& i : code) {
+    if (i.address >= 4 && routine.size() < 6) routine.push_back(i.source);
+  }
+  EXPECT_EQ(routine,
+            (std::vector<std::string>{
+                "movwf tarn_inter_W_save", "swapf tarn_inter_W_save, F",
+                "swapf STATUS, W", "movwf tarn_inter_STATUS_save",
+                "bcf STATUS, RP0", "bsf STATUS, RP0"}));
 }
 
 // Assembles a file whose routine is called `name`: true when gpasm takes it.
@@ -237,6 +317,297 @@ TEST(Gpasm, EveryWordTheRulesRefuseBreaksTheFile) {
   for (const std::string_view word : RegisterNames()) {
     EXPECT_FALSE(AssemblesAsRoutine(dir, word)) << word;
   }
+}
+
+// The identifiers that gpasm 1.4.0 knows, taken from the strings of its
+// binary: its directives, the instructions and pseudo-instructions of every
+// PIC family it assembles, its operators, the symbols it predefines (the
+// __VECTOR_ names it builds from "vector_reset", "vector_int", ...) and the
+// register names it holds that p16c84.inc defines too. Keywords are
+// written in lower case, symbols with their case. Each was tried as a
+// routine label; most are refused, some (the other families'
+// instructions, symbols this chip lacks) are taken.
+constexpr std::string_view kGpasmWords[] = {
+    "__16C84",
+    "__ACC_RAM_LOW_END",
+    "__badram",
+    "__badrom",
+    "__CODE_END",
+    "__CODE_START",
+    "__COMMON_RAM_END",
+    "__COMMON_RAM_MAX",
+    "__COMMON_RAM_START",
+    "__config",
+    "__EEPROM16",
+    "__EEPROM8",
+    "__EEPROM_END",
+    "__EEPROM_START",
+    "__fuses",
+    "__IDLOC",
+    "__idlocs",
+    "__LINEAR_RAM_END",
+    "__LINEAR_RAM_START",
+    "__maxram",
+    "__maxrom",
+    "__VECTOR_INT",
+    "__VECTOR_INT_EXT",
+    "__VECTOR_INT_HIGH",
+    "__VECTOR_INT_LOW",
+    "__VECTOR_INT_PERI",
+    "__VECTOR_INT_T0CKI",
+    "__VECTOR_INT_TMR0",
+    "__VECTOR_RESET",
+    "access_ovr",
+    "addcf",
+    "adddcf",
+    "addfsr",
+    "addlw",
+    "addulnk",
+    "addwf",
+    "addwfc",
+    "andlw",
+    "andwf",
+    "asrf",
+    "b",
+    "bankisel",
+    "banksel",
+    "bc",
+    "bcdirect",
+    "bcf",
+    "bdc",
+    "bn",
+    "bnc",
+    "bndc",
+    "bnn",
+    "bnov",
+    "bnz",
+    "bov",
+    "bra",
+    "brw",
+    "bsf",
+    "btfsc",
+    "btfss",
+    "btg",
+    "bz",
+    "C",
+    "call",
+    "callw",
+    "cblock",
+    "clrc",
+    "clrdc",
+    "clrf",
+    "clrn",
+    "clrov",
+    "clrw",
+    "clrwdt",
+    "clrz",
+    "code",
+    "code_pack",
+    "comf",
+    "config",
+    "constant",
+    "cpfseq",
+    "cpfsgt",
+    "cpfslt",
+    "da",
+    "data",
+    "daw",
+    "db",
+    "DC",
+    "dcfsnz",
+    "de",
+    "decf",
+    "decfsz",
+    "dt",
+    "dtm",
+    "dw",
+    "else",
+    "end",
+    "endc",
+    "endif",
+    "endm",
+    "endw",
+    "equ",
+    "error",
+    "errorlevel",
+    "exitm",
+    "expand",
+    "extern",
+    "F",
+    "fill",
+    "FSR",
+    "global",
+    "goto",
+    "halt",
+    "high",
+    "idata",
+    "idata_acs",
+    "idlocs",
+    "if",
+    "ifdef",
+    "ifndef",
+    "incf",
+    "incfsz",
+    "include",
+    "INDF",
+    "infsnz",
+    "INTCON",
+    "INTF",
+    "iorlw",
+    "iorwf",
+    "iread",
+    "lcall",
+    "lfsr",
+    "lgoto",
+    "list",
+    "local",
+    "low",
+    "lslf",
+    "lsrf",
+    "macro",
+    "messg",
+    "movf",
+    "movff",
+    "movfp",
+    "movfw",
+    "moviw",
+    "movlb",
+    "movlp",
+    "movlr",
+    "movlw",
+    "movmw",
+    "movpf",
+    "movsf",
+    "movss",
+    "movwf",
+    "movwi",
+    "mullw",
+    "mulwf",
+    "negf",
+    "negw",
+    "noexpand",
+    "nolist",
+    "nop",
+    "option",
+    "org",
+    "page",
+    "pagesel",
+    "pageselw",
+    "PCL",
+    "PCLATH",
+    "pop",
+    "PORTA",
+    "PORTB",
+    "processor",
+    "PS0",
+    "PS1",
+    "PS2",
+    "PSA",
+    "push",
+    "pushl",
+    "radix",
+    "rcall",
+    "RD",
+    "res",
+    "retfie",
+    "reti",
+    "retiw",
+    "retlw",
+    "retp",
+    "return",
+    "rlcf",
+    "rlf",
+    "rlncf",
+    "RP1",
+    "rrcf",
+    "rrf",
+    "rrncf",
+    "set",
+    "setc",
+    "setdc",
+    "setf",
+    "setn",
+    "setov",
+    "setz",
+    "skpc",
+    "skpdc",
+    "skpn",
+    "skpnc",
+    "skpndc",
+    "skpnn",
+    "skpnov",
+    "skpnz",
+    "skpov",
+    "skpz",
+    "sleep",
+    "space",
+    "STATUS",
+    "subcf",
+    "subdcf",
+    "subfsr",
+    "subfwb",
+    "sublw",
+    "subtitle",
+    "subulnk",
+    "subwf",
+    "subwfb",
+    "swapf",
+    "tablrd",
+    "tablwt",
+    "tblrd",
+    "tblwt",
+    "tgc",
+    "tgdc",
+    "tgn",
+    "tgov",
+    "tgz",
+    "title",
+    "tlrd",
+    "tlwt",
+    "TMR0",
+    "trap",
+    "tret",
+    "tris",
+    "TRISA",
+    "TRISB",
+    "tstf",
+    "tstfsz",
+    "udata",
+    "udata_acs",
+    "udata_ovr",
+    "udata_shr",
+    "upper",
+    "variable",
+    "W",
+    "while",
+    "WR",
+    "xorlw",
+    "xorwf",
+    "Z",
+};
+
+// Every identifier gpasm knows that it refuses as a routine name, in lower,
+// upper or its own case, the name rules refuse as well.
+TEST(Gpasm, TheRulesRefuseEveryIdentifierGpasmRefuses) {
+  TempDir dir;
+  ASSERT_TRUE(AssemblesAsRoutine(dir, "tick"));
+  int refused_by_gpasm = 0;
+  for (const std::string_view word : kGpasmWords) {
+    std::string lower(word), upper(word);
+    for (char& c : lower) c = static_cast<char>(std::tolower(c));
+    for (char& c : upper) c = static_cast<char>(std::toupper(c));
+    std::vector<std::string> spellings = {std::string(word)};
+    if (lower != word) spellings.push_back(lower);
+    if (upper != word) spellings.push_back(upper);
+    for (const std::string& name : spellings) {
+      if (AssemblesAsRoutine(dir, name)) continue;
+      ++refused_by_gpasm;
+      EXPECT_NE(CheckRoutineName(name, OutputLanguage::kAsm), NameFault::kNone)
+          << name << " breaks the file, but the name rules take it";
+    }
+  }
+  // The list is what gpasm knows: most of it breaks the file.
+  EXPECT_GT(refused_by_gpasm, 200);
 }
 
 // Names the rules accept assemble as routines, tasks and handlers.

@@ -15,37 +15,37 @@ namespace {
 
 // The 35 instructions of the PIC16C84, with OPTION and TRIS, which the
 // 14-bit core still accepts, and the pseudo-instructions that gpasm and
-// MPASM expand into them. Upper case; a name is compared in upper case.
+// MPASM expand into them (gpasm's HALT among them). Upper case; a name is
+// compared in upper case.
 constexpr std::string_view kInstructions[] = {
-    "ADDCF", "ADDDCF", "ADDLW", "ADDWF",  "ANDLW", "ANDWF",  "B",
-    "BC",    "BCF",    "BDC",   "BNC",    "BNDC",  "BNZ",    "BSF",
-    "BTFSC", "BTFSS",  "BZ",    "CALL",   "CLRC",  "CLRDC",  "CLRF",
-    "CLRW",  "CLRWDT", "CLRZ",  "COMF",   "DECF",  "DECFSZ", "GOTO",
-    "INCF",  "INCFSZ", "IORLW", "IORWF",  "LCALL", "LGOTO",  "MOVF",
-    "MOVFW", "MOVLW",  "MOVWF", "NEGF",   "NOP",   "OPTION", "RETFIE",
-    "RETLW", "RETURN", "RLF",   "RRF",    "SETC",  "SETDC",  "SETZ",
-    "SKPC",  "SKPDC",  "SKPNC", "SKPNDC", "SKPNZ", "SKPZ",   "SLEEP",
-    "SUBCF", "SUBDCF", "SUBLW", "SUBWF",  "SWAPF", "TRIS",   "TSTF",
+    "ADDCF", "ADDDCF", "ADDLW",  "ADDWF", "ANDLW",  "ANDWF",  "B",      "BC",
+    "BCF",   "BDC",    "BNC",    "BNDC",  "BNZ",    "BSF",    "BTFSC",  "BTFSS",
+    "BZ",    "CALL",   "CLRC",   "CLRDC", "CLRF",   "CLRW",   "CLRWDT", "CLRZ",
+    "COMF",  "DECF",   "DECFSZ", "GOTO",  "HALT",   "INCF",   "INCFSZ", "IORLW",
+    "IORWF", "LCALL",  "LGOTO",  "MOVF",  "MOVFW",  "MOVLW",  "MOVWF",  "NEGF",
+    "NOP",   "OPTION", "RETFIE", "RETLW", "RETURN", "RLF",    "RRF",    "SETC",
+    "SETDC", "SETZ",   "SKPC",   "SKPDC", "SKPNC",  "SKPNDC", "SKPNZ",  "SKPZ",
+    "SLEEP", "SUBCF",  "SUBDCF", "SUBLW", "SUBWF",  "SWAPF",  "TRIS",   "TSTF",
     "XORLW", "XORWF",
 };
 
 // Directives of MPASM and gpasm, and the operators HIGH, LOW and UPPER,
 // which cannot stand as a label either. Upper case, sorted.
 constexpr std::string_view kDirectives[] = {
-    "ACCESS_OVR", "BANKISEL",  "BANKSEL",   "CBLOCK",     "CODE",
-    "CODE_PACK",  "CONFIG",    "CONSTANT",  "DA",         "DATA",
-    "DB",         "DE",        "DT",        "DTM",        "DW",
-    "ELSE",       "END",       "ENDC",      "ENDIF",      "ENDM",
-    "ENDW",       "EQU",       "ERROR",     "ERRORLEVEL", "EXITM",
-    "EXPAND",     "EXTERN",    "FILL",      "GLOBAL",     "HIGH",
-    "IDATA",      "IDATA_ACS", "IF",        "IFDEF",      "IFNDEF",
-    "INCLUDE",    "LIST",      "LOCAL",     "LOW",        "MACRO",
-    "MESSG",      "NOEXPAND",  "NOLIST",    "ORG",        "PAGE",
-    "PAGESEL",    "PAGESELW",  "PROCESSOR", "RADIX",      "RES",
-    "SET",        "SPACE",     "SUBTITLE",  "TITLE",      "UDATA",
-    "UDATA_ACS",  "UDATA_OVR", "UDATA_SHR", "UPPER",      "VARIABLE",
-    "WHILE",      "__BADRAM",  "__BADROM",  "__CONFIG",   "__IDLOCS",
-    "__MAXRAM",
+    "ACCESS_OVR", "BANKISEL",  "BANKSEL",   "BCDIRECT",  "CBLOCK",
+    "CODE",       "CODE_PACK", "CONFIG",    "CONSTANT",  "DA",
+    "DATA",       "DB",        "DE",        "DT",        "DTM",
+    "DW",         "ELSE",      "END",       "ENDC",      "ENDIF",
+    "ENDM",       "ENDW",      "EQU",       "ERROR",     "ERRORLEVEL",
+    "EXITM",      "EXPAND",    "EXTERN",    "FILL",      "GLOBAL",
+    "HIGH",       "IDATA",     "IDATA_ACS", "IDLOCS",    "IF",
+    "IFDEF",      "IFNDEF",    "INCLUDE",   "LIST",      "LOCAL",
+    "LOW",        "MACRO",     "MESSG",     "NOEXPAND",  "NOLIST",
+    "ORG",        "PAGE",      "PAGESEL",   "PAGESELW",  "PROCESSOR",
+    "RADIX",      "RES",       "SET",       "SPACE",     "SUBTITLE",
+    "TITLE",      "UDATA",     "UDATA_ACS", "UDATA_OVR", "UDATA_SHR",
+    "UPPER",      "VARIABLE",  "WHILE",     "__BADRAM",  "__BADROM",
+    "__CONFIG",   "__FUSES",   "__IDLOCS",  "__MAXRAM",  "__MAXROM",
 };
 
 // Every symbol of the processor's include file p16c84.inc: registers, bits
@@ -90,6 +90,9 @@ constexpr std::string_view kOwnCNames[] = {"clear_bit", "interrupt", "set_bit",
                                            "set_tris_a", "set_tris_b"};
 // Prefixes of the labels and variables that the file defines.
 constexpr std::string_view kOwnPrefixes[] = {"brisk_", "tarn_inter_"};
+// The prefix of the names that the assembler predefines (__CODE_START,
+// __VECTOR_INT, ...) and that C keeps for the compiler.
+constexpr std::string_view kToolPrefix = "__";
 
 bool IsLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -204,6 +207,9 @@ std::string FaultText(NameFault fault, std::string_view word) {
       return "which is the C keyword " + w;
     case NameFault::kReserved:
       return "which the generated file defines or uses itself";
+    case NameFault::kToolPrefix:
+      return "which starts with \"__\", the prefix that the assembler and "
+             "the C compiler keep for their own names";
     case NameFault::kNone:
       break;
   }
@@ -230,6 +236,7 @@ NameFault CheckRoutineName(std::string_view name, OutputLanguage language) {
     if (!Find(kDirectiveTable, upper).empty()) return NameFault::kDirective;
   }
   if (!Find(kRegisterTable, name).empty()) return NameFault::kRegister;
+  if (name.starts_with(kToolPrefix)) return NameFault::kToolPrefix;
   if (!asm_file && !Find(kKeywordTable, name).empty())
     return NameFault::kKeyword;
   if (IsOwnName(name, language)) return NameFault::kReserved;

@@ -26,6 +26,9 @@ enum class NameFault {
   kKeyword,
   // A name the generated file defines or uses itself.
   kReserved,
+  // Starts with "__": the assembler predefines such names and C keeps them
+  // for the compiler.
+  kToolPrefix,
 };
 
 // Checks `name` as the name of a routine in a file of `language`: a label

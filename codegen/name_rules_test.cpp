@@ -41,7 +41,21 @@ TEST(CheckRoutineName, AppliesTheRulesOfEachLanguage) {
       {"page", NameFault::kNone, NameFault::kDirective},
       {"BANKSEL", NameFault::kNone, NameFault::kDirective},
       {"high", NameFault::kNone, NameFault::kDirective},
-      {"__config", NameFault::kNone, NameFault::kDirective},
+      {"bcdirect", NameFault::kNone, NameFault::kDirective},
+      {"IdLocs", NameFault::kNone, NameFault::kDirective},
+      {"Halt", NameFault::kNone, NameFault::kInstruction},
+      // A leading "__" is the tools' own in both languages; in assembler a
+      // directive says more.
+      {"__config", NameFault::kToolPrefix, NameFault::kDirective},
+      {"__maxrom", NameFault::kToolPrefix, NameFault::kDirective},
+      {"__FUSES", NameFault::kToolPrefix, NameFault::kDirective},
+      {"__CODE_START", NameFault::kToolPrefix, NameFault::kToolPrefix},
+      {"__EEPROM_END", NameFault::kToolPrefix, NameFault::kToolPrefix},
+      {"__VECTOR_INT", NameFault::kToolPrefix, NameFault::kToolPrefix},
+      {"__tick", NameFault::kToolPrefix, NameFault::kToolPrefix},
+      {"__", NameFault::kToolPrefix, NameFault::kToolPrefix},
+      {"_tick_", NameFault::kNone, NameFault::kNone},
+      {"tick__", NameFault::kNone, NameFault::kNone},
       // Register and bit names with their case, in both languages.
       {"C", NameFault::kRegister, NameFault::kRegister},
       {"TMR0", NameFault::kRegister, NameFault::kRegister},
@@ -185,6 +199,11 @@ TEST(NameFaultReason, NamesTheRoleTheNameTheRuleAndWhereToRenameIt) {
        kC,
        "Task 1 of the task list is named \"VARSTART\", which the generated "
        "file defines or uses itself: rename it on the Tasks page."},
+      {{RoutineRole::kTask, 0, "__CODE_START", false},
+       kAsm,
+       "Task 1 of the task list is named \"__CODE_START\", which starts with "
+       "\"__\", the prefix that the assembler and the C compiler keep for "
+       "their own names: rename it on the Tasks page."},
       {{RoutineRole::kTask, 0, "tick", false}, kC, ""},
   };
   for (const Case& c : cases) {

@@ -147,6 +147,7 @@ std::vector<Refusal> FindRefusals(const ProjectSettings& s,
                                                   "name-is-directive",
                                                   "name-is-register",
                                                   "name-is-keyword",
+                                                  "name-is-reserved",
                                                   "name-is-reserved"};
     refusals.push_back(
         {kCodes[static_cast<int>(fault)], NameFaultReason(s, use, language)});

@@ -144,6 +144,13 @@ TEST(FindRefusals, ListsEveryReasonOnceInOrder) {
          s.RBIE_Handler = "int";  // not a keyword in assembler
        },
        {"name-is-instruction", "name-is-directive"}},
+      {"a leading \"__\" is reserved in both languages",
+       [](ProjectSettings& s) {
+         s.UseTask = 1;
+         s.Tasks[0] = "__CODE_START";
+         s.Tasks[1] = "__tick";
+       },
+       {"name-is-reserved", "name-is-reserved"}},
       {"names of unused roles are not checked",
        [](ProjectSettings& s) {
          s.RBIE_Handler = "not used";

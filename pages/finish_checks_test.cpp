@@ -40,11 +40,21 @@ TEST(FinishChecks, ListsTheTimerPeriodsAndTheFindings) {
           "largest timer error down to 2.72 % (this timer: 999.94 msec, -0.01 "
           "%).\r\n" +
           kIndent +
-          "note: The file writes no configuration word and never clears the "
-          "watchdog, and an erased PIC16C84 has the watchdog on, so it resets "
-          "the chip about every 18 msec: turn the watchdog off in the "
-          "configuration word (_WDT_OFF), or clear it with CLRWDT in the main "
-          "loop.\r\n");
+          "note: No task list is set, so the generated main function has no "
+          "loop and returns past the reminder comment to whatever the "
+          "compiler puts after main: write an endless loop (while( 1 ) { }) "
+          "where the file says \"Don't forget to insert your code here!!!\", "
+          "or tick \"Will you use multiple task system\" on the Start page, "
+          "then name tasks on the Tasks page, which writes it.\r\n" +
+          kIndent +
+          "note: The file writes no configuration word, and an erased "
+          "PIC16C84 has the watchdog on and the RC oscillator selected: the "
+          "watchdog, which the file never clears, resets the chip about every "
+          "18 msec, so a software timer longer than that never runs, and the "
+          "chip runs at whatever rate its RC network gives: write a "
+          "configuration word that selects your oscillator (_XT_OSC, _HS_OSC "
+          "or _LP_OSC) and turns the watchdog off (_WDT_OFF), or leaves it on "
+          "(_WDT_ON) for a main loop that clears it with CLRWDT.\r\n");
 }
 
 TEST(FinishChecks, LeavesOutASectionWithNoLines) {

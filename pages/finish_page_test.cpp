@@ -221,14 +221,18 @@ TEST_F(FinishPageTest, OpensWithTheSummaryAndTheChecksOfTheSettings) {
             "rename it on the Tasks page.\r\n"
             "                 warning: Timer 1 (secondTick) runs every 983.04 "
             "msec instead of 1 sec (-1.70 %), since it counts whole TMR0 "
-            "overflows of 65.54 msec: choose the TMR0 rate 1:2 on the "
+            "overflows of 65.54 msec: choose the TMR0 rate 1:64 on the "
             "Prescaler page, which brings the largest timer error down to "
-            "0.01 % (this timer: 999.94 msec, -0.01 %).\r\n"
-            "                 note: The file writes no configuration word and "
-            "never clears the watchdog, and an erased PIC16C84 has the "
-            "watchdog on, so it resets the chip about every 18 msec: turn the "
-            "watchdog off in the configuration word (_WDT_OFF), or clear it "
-            "with CLRWDT in the main loop.\r\n");
+            "0.06 % (this timer: 999.42 msec, -0.06 %).\r\n"
+            "                 note: The file writes no configuration word, and "
+            "an erased PIC16C84 has the watchdog on and the RC oscillator "
+            "selected: the watchdog, which the file never clears, resets the "
+            "chip about every 18 msec, so a software timer longer than that "
+            "never runs, and the chip runs at whatever rate its RC network "
+            "gives: write a configuration word that selects your oscillator "
+            "(_XT_OSC, _HS_OSC or _LP_OSC) and turns the watchdog off "
+            "(_WDT_OFF), or leaves it on (_WDT_ON) for a main loop that clears "
+            "it with CLRWDT.\r\n");
   EXPECT_EQ(page.Opened(kIdOk).text, "&Finish");
 }
 

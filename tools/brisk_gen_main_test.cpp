@@ -92,8 +92,8 @@ class BriskGen : public ::testing::Test {
 constexpr const char* kTickWarning =
     "brisk-gen: warning: Timer 2 (tick) runs every 983.04 msec instead of 1 "
     "sec (-1.70 %), since it counts whole TMR0 overflows of 65.54 msec: "
-    "choose the TMR0 rate 1:2 on the Prescaler page, which brings the largest "
-    "timer error down to 0.01 % (this timer: 999.94 msec, -0.01 %).\n";
+    "choose the TMR0 rate 1:64 on the Prescaler page, which brings the "
+    "largest timer error down to 0.06 % (this timer: 999.42 msec, -0.06 %).\n";
 
 void ExpectOneErrorLine(const Outcome& run) {
   EXPECT_TRUE(run.err.starts_with("brisk-gen: ")) << run.err;
@@ -102,8 +102,10 @@ void ExpectOneErrorLine(const Outcome& run) {
 
 constexpr const char* kContextWarning =
     "brisk-gen: warning: The interrupt routine does not save W and STATUS, "
-    "so every interrupt changes them under the code it interrupts: tick "
-    "\"Save Context\" on the Interrupts page.\n";
+    "so every interrupt changes them under the code it interrupts, and its "
+    "handlers run in whatever register bank that code was in (in bank 1 a "
+    "write to PORTB lands in TRISB): tick \"Save Context\" on the Interrupts "
+    "page.\n";
 
 TEST_F(BriskGen, StandardOutputGetsExactlyTheGeneratedBytes) {
   const ProjectSettings defaults;
@@ -574,10 +576,14 @@ TEST_F(BriskGen, ReportPrintsThePlanAndTheFindingsAndWritesNothing) {
       "brings the largest timer error down to 0.06 % (this timer: 249.86 "
       "msec, -0.06 %).\n"
       "  note [watchdog-not-configured] The file writes no configuration "
-      "word and never clears the watchdog, and an erased PIC16C84 has the "
-      "watchdog on, so it resets the chip about every 18 msec: turn the "
-      "watchdog off in the configuration word (_WDT_OFF), or clear it with "
-      "CLRWDT in the main loop.\n");
+      "word, and an erased PIC16C84 has the watchdog on and the RC "
+      "oscillator selected: the watchdog, which the file never clears, "
+      "resets the chip about every 18 msec, so a software timer longer than "
+      "that never runs, and the chip runs at whatever rate its RC network "
+      "gives: write a configuration word that selects your oscillator "
+      "(_XT_OSC, _HS_OSC or _LP_OSC) and turns the watchdog off (_WDT_OFF), "
+      "or leaves it on (_WDT_ON) for a main loop that clears it with "
+      "CLRWDT.\n");
   EXPECT_EQ(FolderEntries(work_.Path()), before);
 }
 

@@ -129,7 +129,8 @@ Result<ReplaceStatus> SyncFolder(const std::string& path,
 }  // namespace
 
 Result<ReplaceStatus> ReplaceFile(const std::string& path,
-                                  std::string_view bytes, FileOps& ops) {
+                                  std::string_view bytes, FileOps& ops,
+                                  const ReplaceOptions& options) {
   if (path.empty()) return CannotOpen("\"\"", ENOENT);
   LinkTarget resolved;
   if (const int error = ResolveLinks(path, resolved); error != 0)
@@ -190,6 +191,8 @@ Result<ReplaceStatus> ReplaceFile(const std::string& path,
   Result<ReplaceStatus> result;
   if (error != 0) {
     result = WriteFailed(path, error);
+  } else if (options.still_current && !options.still_current()) {
+    result = {ReplaceStatus::kTargetChanged, ""};
   } else if (ops.Rename(temp.c_str(), target.c_str()) != 0) {
     result =
         Failure(ReplaceStatus::kWriteFailed, "Cannot replace", path, errno);

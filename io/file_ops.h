@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,10 +31,21 @@ FileOps& RealFileOps();
 
 enum class ReplaceStatus {
   kOk = 0,
-  kCannotOpen,   // nothing was changed: folder, missing folder, no permission
-  kWriteFailed,  // a write, flush or rename failed; the old file is whole
-                 // (or, when only the folder could not be flushed after the
-                 // rename, the new file is in place; the reason says so)
+  kCannotOpen,     // nothing was changed: folder, missing folder, no permission
+  kWriteFailed,    // a write, flush or rename failed; the old file is whole
+                   // (or, when only the folder could not be flushed after the
+                   // rename, the new file is in place; the reason says so)
+  kTargetChanged,  // ReplaceOptions::still_current said no: nothing changed
+};
+
+struct ReplaceOptions {
+  // Asked as the very last step before the rename that puts the new file in
+  // place, once every byte of it is written and flushed: false leaves the
+  // target as it is (kTargetChanged, with no reason). Lets a caller that
+  // computed `bytes` from the target's old contents make sure nobody changed
+  // them meanwhile; the rename alone then remains between its look and the
+  // replacement. Not asked for a target that is written in place.
+  std::function<bool()> still_current;
 };
 
 // Makes the file at `path` hold exactly `bytes`.
@@ -50,7 +62,8 @@ enum class ReplaceStatus {
 // failure's reason names the file and the system's error.
 Result<ReplaceStatus> ReplaceFile(const std::string& path,
                                   std::string_view bytes,
-                                  FileOps& ops = RealFileOps());
+                                  FileOps& ops = RealFileOps(),
+                                  const ReplaceOptions& options = {});
 
 }  // namespace brisk
 

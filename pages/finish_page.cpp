@@ -185,8 +185,11 @@ void FinishPage::Generate(Dialog& dialog) {
     case RegenerateFileStatus::kWouldChange:
       host_.ShowMessage(
           &dialog,
-          "The file " + name + " was successfully generated." +
-              (result.kept_changes ? " Your changes to it were kept." : ""),
+          result.up_to_date
+              ? "The file " + name + " is up to date: nothing was written."
+              : "The file " + name + " was successfully generated." +
+                    (result.kept_changes ? " Your changes to it were kept."
+                                         : ""),
           "Code generator message", MessageIcon::kNone);
       break;
     case RegenerateFileStatus::kConflicts:
@@ -195,6 +198,7 @@ void FinishPage::Generate(Dialog& dialog) {
       break;
     case RegenerateFileStatus::kNeedsConsent:
     case RegenerateFileStatus::kUnresolvedMarkers:
+    case RegenerateFileStatus::kFileChanged:
       host_.ShowMessage(&dialog,
                         "The file was not generated:\n" + result.result.reason,
                         "Code generator message", MessageIcon::kWarning);

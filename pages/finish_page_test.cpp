@@ -8,6 +8,7 @@
 
 #include "codegen/generate_text.h"
 #include "pages/page_test_support.h"
+#include "regen/base_history.h"
 #include "testing/failing_file_ops.h"
 #include "testing/temp_dir.h"
 
@@ -262,12 +263,16 @@ TEST_F(FinishPageTest, FinishGeneratesWithWarningsAndRefusesErrors) {
 TEST_F(FinishPageTest, FinishGeneratesTheFileEachTimeAndStaysOpen) {
   const std::string out = dir_.File("main.c");
   settings_.OutputFile.Assign(out);
-  // Overwritten together with its base, the file holds nothing of the
-  // user's: it is written anew.
+  // Overwritten together with its base by an earlier generation of other
+  // settings, the file holds nothing of the user's: it is written anew.
   const std::string base = dir_.File(".main.c.brisk-base");
+  ProjectSettings other = settings_;
+  other.PortB = 0x0F;
+  std::string earlier;
+  ASSERT_EQ(GenerateText(other, earlier).status, GenerateStatus::kWritten);
   ScriptedHost host({Click(kIdOk), Call([&] {
-                       WriteFileBytes(out, "overwritten");
-                       WriteFileBytes(base, "overwritten");
+                       WriteFileBytes(out, earlier);
+                       WriteFileBytes(base, earlier);
                      }),
                      Enter(), Click(kIdBack)});
   const DialogRecord& page = Run(host);
@@ -338,9 +343,13 @@ TEST(OpenFailureMessage, NamesTheFileWhereTheReasonDoesNot) {
 
 TEST_F(FinishPageTest, AFailedWriteIsReportedWithItsReasonAndKeepsTheOldFile) {
   const std::string out = dir_.File("main.c");
-  WriteFileBytes(out, "old contents");
-  WriteFileBytes(dir_.File(".main.c.brisk-base"), "old contents");
   settings_.OutputFile.Assign(out);
+  ProjectSettings other = settings_;
+  other.PortB = 0x0F;
+  std::string old;
+  ASSERT_EQ(GenerateText(other, old).status, GenerateStatus::kWritten);
+  WriteFileBytes(out, old);
+  WriteFileBytes(dir_.File(".main.c.brisk-base"), old);
   FailingFileOps ops;
   ops.FailWritesAfter(10);
   ScriptedHost host({Click(kIdOk), Escape()});
@@ -352,7 +361,7 @@ TEST_F(FinishPageTest, AFailedWriteIsReportedWithItsReasonAndKeepsTheOldFile) {
   EXPECT_GT(text.size(), prefix.size());
   EXPECT_EQ(host.Messages()[0].caption, "ERROR");
   EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
-  EXPECT_EQ(ReadFileBytes(out), "old contents");
+  EXPECT_EQ(ReadFileBytes(out), old);
 }
 
 TEST_F(FinishPageTest, SettingsThatCannotBeGeneratedAreReportedWithTheReason) {
@@ -498,7 +507,8 @@ TEST_F(FinishPageTest, AFileWithChangesAndNoBaseIsReplacedOnlyOnYes) {
   ASSERT_EQ(GenerateText(settings_, expected).status, GenerateStatus::kWritten);
   EXPECT_EQ(ReadFileBytes(out), expected);
   EXPECT_EQ(ReadFileBytes(out + ".orig"), "my own code\r\n");
-  EXPECT_EQ(ReadFileBytes(dir_.File(".main.c.brisk-base")), expected);
+  EXPECT_EQ(ParseBaseHistory(ReadFileBytes(dir_.File(".main.c.brisk-base"))),
+            std::vector<std::string>{expected});
 }
 
 TEST_F(FinishPageTest, UnresolvedMarkersAreToldAndNothingIsWritten) {

@@ -194,7 +194,16 @@ const MergeCase kCases[] = {
        s.Language = s.Language == OutputLanguage::kC ? OutputLanguage::kAsm
                                                      : OutputLanguage::kC;
      },
-     RegenerateStatus::kBaseOtherLanguage, Expect::kNothing},
+     RegenerateStatus::kOtherLanguage, Expect::kNothing},
+    {"no edit, then the language switched",
+     {},
+     {},
+     [](ProjectSettings& s) {
+       s.Language = s.Language == OutputLanguage::kC ? OutputLanguage::kAsm
+                                                     : OutputLanguage::kC;
+     },
+     RegenerateStatus::kOtherLanguage,
+     Expect::kNothing},
     {"conflict markers left in the file",
      FillC("tmrHandler",
            "<<<<<<< your file\r\n\tticks++;\r\n=======\r\n>>>>>>> generated"),

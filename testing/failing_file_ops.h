@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "io/file_ops.h"
@@ -32,6 +33,16 @@ class FailingFileOps : public FileOps {
   // Once `limit` bytes have been written, raises `signal` in this process
   // (SIGKILL: the process dies in the middle of its update).
   void RaiseAfter(size_t limit, int signal);
+  // Raises `signal` in this process as call number `call` (from 0, counting
+  // every call of every kind) begins, before it does anything: a kill
+  // between any two steps of an update.
+  void RaiseAtCall(size_t call, int signal);
+  // Runs `hook` after each Fsync that succeeds, with the path the
+  // descriptor was opened as: something that happens between the flush of a
+  // new file and its rename (an editor saving the target in place).
+  void AfterFsync(std::function<void(const std::string& path)> hook) {
+    after_fsync_ = std::move(hook);
+  }
   // Every Open fails with `error`.
   void FailOpen(int error) { open_error_ = error; }
   // Every Fsync fails with `error`.
@@ -50,6 +61,8 @@ class FailingFileOps : public FileOps {
   int Rename(const char* from, const char* to) override;
   int Unlink(const char* path) override;
 
+  // Calls made so far, of every kind.
+  size_t Calls() const { return calls_; }
   // Bytes that the system accepted through Write.
   size_t BytesWritten() const { return written_; }
   // Paths given to Open, Rename (the source) and Unlink, in call order.
@@ -67,6 +80,10 @@ class FailingFileOps : public FileOps {
   int interrupts_ = 0;
   size_t raise_limit_ = static_cast<size_t>(-1);
   int raise_signal_ = 0;
+  size_t raise_call_ = static_cast<size_t>(-1);
+  int raise_call_signal_ = 0;
+  size_t calls_ = 0;
+  std::function<void(const std::string&)> after_fsync_;
   int open_error_ = 0;
   int fsync_error_ = 0;
   int folder_fsync_error_ = 0;
@@ -78,6 +95,9 @@ class FailingFileOps : public FileOps {
   std::vector<std::string> unlinked_;
   std::vector<std::string> events_;
   std::map<int, std::string> open_paths_;
+
+  // Counts the call, and raises the signal asked for at this one.
+  void Count();
 };
 
 // Runs `body` in a forked child and returns its exit status (or 128 + the

@@ -336,16 +336,16 @@ std::vector<std::string> CheckRegeneration(const RegenerationScenario& s) {
                            std::to_string(static_cast<int>(status)) + ": " +
                            r.result.reason + ")";
 
+  if (s.before.Language != s.after.Language) {
+    if (status != RegenerateStatus::kOtherLanguage || !r.bytes.empty()) {
+      failed.push_back("a file of the other language is not refused" + said);
+    }
+    return failed;
+  }
   if (s.file == s.skeleton || s.file == s.base) {
     if (status != RegenerateStatus::kClean || r.bytes != s.skeleton) {
       failed.push_back("an unedited file is not replaced by the skeleton" +
                        said);
-    }
-    return failed;
-  }
-  if (s.before.Language != s.after.Language) {
-    if (status != RegenerateStatus::kBaseOtherLanguage || !r.bytes.empty()) {
-      failed.push_back("a base of the other language is not refused" + said);
     }
     return failed;
   }

@@ -41,9 +41,9 @@ std::vector<std::string> UserLines(std::string_view file);
 
 // Checks what Regenerate does with the scenario; returns one line per
 // property that fails, none when all hold:
-// - the file that equals the skeleton or the base is replaced by the
-//   skeleton; an edited file with a base of the other language is refused;
-//   otherwise it is merged;
+// - a file of the other language is refused, edited or not; one that
+//   equals the skeleton or the base is replaced by the skeleton; otherwise
+//   it is merged;
 // - every user line is in the result, cleanly or inside a conflict block;
 // - every user line that stood in the body of a generated routine is in that
 //   routine's body in the result, or inside a conflict block;

@@ -348,6 +348,9 @@ Outcome ToFile(const ProjectSettings& settings, bool force, std::ostream& err,
   switch (written.result.status) {
     case RegenerateFileStatus::kDone:
     case RegenerateFileStatus::kWouldChange:
+      if (written.up_to_date) {
+        err << kPrefix << settings.OutputFile.Str() << " is up to date\n";
+      }
       return Outcome::Ok();
     case RegenerateFileStatus::kConflicts:
       return Outcome::Fail(kExitConflicts, written.result.reason);
@@ -365,6 +368,7 @@ Outcome ToFile(const ProjectSettings& settings, bool force, std::ostream& err,
     case RegenerateFileStatus::kCannotOpen:
     case RegenerateFileStatus::kWriteFailed:
     case RegenerateFileStatus::kTooLarge:
+    case RegenerateFileStatus::kFileChanged:
       break;
   }
   return Outcome::Fail(kExitOutputFailed, written.result.reason);

@@ -18,6 +18,7 @@
 #include "checks/checks.h"
 #include "codegen/generate_text.h"
 #include "dist/brisk_version.h"
+#include "regen/base_history.h"
 #include "settings/settings_store.h"
 #include "testing/failing_file_ops.h"
 #include "testing/temp_dir.h"
@@ -454,15 +455,17 @@ TEST_F(BriskGen, OutputThatCannotBeWrittenIsStatusFour) {
 }
 
 TEST_F(BriskGen, FailedWriteIsStatusFourAndKeepsTheOldFile) {
-  WriteFileBytes(out_file_, "old\n");
-  WriteFileBytes(work_.File(".out.c.brisk-base"), "old\n");
+  // An earlier generation, with its base as an earlier version kept it.
+  const std::string old = Expected(Custom(), OutputLanguage::kC);
+  WriteFileBytes(out_file_, old);
+  WriteFileBytes(work_.File(".out.c.brisk-base"), old);
   FailingFileOps ops;
   ops.FailWritesAfter(10, ENOSPC);
   const Outcome run = Gen({"--language", "c", "--output", out_file_}, ops);
   EXPECT_EQ(run.status, kExitOutputFailed);
   ExpectOneErrorLine(run);
   EXPECT_NE(run.err.find(out_file_), std::string::npos) << run.err;
-  EXPECT_EQ(ReadFileBytes(out_file_), "old\n");
+  EXPECT_EQ(ReadFileBytes(out_file_), old);
 }
 
 TEST_F(BriskGen, FailedWriteToStandardOutputNamesItsReason) {
@@ -772,8 +775,13 @@ TEST_F(BriskGen, KeepsTheUsersChangesAndTellsConflictsAndRefusals) {
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
   };
+  // The skeletons kept beside the file, newest first.
+  auto kept = [&] {
+    return ParseBaseHistory(ReadFileBytes(base))
+        .value_or(std::vector<std::string>{});
+  };
   ASSERT_EQ(Gen(gen).status, kExitDone);
-  EXPECT_EQ(ReadFileBytes(base), Expected(s, OutputLanguage::kC));
+  EXPECT_EQ(kept(), std::vector<std::string>{Expected(s, OutputLanguage::kC)});
 
   // A clean merge: status 0, the user's line and the new task both there.
   const std::string edited =
@@ -790,7 +798,7 @@ TEST_F(BriskGen, KeepsTheUsersChangesAndTellsConflictsAndRefusals) {
   std::string now = ReadFileBytes(out_file_);
   EXPECT_NE(now.find("\tPORTA = 3;\r\n"), std::string::npos);
   EXPECT_NE(now.find("void beep( void )"), std::string::npos);
-  EXPECT_EQ(ReadFileBytes(base), Expected(s, OutputLanguage::kC));
+  EXPECT_EQ(kept().front(), Expected(s, OutputLanguage::kC));
   EXPECT_EQ(Gen(with({"--check"})).status, kExitDone);
 
   // The filled routine removed from the settings: status 5, markers, .orig.
@@ -832,22 +840,27 @@ TEST_F(BriskGen, KeepsTheUsersChangesAndTellsConflictsAndRefusals) {
   run = Gen(with({"--force"}));
   EXPECT_EQ(run.status, kExitDone) << run.err;
   EXPECT_EQ(ReadFileBytes(out_file_), Expected(s, OutputLanguage::kC));
-  EXPECT_EQ(ReadFileBytes(base), Expected(s, OutputLanguage::kC));
+  EXPECT_EQ(kept(), std::vector<std::string>{Expected(s, OutputLanguage::kC)});
   EXPECT_EQ(ReadFileBytes(orig), edited);
   EXPECT_EQ(Gen(with({"--check"})).status, kExitDone);
 
   EXPECT_EQ(Gen(with({"--check", "--force"})).status, kExitUsage);
 }
 
-TEST_F(BriskGen, ABaseThatCannotBeWrittenIsOneWarning) {
-  // The base's name is 12 bytes longer than the file's.
+TEST_F(BriskGen, ALongNameIsGeneratedAndMergedAsAnyOther) {
+  // ".NAME.brisk-base" would be 12 bytes longer than the name.
   const std::string out = work_.File(std::string(248, 'n') + ".c");
-  const Outcome run = Gen({"--language", "c", "--output", out});
-  EXPECT_EQ(run.status, kExitDone);
-  EXPECT_TRUE(run.err.starts_with("brisk-gen: warning: The base")) << run.err;
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  Outcome run = Gen({"--language", "c", "--output", out});
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_EQ(run.err, "");
   EXPECT_EQ(ReadFileBytes(out),
             Expected(ProjectSettings(), OutputLanguage::kC));
+  run = Gen({"--language", "c", "--output", out});
+  EXPECT_EQ(run.status, kExitDone);
+  EXPECT_EQ(run.err, "brisk-gen: " + out + " is up to date\n");
+  EXPECT_EQ(Gen({"--language", "c", "--output", out, "--check"}).status,
+            kExitDone);
+  EXPECT_EQ(FolderEntries(work_.Path()).size(), 2u);
 }
 
 }  // namespace

@@ -212,13 +212,11 @@ FileRegeneration Execute(const std::string& output,
                          "when it is generated again.";
         return r;
       }
-      if (base.status == ReplaceStatus::kCannotOpen) {
-        // A missing folder, or one that may not be written: the file could
-        // not be written there either.
-        return Fail(Status::kCannotOpen,
-                    output + " was not written: " + base.reason + ".");
-      }
       if (!replace) {
+        if (base.status == ReplaceStatus::kCannotOpen) {
+          return Fail(Status::kCannotOpen,
+                      output + " was not written: " + base.reason + ".");
+        }
         return Fail(Status::kWriteFailed,
                     output + " was not written, since " + why +
                         ". Make room or make the folder writable, then "

@@ -68,6 +68,26 @@ bool InConflict(std::string_view text, std::string_view line);
 // One text of a scenario, written out for the reader of a failure.
 std::string Shown(std::string_view text);
 
+// `text` (CR LF lines) with `line` put into the body of the generated
+// routine `routine` (in C after its "{", in Asm after its label); `text`
+// unchanged when it has no such routine.
+std::string WithLineInRoutine(std::string text, const std::string& routine,
+                              const std::string& line, OutputLanguage language);
+
+// A project's life in memory, step by random step: settings changed, the
+// file regenerated (now and then killed between two of its writes, or
+// forced), the user's lines inserted, conflicts resolved, a backup copied
+// back over the file or an editor's stale buffer saved over it. The file
+// and the skeletons kept for it change exactly as RegenerateFile changes
+// them (PlanRegeneration, in its order of writes). Returns one line per
+// violation of the invariant, none when it holds throughout: a
+// regeneration that ends cleanly leaves the file holding exactly the
+// skeleton of the settings it ran with, apart from the user's own lines,
+// so no generated change of those settings is missing and no line of an
+// older skeleton is left. `log` receives what happened, step by step.
+std::vector<std::string> CheckRandomHistory(const Chooser& choose, int steps,
+                                            std::string* log = nullptr);
+
 }  // namespace brisk
 
 #endif  // BRISK_TESTING_REGENERATION_SCENARIO_H_

@@ -288,9 +288,14 @@ TEST_F(RegenerationHistoryTest, AnEditorsSaveDuringTheRunIsMergedNotLost) {
     added.Tasks[2] = "beep";
     int saves = 0;
     int max_saves = 1;
-    const auto save_in_place = [&](const std::string& path) {
-      const std::string name = BaseName(path);
-      if (!name.starts_with("." + name_ + ".") || saves >= max_saves) return;
+    // Once the new file has its temporary name, as the last step before
+    // its rename (or once it is flushed, where it is named from the start).
+    const auto save_in_place = [&](const std::string& event) {
+      const bool step =
+          event.starts_with("link ") || event.starts_with("fsync ");
+      const std::string name = BaseName(event);
+      if (!step || !name.starts_with("." + name_ + ".") || saves >= max_saves)
+        return;
       ++saves;
       // As an editor saves in place: the same file, truncated and written.
       const std::string text = Fill(edited, "updateDisplay", 100 + saves);
@@ -301,7 +306,7 @@ TEST_F(RegenerationHistoryTest, AnEditorsSaveDuringTheRunIsMergedNotLost) {
       close(fd);
     };
     FailingFileOps ops;
-    ops.AfterFsync(save_in_place);
+    ops.AfterCall(save_in_place);
     const FileRegeneration r = Run(added, RegenerateMode::kMerge, ops);
     EXPECT_EQ(r.result.status, Status::kDone) << r.result.reason;
     EXPECT_EQ(saves, 1);
@@ -312,7 +317,7 @@ TEST_F(RegenerationHistoryTest, AnEditorsSaveDuringTheRunIsMergedNotLost) {
     saves = 0;
     max_saves = 1000;
     FailingFileOps stubborn;
-    stubborn.AfterFsync(save_in_place);
+    stubborn.AfterCall(save_in_place);
     const FileRegeneration gave_up =
         Run(added, RegenerateMode::kMerge, stubborn);
     EXPECT_EQ(gave_up.result.status, Status::kFileChanged);

@@ -76,9 +76,7 @@ int FailingFileOps::Fsync(int fd) {
     errno = fsync_error_;
     return -1;
   }
-  const int result = FileOps::Fsync(fd);
-  if (result == 0 && after_fsync_) after_fsync_(open_paths_[fd]);
-  return result;
+  return Done(FileOps::Fsync(fd));
 }
 
 int FailingFileOps::Close(int fd) {
@@ -101,7 +99,7 @@ int FailingFileOps::Rename(const char* from, const char* to) {
     errno = rename_error_;
     return -1;
   }
-  return FileOps::Rename(from, to);
+  return Done(FileOps::Rename(from, to));
 }
 
 int FailingFileOps::Unlink(const char* path) {
@@ -109,6 +107,17 @@ int FailingFileOps::Unlink(const char* path) {
   unlinked_.emplace_back(path);
   events_.push_back(std::string("unlink ") + path);
   return FileOps::Unlink(path);
+}
+
+int FailingFileOps::Link(const char* from, const char* to) {
+  Count();
+  linked_.emplace_back(to);
+  events_.push_back(std::string("link ") + to);
+  if (link_error_ != 0) {
+    errno = link_error_;
+    return -1;
+  }
+  return Done(FileOps::Link(from, to));
 }
 
 bool RunningAsRoot() { return geteuid() == 0; }

@@ -10,6 +10,7 @@
 #include "pages/page_test_support.h"
 #include "regen/base_history.h"
 #include "testing/failing_file_ops.h"
+#include "testing/generation_cases.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {
@@ -501,14 +502,55 @@ TEST_F(FinishPageTest, AFileWithChangesAndNoBaseIsReplacedOnlyOnYes) {
   yes.AnswerQuestion(true);
   Run(yes);
   ASSERT_EQ(yes.Messages().size(), 1u);
+  // It says where the old file went.
   EXPECT_EQ(yes.Messages()[0].text,
-            "The file " + out + " was successfully generated.");
+            "The file " + out +
+                " was successfully generated. The file as it was is kept as " +
+                out + ".orig.");
   std::string expected;
   ASSERT_EQ(GenerateText(settings_, expected).status, GenerateStatus::kWritten);
   EXPECT_EQ(ReadFileBytes(out), expected);
   EXPECT_EQ(ReadFileBytes(out + ".orig"), "my own code\r\n");
   EXPECT_EQ(ParseBaseHistory(ReadFileBytes(dir_.File(".main.c.brisk-base"))),
             std::vector<std::string>{expected});
+}
+
+// Another language is never put over a file silently: edited or not, the
+// page asks, naming both, and No leaves it; Yes keeps it as a backup.
+TEST_F(FinishPageTest, AFileOfTheOtherLanguageIsReplacedOnlyOnYes) {
+  const std::string out = dir_.File("fw.asm");
+  settings_.OutputFile.Assign(out);
+  settings_.Language = OutputLanguage::kAsm;
+  ScriptedHost first({Click(kIdOk), Escape()});
+  Run(first);
+  const std::string asm_file = ReadFileBytes(out);
+  settings_.Language = OutputLanguage::kC;  // the Start page starts at C
+  const std::string question =
+      out +
+      " was generated as MPASM assembler; this run generates C. Replace it "
+      "with the C skeleton? The current file is kept as " +
+      out + ".orig.";
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "edited" : "unedited");
+    const std::string before = edited ? asm_file + "\tnop ;mine\r\n" : asm_file;
+    WriteFileBytes(out, before);
+    ScriptedHost no({Click(kIdOk), Escape()});
+    no.AnswerQuestion(false);
+    Run(no);
+    ASSERT_EQ(no.Questions().size(), 1u);
+    EXPECT_EQ(no.Questions()[0].text, question);
+    EXPECT_TRUE(no.Messages().empty());
+    EXPECT_EQ(ReadFileBytes(out), before);
+  }
+  ScriptedHost yes({Click(kIdOk), Escape()});
+  yes.AnswerQuestion(true);
+  Run(yes);
+  ASSERT_EQ(yes.Messages().size(), 1u);
+  EXPECT_TRUE(Holds(yes.Messages()[0].text, "kept as " + out + ".orig."));
+  std::string expected;
+  ASSERT_EQ(GenerateText(settings_, expected).status, GenerateStatus::kWritten);
+  EXPECT_EQ(ReadFileBytes(out), expected);
+  EXPECT_EQ(ReadFileBytes(out + ".orig"), asm_file + "\tnop ;mine\r\n");
 }
 
 TEST_F(FinishPageTest, UnresolvedMarkersAreToldAndNothingIsWritten) {

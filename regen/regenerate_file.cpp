@@ -1,6 +1,8 @@
 #include "regen/regenerate_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -61,10 +63,39 @@ Existing ReadExisting(const std::string& path,
   return e;
 }
 
-// The skeletons kept at `path`. One that cannot be read is as good as none
-// (the merge then asks); one that is no history of ours cannot be used.
+// The skeletons kept at `path`. Only a regular file with no other name is
+// read, opened without following a link or waiting on a FIFO and checked
+// to be what was looked at; anything else there cannot be used (it is
+// replaced by a file of our own at the next write). One that cannot be read
+// is as good as none (the merge then asks).
 KeptBases ReadKept(const std::string& path) {
   KeptBases kept;
+  const auto unusable = [&](const std::string& what) {
+    kept.kind = KeptBases::Kind::kUnusable;
+    kept.problem = "the base kept beside it, " + path + ", " + what +
+                   ", so it was not used; it is replaced by a file of its own "
+                   "when the file is next written.";
+    return kept;
+  };
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return kept;
+  if (!S_ISREG(st.st_mode)) return unusable("is " + FileKindText(st.st_mode));
+  if (st.st_nlink > 1) {
+    return unusable("has " + std::to_string(st.st_nlink) +
+                    " names (hard links)");
+  }
+  const int fd = ::open(
+      path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ELOOP) return unusable("is a symbolic link");
+    return kept;
+  }
+  struct stat opened {};
+  const bool same = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                    opened.st_nlink == 1 && opened.st_ino == st.st_ino &&
+                    opened.st_dev == st.st_dev;
+  ::close(fd);
+  if (!same) return unusable("changed while it was looked at");
   const Existing base =
       ReadExisting(path, kMaxReadBytes * (kKeptSkeletons + 1));
   if (base.kind != Existing::Kind::kRegular) return kept;
@@ -82,6 +113,30 @@ KeptBases ReadKept(const std::string& path) {
     kept.skeletons = std::move(*skeletons);
   }
   return kept;
+}
+
+// Backups are tried in this order: NAME.orig, NAME.1.orig, NAME.2.orig,
+// ..., each cut short with a hash where it would be too long for the
+// folder.
+constexpr unsigned kMaxBackups = 1000;
+
+std::string BackupName(const std::string& target, unsigned n) {
+  const std::string suffix =
+      n == 0 ? std::string(kOrigSuffix)
+             : "." + std::to_string(n) + std::string(kOrigSuffix);
+  return FolderWithSeparator(target) +
+         FittedName("", BaseName(target), suffix, NameMaxOf(FolderOf(target)));
+}
+
+// The first backup name at which nothing stands: what a backup made now
+// would be called.
+std::string FreeBackup(const std::string& target) {
+  for (unsigned n = 0; n < kMaxBackups; ++n) {
+    struct stat st {};
+    const std::string name = BackupName(target, n);
+    if (lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+  }
+  return BackupName(target, 0);
 }
 
 FileRegeneration Fail(Status status, std::string reason) {
@@ -165,7 +220,8 @@ FileRegeneration Refusal(const std::string& output,
   }
   FileRegeneration r =
       Fail(Status::kNeedsConsent, reason + " Nothing was written.");
-  r.orig_path = paths.orig;
+  r.orig_path = FreeBackup(paths.target);
+  r.other_language = merged.file_language;
   return r;
 }
 
@@ -188,17 +244,28 @@ FileRegeneration Execute(const std::string& output,
                          bool replace, FileOps& ops) {
   FileRegeneration r;
   if (plan.keep_backup) {
-    Result<ReplaceStatus> kept = ReplaceFile(paths.orig, existing.bytes, ops);
+    // Never over an earlier backup, or anything else: the first free name.
+    struct stat st {};
+    const mode_t mode =
+        stat(paths.target.c_str(), &st) == 0 ? st.st_mode & 0777 : 0600;
+    std::string chosen;
+    Result<ReplaceStatus> kept =
+        WriteNewFile([&](unsigned n) { return BackupName(paths.target, n); },
+                     kMaxBackups, existing.bytes, mode, chosen, ops);
     if (kept.status != ReplaceStatus::kOk) {
       return Fail(Status::kWriteFailed,
-                  "The current file could not be kept as " + paths.orig + " (" +
+                  "The current file could not be kept as a backup beside it (" +
                       kept.reason + "), so nothing was written.");
     }
-    r.orig_path = paths.orig;
+    r.orig_path = chosen;
   }
   if (plan.write_history) {
+    // Whatever stands at the base's path is replaced, never written
+    // through.
+    ReplaceOptions own;
+    own.follow_links = false;
     Result<ReplaceStatus> base =
-        ReplaceFile(paths.base, SerializeBaseHistory(plan.history), ops);
+        ReplaceFile(paths.base, SerializeBaseHistory(plan.history), ops, own);
     if (base.status != ReplaceStatus::kOk) {
       const std::string why =
           "the skeletons kept for merging it could not be saved (" +
@@ -335,11 +402,11 @@ FileRegeneration RegenerateFile(const ProjectSettings& settings,
       case Existing::Kind::kTooLarge:
         if (check)
           return Fail(Status::kWouldChange, Differs(output, existing.cause));
-        return Fail(Status::kTooLarge,
-                    "The file " + output +
-                        " was left as it is: " + existing.cause +
-                        ", so it cannot be merged or kept as " + paths.orig +
-                        ". Move it away or choose another output file.");
+        return Fail(
+            Status::kTooLarge,
+            "The file " + output + " was left as it is: " + existing.cause +
+                ", so it cannot be merged or kept as a backup. Move it away or "
+                "choose another output file.");
       case Existing::Kind::kFailed:
         // A folder, or a file that may not be read: nothing is written over
         // what cannot be merged.
@@ -356,19 +423,6 @@ FileRegeneration RegenerateFile(const ProjectSettings& settings,
             : std::nullopt;
     RegenerationPlan plan = PlanRegeneration(kept, file, skeleton, mode);
     const RegenerateStatus status = plan.merged.result.status;
-    if (mode == RegenerateMode::kReplace &&
-        status == RegenerateStatus::kUnresolvedMarkers &&
-        ReadExisting(paths.orig).kind != Existing::Kind::kMissing) {
-      FileRegeneration r =
-          Fail(Status::kUnresolvedMarkers,
-               output + " still holds conflict markers at " +
-                   LineNumbersText(plan.merged.lines) + ", and " + paths.orig +
-                   " holds the file from before that merge, which replacing it "
-                   "would overwrite. Resolve the markers first, or move " +
-                   paths.orig + " away; nothing was written.");
-      r.lines = std::move(plan.merged.lines);
-      return r;
-    }
     if (mode == RegenerateMode::kMerge && status != RegenerateStatus::kClean &&
         status != RegenerateStatus::kConflicts) {
       return Refusal(output, paths, std::move(plan.merged));
@@ -377,17 +431,14 @@ FileRegeneration RegenerateFile(const ProjectSettings& settings,
                                  mode == RegenerateMode::kReplace, ops);
     if (r.result.status == Status::kFileChanged) continue;
     if (!r.result.ok()) return r;
-    if (mode == RegenerateMode::kReplace) {
-      r.orig_path = plan.keep_backup ? paths.orig : "";
-      return r;
-    }
+    if (mode == RegenerateMode::kReplace) return r;
     r.kept_changes = plan.merged.kept_changes;
     if (status == RegenerateStatus::kConflicts) {
       r.result = Result<Status>::Fail(
           Status::kConflicts,
           output + " was generated with your changes merged in. " +
               plan.merged.result.reason + " Your file as it was is kept as " +
-              paths.orig + ".");
+              r.orig_path + ".");
       r.lines = std::move(plan.merged.lines);
     }
     return r;

@@ -1,6 +1,7 @@
 #ifndef BRISK_REGEN_REGENERATE_FILE_H_
 #define BRISK_REGEN_REGENERATE_FILE_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,9 @@ namespace brisk {
 // (FittedName, io/path.h).
 inline constexpr std::string_view kBaseSuffix = ".brisk-base";
 // The name under which the previous file is kept when it is replaced or
-// merged with conflicts: "NAME.orig".
+// merged with conflicts: "NAME.orig", or when anything stands there already
+// the first free one of "NAME.1.orig", "NAME.2.orig", ...; a backup never
+// replaces anything.
 inline constexpr std::string_view kOrigSuffix = ".orig";
 
 enum class RegenerateFileStatus : int {
@@ -57,9 +60,13 @@ struct FileRegeneration {
   // kConflicts: the line (from 1) of each conflict block in the written
   // file. kUnresolvedMarkers: the marker lines left in the file.
   std::vector<int> lines;
-  // The file that holds (kConflicts, or kDone after kReplace) or would hold
-  // (kNeedsConsent) the previous file: NAME.orig beside the file.
+  // The backup that holds (kConflicts, or kDone after kReplace) or would
+  // hold (kNeedsConsent) the previous file, beside it: NAME.orig or the
+  // first free NAME.N.orig. Empty when none was made.
   std::string orig_path;
+  // kNeedsConsent for a file of the other language than this run's: the
+  // language it was generated in.
+  std::optional<OutputLanguage> other_language;
   // kDone: when the skeletons could not be kept although the file is as it
   // should be (up to date, or replaced under kReplace), why, and that later
   // changes cannot be merged; empty otherwise.
@@ -87,8 +94,13 @@ RegenerationPaths RegenerationPathsOf(const std::string& output);
 //   first kept whole as NAME.orig;
 // - with no usable base, or with markers left from an earlier merge,
 //   nothing is written (kNeedsConsent, kUnresolvedMarkers) unless `mode` is
-//   kReplace, which keeps the previous file as NAME.orig first whenever it
-//   holds anything but the skeleton or a kept skeleton.
+//   kReplace, which keeps the previous file as a backup first whenever it
+//   holds anything but the skeleton or a kept skeleton of its language.
+// A file of the other language than the settings' is kNeedsConsent, edited
+// or not. Backups take the first free name and never replace anything; the
+// kept skeletons replace whatever stands at their path (a link, a FIFO, a
+// device, a file with other names) and are read only from a regular file
+// with no other name: anything else there is no usable base.
 // The whole run holds a lock on the file's folder (shared for kCheck), so
 // that two runs on files of one folder follow each other. The backup, then
 // the kept skeletons, then the file are written through ReplaceFile with

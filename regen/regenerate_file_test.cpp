@@ -361,32 +361,48 @@ TEST_F(RegenerateFileTest, ReplacingKeepsNoOrigForAFileWithoutChanges) {
             (std::vector<std::string>{".main.asm.brisk-base", "main.asm"}));
 }
 
-TEST_F(RegenerateFileTest, ReplacingAMarkedFileNeverOverwritesTheOrig) {
+// Two conflicts in a row, then --force: every earlier version of the file
+// is still on disk, each backup under the first free name.
+TEST_F(RegenerateFileTest, NoBackupIsEverOverwritten) {
   Use(Start(OutputLanguage::kC), "main.c");
   ASSERT_EQ(Run().result.status, Status::kDone);
-  WriteFileBytes(path_, InsertAfter(ReadFileBytes(path_),
-                                    Routine(OutputLanguage::kC, "show"),
-                                    "\tPORTA = 3;", OutputLanguage::kC));
-  const std::string before = ReadFileBytes(path_);
+  const std::string first =
+      InsertAfter(ReadFileBytes(path_), Routine(OutputLanguage::kC, "show"),
+                  "\tPORTA = 3;", OutputLanguage::kC);
+  WriteFileBytes(path_, first);
   settings_.Tasks[1] = "";
-  ASSERT_EQ(Run().result.status, Status::kConflicts);
+  FileRegeneration r = Run();
+  ASSERT_EQ(r.result.status, Status::kConflicts);
+  EXPECT_EQ(r.orig_path, orig_);
+  EXPECT_TRUE(Holds(r.result.reason, "kept as " + orig_ + "."));
+  // The user goes back to the first version, fills another routine, and
+  // meets the same conflict again.
+  const std::string second =
+      InsertAfter(first, Routine(OutputLanguage::kC, "readKeys"),
+                  "\tkeys = PORTB;", OutputLanguage::kC);
+  WriteFileBytes(path_, second);
+  r = Run();
+  ASSERT_EQ(r.result.status, Status::kConflicts) << r.result.reason;
+  EXPECT_EQ(r.orig_path, path_ + ".1.orig");
+  EXPECT_TRUE(Holds(r.result.reason, "kept as " + path_ + ".1.orig."));
   const std::string marked = ReadFileBytes(path_);
-  ASSERT_EQ(ReadFileBytes(orig_), before);
-
-  for (RegenerateMode mode :
-       {RegenerateMode::kMerge, RegenerateMode::kReplace}) {
-    const FileRegeneration r = Run(mode);
-    EXPECT_EQ(r.result.status, Status::kUnresolvedMarkers);
-    EXPECT_FALSE(r.lines.empty());
-    EXPECT_EQ(ReadFileBytes(path_), marked);
-    EXPECT_EQ(ReadFileBytes(orig_), before);
-  }
-  // Once the user moved the .orig away, the marked file may be replaced and
-  // is kept in its place.
-  ASSERT_EQ(std::remove(orig_.c_str()), 0);
-  EXPECT_EQ(Run(RegenerateMode::kReplace).result.status, Status::kDone);
-  EXPECT_EQ(ReadFileBytes(orig_), marked);
+  // Markers left: refused, unless replaced, which keeps the marked file too.
+  EXPECT_EQ(Run().result.status, Status::kUnresolvedMarkers);
+  r = Run(RegenerateMode::kReplace);
+  EXPECT_EQ(r.result.status, Status::kDone) << r.result.reason;
+  EXPECT_EQ(r.orig_path, path_ + ".2.orig");
   EXPECT_EQ(ReadFileBytes(path_), Skeleton(settings_));
+  EXPECT_EQ(ReadFileBytes(orig_), first);
+  EXPECT_EQ(ReadFileBytes(path_ + ".1.orig"), second);
+  EXPECT_EQ(ReadFileBytes(path_ + ".2.orig"), marked);
+  // A backup of another program's at a name is passed over as well.
+  WriteFileBytes(path_, second);
+  WriteFileBytes(path_ + ".3.orig", "patch -b");
+  ASSERT_EQ(symlink("elsewhere", (path_ + ".4.orig").c_str()), 0);
+  r = Run(RegenerateMode::kReplace);
+  EXPECT_EQ(r.orig_path, path_ + ".5.orig");
+  EXPECT_EQ(ReadFileBytes(path_ + ".3.orig"), "patch -b");
+  EXPECT_EQ(ReadFileBytes(path_ + ".5.orig"), second);
 }
 
 TEST_F(RegenerateFileTest, TheBaseGoesBesideTheFileALinkPointsTo) {

@@ -369,6 +369,10 @@ Outcome ToFile(const ProjectSettings& settings, bool force, std::ostream& err,
     case RegenerateFileStatus::kWouldChange:
       if (written.up_to_date) {
         err << kPrefix << settings.OutputFile.Str() << " is up to date\n";
+      } else if (!written.orig_path.empty()) {
+        err << kPrefix << settings.OutputFile.Str()
+            << " was replaced; the file as it was is kept as "
+            << written.orig_path << '\n';
       }
       return Outcome::Ok();
     case RegenerateFileStatus::kConflicts:

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -845,6 +847,100 @@ TEST_F(BriskGen, KeepsTheUsersChangesAndTellsConflictsAndRefusals) {
   EXPECT_EQ(Gen(with({"--check"})).status, kExitDone);
 
   EXPECT_EQ(Gen(with({"--check", "--force"})).status, kExitUsage);
+}
+
+// Links and special files at the base's and the backup's paths are never
+// written through; as a base they are not used (status 6), and the next
+// write puts a regular file in their place.
+TEST_F(BriskGen, LinksAndSpecialFilesBesideTheOutputAreNeverWrittenThrough) {
+  const std::string base = work_.File(".out.c.brisk-base");
+  const std::string orig = out_file_ + ".orig";
+  const std::string victim = work_.File("victim");
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> plant;
+  } cases[] = {
+      {"a symbolic link",
+       [&](const std::string& at) {
+         ASSERT_EQ(symlink(victim.c_str(), at.c_str()), 0);
+       }},
+      {"a hard link",
+       [&](const std::string& at) {
+         ASSERT_EQ(link(victim.c_str(), at.c_str()), 0);
+       }},
+      {"a FIFO",
+       [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+      {"a device",
+       [](const std::string& at) {
+         if (mknod(at.c_str(), S_IFBLK | 0600, makedev(7, 200)) != 0) {
+           ASSERT_EQ(mkfifo(at.c_str(), 0600), 0);  // not root
+         }
+       }},
+      {"a folder",
+       [](const std::string& at) { ASSERT_EQ(mkdir(at.c_str(), 0700), 0); }},
+  };
+  const std::vector<std::string> gen = {"--language", "c", "--output",
+                                        out_file_};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : FolderEntries(work_.Path())) {
+      const std::string path = work_.File(name);
+      if (rmdir(path.c_str()) != 0) std::remove(path.c_str());
+    }
+    WriteFileBytes(victim, "root's own\n");
+    ASSERT_EQ(Gen(gen).status, kExitDone);
+    const std::string edited = ReadFileBytes(out_file_) + "int mine;\r\n";
+    WriteFileBytes(out_file_, edited);
+    std::remove(base.c_str());
+    c.plant(base);
+    Outcome run = Gen(gen);
+    EXPECT_EQ(run.status, kExitNotMerged) << run.err;
+    EXPECT_NE(run.err.find(base), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFileBytes(out_file_), edited);
+    // A conflict's backup: where something stands at NAME.orig, it is
+    // passed over.
+    c.plant(orig);
+    run = Gen({"--language", "c", "--output", out_file_, "--force"});
+    EXPECT_EQ(run.status, kExitDone) << run.err;
+    EXPECT_NE(run.err.find("kept as " + out_file_ + ".1.orig"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFileBytes(out_file_ + ".1.orig"), edited);
+    EXPECT_EQ(ReadFileBytes(victim), "root's own\n");
+    struct stat st {};
+    ASSERT_EQ(stat(victim.c_str(), &st), 0);
+    EXPECT_LE(st.st_nlink, 2u);  // the planted link at NAME.orig stays
+    if (std::string(c.what) != "a folder") {
+      ASSERT_EQ(lstat(base.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1);
+      EXPECT_EQ(Gen(gen).status, kExitDone);
+    }
+  }
+}
+
+// Another language is never put over a file: edited or not, status 6 with
+// both languages named; --force replaces it and keeps it.
+TEST_F(BriskGen, AFileOfTheOtherLanguageIsStatusSixUntilForced) {
+  const std::string out = work_.File("fw.asm");
+  ASSERT_EQ(Gen({"--language", "asm", "--output", out}).status, kExitDone);
+  const std::string generated = ReadFileBytes(out);
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "edited" : "unedited");
+    if (edited) WriteFileBytes(out, generated + "\tnop ;mine\r\n");
+    const std::string before = ReadFileBytes(out);
+    const Outcome run = Gen({"--language", "c", "--output", out});
+    EXPECT_EQ(run.status, kExitNotMerged);
+    EXPECT_NE(run.err.find(out + " was generated as MPASM assembler; this run "
+                                 "generates C."),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFileBytes(out), before);
+  }
+  const Outcome forced = Gen({"--language", "c", "--output", out, "--force"});
+  EXPECT_EQ(forced.status, kExitDone) << forced.err;
+  EXPECT_EQ(ReadFileBytes(out),
+            Expected(ProjectSettings(), OutputLanguage::kC));
+  EXPECT_EQ(ReadFileBytes(out + ".orig"), generated + "\tnop ;mine\r\n");
 }
 
 TEST_F(BriskGen, ALongNameIsGeneratedAndMergedAsAnyOther) {

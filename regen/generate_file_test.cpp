@@ -161,17 +161,8 @@ TEST_F(GenerateFileTest, HundredsOfKilledGenerationsLeaveTheFileWhole) {
     ASSERT_NE(std::find(kept.begin(), kept.end(), now), kept.end())
         << "after kill " << kill_number;
   }
-  // What the killed writers left is theirs alone; once it is older than a
-  // writer ever takes, the next generation into the folder removes it.
-  struct timespec old_times[2];
-  clock_gettime(CLOCK_REALTIME, &old_times[0]);
-  old_times[0].tv_sec -= 10 * 60;
-  old_times[1] = old_times[0];
-  for (const std::string& name : FolderEntries(dir_.Path())) {
-    if (name != "out.asm" && name != ".out.asm.brisk-base") {
-      ASSERT_EQ(utimensat(AT_FDCWD, dir_.File(name).c_str(), old_times, 0), 0);
-    }
-  }
+  // Whatever the killed writers left, whatever its age, the next
+  // generation in the folder removes: no temporary file is left (0).
   // Whichever settings the file was last generated with, the other ones
   // replace it cleanly: its skeleton is kept.
   const int other = ReadFileBytes(path_) == expected[0] ? 1 : 0;

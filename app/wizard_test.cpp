@@ -338,8 +338,11 @@ TEST_F(WizardTest, FinishWritesTheFileEachTimeAndStaysOnTheFinishPage) {
   EXPECT_EQ(host.DialogIds(),
             (std::vector<int>{kStartDialog, kPortsDialog, kFinishDialog}));
   ASSERT_EQ(host.Messages().size(), 2u);
-  EXPECT_EQ(host.Messages()[1].text,
+  EXPECT_EQ(host.Messages()[0].text,
             "The file " + out + " was successfully generated.");
+  // Nothing changed in between: the second press writes nothing.
+  EXPECT_EQ(host.Messages()[1].text,
+            "The file " + out + " is up to date: nothing was written.");
   EXPECT_FALSE(ReadFileBytes(out).empty());
 }
 

@@ -13,6 +13,7 @@
 #include "bench/largest_settings.h"
 #include "codegen/generate_text.h"
 #include "io/file_ops.h"
+#include "regen/base_history.h"
 #include "regen/regenerate.h"
 #include "regen/regenerate_file.h"
 #include "testing/temp_dir.h"
@@ -119,14 +120,22 @@ void BM_GenerateAndMerge(benchmark::State& state) {
 BENCHMARK(BM_GenerateAndMerge);
 
 // The whole of a regenerating Finish on disk, against one plain ReplaceFile
-// of the same file: reading the file and its base, the new skeleton, the
-// merge, the safe write of the file and the one more safe write of the base.
-// Each iteration first puts the edited file and the old base back (not
-// timed).
+// of the same file: the folder's lock, reading the file and the skeletons
+// kept beside it (a full history of 8), choosing the ancestor, the new
+// skeleton, the merge, the safe write of the history, the safe write of the
+// file and the look at the file right before its rename. Each iteration
+// first puts the edited file and the old history back (not timed).
 void BM_RegenerateFileMerged(benchmark::State& state) {
   static TempDir folder;
   const std::string base = Generated(LargestSettings());
   const std::string file = HeavilyEdited(base);
+  std::vector<std::string> kept = {base};
+  for (int n = 1; n < static_cast<int>(kKeptSkeletons); ++n) {
+    ProjectSettings older = LargestSettings();
+    older.TimerPeriod[0] = 10000 + 1000 * n;
+    kept.push_back(Generated(older));
+  }
+  const std::string history = SerializeBaseHistory(kept);
   ProjectSettings changed = Changed();
   const std::string path = folder.File("merged.asm");
   const std::string base_path = folder.File(".merged.asm.brisk-base");
@@ -134,7 +143,7 @@ void BM_RegenerateFileMerged(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     ReplaceFile(path, file);
-    ReplaceFile(base_path, base);
+    ReplaceFile(base_path, history);
     state.ResumeTiming();
     const FileRegeneration r = RegenerateFile(changed);
     if (!r.result.ok() && r.result.status != RegenerateFileStatus::kConflicts) {
@@ -145,8 +154,29 @@ void BM_RegenerateFileMerged(benchmark::State& state) {
 }
 BENCHMARK(BM_RegenerateFileMerged);
 
+// Finish pressed again with nothing to change: the lock, the reads, the
+// ancestor and the merge, and no write at all.
+void BM_RegenerateFileUpToDate(benchmark::State& state) {
+  static TempDir folder;
+  ProjectSettings settings = LargestSettings();
+  const std::string path = folder.File("same.asm");
+  settings.OutputFile.Assign(path);
+  RegenerateFile(settings);
+  ReplaceFile(path, HeavilyEdited(Generated(settings)));
+  for (auto _ : state) {
+    const FileRegeneration r = RegenerateFile(settings);
+    if (!r.up_to_date) {
+      state.SkipWithError("the file was written");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_RegenerateFileUpToDate);
+
 // The same file and its base written by one safe write each, with nothing
-// merged: what the base adds to every write.
+// merged: the writes of a regeneration. With BM_GenerateAndMerge, what a
+// merged regeneration costs in memory plus its writes, the measure that
+// BM_RegenerateFileMerged stays within twice of.
 void BM_ReplaceFileAndBase(benchmark::State& state) {
   static TempDir folder;
   const std::string bytes = Generated(LargestSettings());

@@ -1,9 +1,14 @@
 // libFuzzer target for regeneration. The input bytes make the choices of a
 // random scenario (settings, the user's edits of the generated file, the
-// change of the settings), and every property of the merge must hold. Now
-// and then the input is taken as raw bytes instead: the file, and the base
-// kept beside it, as anything at all; the merge must not crash, must report
-// what it wrote, and its clean result must come back unchanged.
+// change of the settings), and every property of the merge must hold; or
+// of a project's whole life (settings, regenerations killed between their
+// writes or forced, the user's lines, backups and stale buffers put back),
+// through which a clean regeneration must always leave exactly the new
+// skeleton besides the user's lines. Now and then the input is taken as
+// raw bytes instead: the file, and the base kept beside it (a history of
+// skeletons, as the base file holds it), as anything at all; the merge
+// must not crash, must report what it wrote, and its clean result must
+// come back unchanged.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "codegen/generate_text.h"
+#include "regen/base_history.h"
 #include "regen/regenerate.h"
 #include "testing/regeneration_scenario.h"
 
@@ -42,6 +48,17 @@ void Structured(const brisk::Chooser& choose) {
   if (!failed.empty()) Fail(failed.front(), s.base, s.file, s.skeleton);
 }
 
+void History(const brisk::Chooser& choose) {
+  std::string log;
+  const std::vector<std::string> failed =
+      brisk::CheckRandomHistory(choose, 30, &log);
+  if (!failed.empty()) {
+    std::fprintf(stderr, "regenerate_fuzzer: %s--- steps\n%s",
+                 failed.front().c_str(), log.c_str());
+    __builtin_trap();
+  }
+}
+
 void Raw(FuzzedDataProvider& data, const brisk::Chooser& choose) {
   brisk::ProjectSettings settings = brisk::RandomScenario(choose).after;
   std::string skeleton;
@@ -65,13 +82,30 @@ void Raw(FuzzedDataProvider& data, const brisk::Chooser& choose) {
       break;
   }
   const std::string file = data.ConsumeRemainingBytesAsString();
-  const brisk::Regeneration r = brisk::Regenerate(base, file, skeleton);
+  // The base file's bytes as a history: what a damaged or planted base
+  // holds must be refused or read, never crash.
+  brisk::KeptBases kept;
+  if (base) {
+    if (std::optional<std::vector<std::string>> skeletons =
+            brisk::ParseBaseHistory(*base)) {
+      kept.kind = brisk::KeptBases::Kind::kKept;
+      kept.skeletons = std::move(*skeletons);
+      if (brisk::ParseBaseHistory(
+              brisk::SerializeBaseHistory(kept.skeletons)) != kept.skeletons &&
+          !brisk::GeneratedLanguage(*base))
+        Fail("a history does not read back as written", *base, file, skeleton);
+    } else {
+      kept.kind = brisk::KeptBases::Kind::kUnusable;
+      kept.problem = "it cannot be used.";
+    }
+  }
+  const brisk::Regeneration r = brisk::Regenerate(kept, file, skeleton);
   using brisk::RegenerateStatus;
   const std::string shown_base = base ? *base : "(none)";
   switch (r.result.status) {
     case RegenerateStatus::kClean: {
-      const brisk::Regeneration again =
-          brisk::Regenerate(skeleton, r.bytes, skeleton);
+      const brisk::Regeneration again = brisk::Regenerate(
+          std::optional<std::string_view>(skeleton), r.bytes, skeleton);
       if (again.result.status != RegenerateStatus::kClean ||
           again.bytes != r.bytes)
         Fail("a clean result changes when regenerated again", shown_base, file,
@@ -97,12 +131,14 @@ void Raw(FuzzedDataProvider& data, const brisk::Chooser& choose) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   FuzzedDataProvider data(bytes, size);
-  const bool raw = data.ConsumeIntegralInRange(0, 7) == 0;
+  const int kind = data.ConsumeIntegralInRange(0, 7);
   const brisk::Chooser choose = [&data](uint32_t n) {
     return data.ConsumeIntegralInRange<uint32_t>(0, n - 1);
   };
-  if (raw) {
+  if (kind == 0) {
     Raw(data, choose);
+  } else if (kind <= 2) {
+    History(choose);
   } else {
     Structured(choose);
   }

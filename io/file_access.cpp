@@ -23,8 +23,9 @@ std::string Reason(const char* what, const std::string& path, int error) {
 }  // namespace
 
 Result<ReadStatus> ReadWholeFile(const std::string& path, std::string& bytes,
-                                 size_t max_bytes) {
+                                 size_t max_bytes, FileStamp* stamp) {
   bytes.clear();
+  if (stamp != nullptr) *stamp = FileStamp{};
   Result<ReadStatus> result;
   const auto fail = [&](ReadStatus status, const std::string& cause) {
     bytes.clear();
@@ -70,6 +71,7 @@ Result<ReadStatus> ReadWholeFile(const std::string& path, std::string& bytes,
   if (fstat(fd, &st) != 0)
     return fail(ReadStatus::kFailed, std::strerror(errno));
   if (!S_ISREG(st.st_mode)) return not_regular(st.st_mode);
+  if (stamp != nullptr) *stamp = StampOf(st);
   if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > max_bytes)
     return too_large(std::to_string(st.st_size));
   bytes.reserve(static_cast<size_t>(st.st_size));

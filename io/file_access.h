@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "io/file_identity.h"
 #include "text/result.h"
 
 namespace brisk {
@@ -31,8 +32,11 @@ enum class ReadStatus {
 // stops the read is kFailed. The reason names the file and the cause, such as
 // "Cannot read /x/velmo.ini: Permission denied" or "Cannot read /x/p: it is a
 // FIFO (named pipe), not a regular file".
+// When `stamp` is given it receives the stamp of the file that was read
+// (of what was opened, not of the name); for kMissing it says there was none.
 Result<ReadStatus> ReadWholeFile(const std::string& path, std::string& bytes,
-                                 size_t max_bytes = kMaxReadBytes);
+                                 size_t max_bytes = kMaxReadBytes,
+                                 FileStamp* stamp = nullptr);
 
 // The cause of a failed read of `path` without the words that name the
 // file: "it is a FIFO (named pipe), not a regular file" from

@@ -51,6 +51,26 @@ int ResolveLinks(const std::string& path, LinkTarget& target) {
   return ELOOP;
 }
 
+bool FileStamp::operator==(const FileStamp& other) const {
+  const auto same_time = [](const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  };
+  return exists == other.exists && dev == other.dev && ino == other.ino &&
+         size == other.size && same_time(mtime, other.mtime) &&
+         same_time(ctime, other.ctime);
+}
+
+FileStamp StampOf(const struct stat& st) {
+  FileStamp stamp;
+  stamp.exists = true;
+  stamp.dev = st.st_dev;
+  stamp.ino = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.mtime = st.st_mtim;
+  stamp.ctime = st.st_ctim;
+  return stamp;
+}
+
 std::string FileKindText(mode_t mode) {
   if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
   if (S_ISCHR(mode)) return "a character device";

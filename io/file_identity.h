@@ -22,6 +22,25 @@ struct LinkTarget {
 // lstat or readlink gave).
 int ResolveLinks(const std::string& path, LinkTarget& target);
 
+// One version of one file: which file it is (device and inode) and when it
+// last changed (size, modification and status-change times to the
+// nanosecond). A save in place changes the times, a save by rename the
+// inode; either way the stamp differs, except for a save within the same
+// clock tick that keeps the size, which only a look at the bytes tells.
+struct FileStamp {
+  bool exists = false;  // false: there was no file (the rest is zero)
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  struct timespec mtime {};
+  struct timespec ctime {};
+
+  bool operator==(const FileStamp& other) const;
+};
+
+// The stamp of the file that `st` describes.
+FileStamp StampOf(const struct stat& st);
+
 // "a FIFO (named pipe)", "a character device", "a block device", "a socket",
 // "a folder", "a symbolic link" or "a regular file": the kind of file that
 // `mode` (st_mode) describes, for messages.

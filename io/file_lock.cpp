@@ -110,10 +110,37 @@ Result<LockStatus> FileLock::Acquire(const std::string& lock_path,
     (void)fchmod(fd, 0644);
     (void)GiveToFolderOwner(fd, FolderOf(lock_path));
   }
+  return Wait(fd, lock_path, LOCK_EX, true, waiter);
+}
+
+Result<LockStatus> FileLock::AcquireFolder(const std::string& folder,
+                                           LockKind kind, LockWaiter& waiter) {
+  Release();
+  const std::string path = folder.empty() ? "." : folder;
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == EACCES) {
+      return Result<LockStatus>::Fail(LockStatus::kUnsupported,
+                                      Reason(path, errno));
+    }
+    return Result<LockStatus>::Fail(LockStatus::kCannotLock,
+                                    Reason(path, errno));
+  }
+  return Wait(fd, path, kind == LockKind::kShared ? LOCK_SH : LOCK_EX, false,
+              waiter);
+}
+
+Result<LockStatus> FileLock::Wait(int fd, const std::string& lock_path,
+                                  int operation, bool may_reopen,
+                                  LockWaiter& waiter) {
+  const auto cannot = [](std::string reason) {
+    return Result<LockStatus>::Fail(LockStatus::kCannotLock, std::move(reason));
+  };
   const auto start = std::chrono::steady_clock::now();
-  bool reopened = false;
+  bool reopened = !may_reopen;
   for (;;) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+    if (flock(fd, operation | LOCK_NB) == 0) break;
     const int error = errno;
     if (error == EINTR) continue;
     if (error == EBADF && !reopened) {
@@ -127,6 +154,14 @@ Result<LockStatus> FileLock::Acquire(const std::string& lock_path,
         fd = rw;
         continue;
       }
+    }
+    if (!may_reopen && (error == EBADF || error == ENOLCK ||
+                        error == EOPNOTSUPP || error == EINVAL)) {
+      // A folder cannot be opened for writing; where its file system wants
+      // that for a lock, there is none to be had.
+      ::close(fd);
+      return Result<LockStatus>::Fail(LockStatus::kUnsupported,
+                                      Reason(lock_path, error));
     }
     if (error != EWOULDBLOCK) {
       ::close(fd);

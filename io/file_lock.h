@@ -12,7 +12,13 @@ enum class LockStatus {
   kOk = 0,
   kCannotLock,     // the lock file cannot be opened or locked
   kHeldElsewhere,  // another process held it until the waiter gave up
+  kUnsupported,    // AcquireFolder: this folder cannot carry a lock here (a
+                   // file system without folder locks, such as NFS, or a
+                   // folder that may be written but not read)
 };
+
+// Whether a lock excludes every other holder or only exclusive ones.
+enum class LockKind { kExclusive, kShared };
 
 // What a process does while another one holds the lock it waits for. The
 // wait polls, so that signals are handled and the user can be told between
@@ -63,10 +69,23 @@ class FileLock {
   // for 13 seconds ...".
   Result<LockStatus> Acquire(const std::string& lock_path,
                              LockWaiter& waiter = PatientLockWaiter());
+  // Takes the lock on the folder `folder` itself (flock on its descriptor),
+  // so that the updates of several files in it exclude each other without a
+  // lock file in the folder; a shared lock lets other shared holders in
+  // (readers) and keeps exclusive ones out. kUnsupported when the folder
+  // cannot be opened for reading or its file system refuses folder locks:
+  // the caller then goes on without the lock. Otherwise as Acquire.
+  Result<LockStatus> AcquireFolder(const std::string& folder, LockKind kind,
+                                   LockWaiter& waiter = PatientLockWaiter());
   void Release();
   bool Held() const { return fd_ >= 0; }
 
  private:
+  // Waits for the flock `operation` on `fd` (which it owns from here on)
+  // as Acquire describes; `path` names it in the reasons.
+  Result<LockStatus> Wait(int fd, const std::string& path, int operation,
+                          bool may_reopen, LockWaiter& waiter);
+
   int fd_ = -1;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "io/file_access.h"
 #include "io/file_identity.h"
@@ -32,15 +33,16 @@ int FileOps::Rename(const char* from, const char* to) {
 
 int FileOps::Unlink(const char* path) { return ::unlink(path); }
 
+int FileOps::Link(const char* from, const char* to) {
+  return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+}
+
 FileOps& RealFileOps() {
   static FileOps ops;
   return ops;
 }
 
 namespace {
-
-// Attempts at a fresh temporary name before giving up.
-constexpr int kMaxTempAttempts = 100;
 
 Result<ReplaceStatus> Failure(ReplaceStatus status, const char* verb,
                               const std::string& path, int error) {
@@ -128,78 +130,192 @@ Result<ReplaceStatus> SyncFolder(const std::string& path,
 
 }  // namespace
 
-Result<ReplaceStatus> ReplaceFile(const std::string& path,
-                                  std::string_view bytes, FileOps& ops) {
-  if (path.empty()) return CannotOpen("\"\"", ENOENT);
-  LinkTarget resolved;
-  if (const int error = ResolveLinks(path, resolved); error != 0)
-    return CannotOpen(path, error);
-  const std::string& target = resolved.path;
-  const bool exists = resolved.exists;
-  const struct stat& st = resolved.st;
-  if (target.back() == '/') return CannotOpen(path, EISDIR);
-  if (exists) {
-    if (S_ISDIR(st.st_mode)) return CannotOpen(path, EISDIR);
-    if (!S_ISREG(st.st_mode)) return WriteInPlace(path, target, bytes, ops);
-    // The rename below needs only the folder's permission; a file its owner
-    // made read-only must stay as it is all the same.
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-      return CannotOpen(path, errno);
+namespace {
+
+// Puts the owner and the permissions on the new file `fd` that the file it
+// replaces had (`st`, when `keep`), or those a new file gets in `folder`.
+int SetOwnerAndMode(int fd, bool keep, const struct stat& st,
+                    const std::string& folder) {
+  if (!keep) return GiveToFolderOwner(fd, folder);
+  // Keeping the owner is only possible for root (or for a group the caller
+  // belongs to); where it is refused the file becomes the caller's, as any
+  // new file would.
+  struct stat temp_st {};
+  if (fstat(fd, &temp_st) == 0 &&
+      (temp_st.st_uid != st.st_uid || temp_st.st_gid != st.st_gid) &&
+      fchown(fd, st.st_uid, st.st_gid) != 0 && errno != EPERM) {
+    return errno;
   }
+  if (fchmod(fd, st.st_mode & 07777) != 0) return errno;
+  return 0;
+}
+
+// A locked temporary file with all of `bytes` in it, flushed, and a name;
+// `hold` keeps the lock once the descriptor written through is closed.
+struct Written {
+  TempFile temp;
+  int hold = -1;
+};
+
+// Writes `bytes` into a new temporary file for `target`. 0 or the errno;
+// `cannot_open` tells a file that could not be created at all.
+int WriteTemp(const std::string& target, std::string_view bytes, mode_t mode,
+              bool keep, const struct stat& st, FileOps& ops, Written& out,
+              bool& cannot_open) {
   const std::string folder = FolderOf(target);
-  // What killed writers left here; a concurrent writer's file is younger.
-  RemoveStaleTempFiles(folder, kStaleTempAge, {}, ops);
-
-  // A new file gets 0666 less the umask from the kernel; an existing file's
-  // mode is put on the temporary file before anything is written to it.
-  const mode_t create_mode = exists ? 0600 : 0666;
-  const size_t name_max = NameMaxOf(folder);
-  std::string temp;
-  int fd = -1;
-  for (unsigned attempt = 0; fd < 0; ++attempt) {
-    temp = TempFileName(target, name_max, attempt);
-    fd = ops.Open(temp.c_str(),
-                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  create_mode);
-    if (fd < 0 && (errno != EEXIST || attempt + 1 >= kMaxTempAttempts))
-      return CannotOpen(path, errno);
+  cannot_open = false;
+  if (const int error = CreateTempFile(target, mode, ops, out.temp);
+      error != 0) {
+    cannot_open = true;
+    return error;
   }
-
-  int error = 0;
-  if (exists) {
-    // Keeping the owner is only possible for root (or for a group the caller
-    // belongs to); where it is refused the file becomes the caller's, as any
-    // new file would.
-    struct stat temp_st {};
-    if (fstat(fd, &temp_st) == 0 &&
-        (temp_st.st_uid != st.st_uid || temp_st.st_gid != st.st_gid) &&
-        fchown(fd, st.st_uid, st.st_gid) != 0 && errno != EPERM) {
-      error = errno;
-    }
-    if (error == 0 && fchmod(fd, st.st_mode & 07777) != 0) error = errno;
-  } else {
-    error = GiveToFolderOwner(fd, folder);
-  }
+  const int fd = out.temp.fd;
+  int error = SetOwnerAndMode(fd, keep, st, folder);
   if (error == 0) error = WriteAll(ops, fd, bytes);
   if (error == 0) error = FsyncRetrying(ops, fd);
+  // The lock must outlive the descriptor that is closed here, so that
+  // close's own error (NFS reports late write errors there) is heard.
+  out.hold = dup(fd);
+  if (out.hold < 0 && error == 0) error = errno;
   if (error == 0) {
     if (ops.Close(fd) != 0) error = errno;
   } else {
     ops.Close(fd);  // the earlier error is the one worth reporting
   }
-  Result<ReplaceStatus> result;
-  if (error != 0) {
-    result = WriteFailed(path, error);
-  } else if (ops.Rename(temp.c_str(), target.c_str()) != 0) {
-    result =
-        Failure(ReplaceStatus::kWriteFailed, "Cannot replace", path, errno);
-  } else {
-    return SyncFolder(path, folder, ops);
-  }
-  if (ops.Unlink(temp.c_str()) != 0) {
-    result.reason += " (the temporary file " + temp +
+  out.temp.fd = out.hold;
+  if (error == 0 && out.hold >= 0) error = NameTempFile(target, ops, out.temp);
+  return error;
+}
+
+// Removes what is left of `written` after a failure, adding to `result`'s
+// reason when it cannot.
+void Discard(Written& written, FileOps& ops, Result<ReplaceStatus>& result) {
+  if (!written.temp.path.empty() &&
+      ops.Unlink(written.temp.path.c_str()) != 0) {
+    result.reason += " (the temporary file " + written.temp.path +
                      " is left behind: " + std::strerror(errno) + ")";
   }
+  if (written.hold >= 0) ::close(written.hold);
+  written.hold = -1;
+}
+
+}  // namespace
+
+Result<ReplaceStatus> ReplaceFile(const std::string& path,
+                                  std::string_view bytes, FileOps& ops,
+                                  const ReplaceOptions& options) {
+  if (path.empty()) return CannotOpen("\"\"", ENOENT);
+  LinkTarget resolved;
+  if (options.follow_links) {
+    if (const int error = ResolveLinks(path, resolved); error != 0)
+      return CannotOpen(path, error);
+  } else {
+    resolved.path = path;
+    if (lstat(path.c_str(), &resolved.st) == 0) {
+      resolved.exists = true;
+    } else if (errno != ENOENT) {
+      return CannotOpen(path, errno);
+    }
+  }
+  const std::string& target = resolved.path;
+  const struct stat& st = resolved.st;
+  if (target.back() == '/') return CannotOpen(path, EISDIR);
+  // What stands at the path and is replaced as it is: a regular file with
+  // no other name. Anything else at a path that is not followed is put
+  // aside as if the path were free, never opened or written through.
+  bool keep = false;
+  if (resolved.exists) {
+    if (options.follow_links) {
+      if (S_ISDIR(st.st_mode)) return CannotOpen(path, EISDIR);
+      if (!S_ISREG(st.st_mode)) return WriteInPlace(path, target, bytes, ops);
+    }
+    keep = S_ISREG(st.st_mode) && (options.follow_links || st.st_nlink == 1);
+    // The rename below needs only the folder's permission; a file its owner
+    // made read-only must stay as it is all the same.
+    if (keep && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+      return CannotOpen(path, errno);
+  }
+  const std::string folder = FolderOf(target);
+  // What killed writers left here; a live writer holds its file's lock.
+  RemoveDeadTempFiles(folder, {}, ops);
+
+  // A new file gets 0666 less the umask from the kernel; an existing file's
+  // mode is put on the temporary file before anything is written to it.
+  Written written;
+  bool cannot_open = false;
+  const int error = WriteTemp(target, bytes, keep ? 0600 : 0666, keep, st, ops,
+                              written, cannot_open);
+  Result<ReplaceStatus> result;
+  if (error != 0) {
+    result = cannot_open ? CannotOpen(path, error) : WriteFailed(path, error);
+  } else if (options.still_current && !options.still_current()) {
+    result = {ReplaceStatus::kTargetChanged, ""};
+  } else if (ops.Rename(written.temp.path.c_str(), target.c_str()) == 0) {
+    ::close(written.hold);
+    return SyncFolder(path, folder, ops);
+  } else if (!options.follow_links && errno == EISDIR &&
+             rmdir(target.c_str()) == 0 &&
+             ops.Rename(written.temp.path.c_str(), target.c_str()) == 0) {
+    // An empty folder stood in the way; one with anything in it stays.
+    ::close(written.hold);
+    return SyncFolder(path, folder, ops);
+  } else {
+    result =
+        Failure(ReplaceStatus::kWriteFailed, "Cannot replace", path, errno);
+  }
+  Discard(written, ops, result);
+  return result;
+}
+
+Result<ReplaceStatus> WriteNewFile(
+    const std::function<std::string(unsigned)>& name_for, unsigned tries,
+    std::string_view bytes, mode_t mode, std::string& chosen, FileOps& ops) {
+  chosen.clear();
+  const std::string first = name_for(0);
+  const std::string folder = FolderOf(first);
+  RemoveDeadTempFiles(folder, {}, ops);
+  Written written;
+  bool cannot_open = false;
+  struct stat st {};
+  st.st_mode = mode;
+  st.st_uid = geteuid();
+  st.st_gid = getegid();
+  int error = WriteTemp(first, bytes, mode & 07777, true, st, ops, written,
+                        cannot_open);
+  Result<ReplaceStatus> result;
+  if (error != 0) {
+    result = cannot_open ? CannotOpen(first, error) : WriteFailed(first, error);
+    Discard(written, ops, result);
+    return result;
+  }
+  if (const int given = GiveToFolderOwner(written.hold, folder); given != 0) {
+    result = WriteFailed(first, given);
+    Discard(written, ops, result);
+    return result;
+  }
+  // A link to a name fails where anything stands: nothing is replaced.
+  const std::string self = LinkablePath(written.hold);
+  const std::string from = self.empty() ? written.temp.path : self;
+  for (unsigned i = 0; i < tries; ++i) {
+    const std::string name = name_for(i);
+    if (ops.Link(from.c_str(), name.c_str()) == 0) {
+      chosen = name;
+      // The temporary name goes; a leftover would be removed by the next
+      // write all the same.
+      Discard(written, ops, result);
+      return SyncFolder(name, folder, ops);
+    }
+    if (errno != EEXIST) {
+      result = WriteFailed(name, errno);
+      Discard(written, ops, result);
+      return result;
+    }
+  }
+  result = {ReplaceStatus::kWriteFailed,
+            "Cannot write " + first + " or any of the " +
+                std::to_string(tries - 1) +
+                " names after it: every one of them is taken"};
+  Discard(written, ops, result);
   return result;
 }
 

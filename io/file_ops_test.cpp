@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -238,8 +239,9 @@ TEST(ReplaceFile, WritesATemporaryFileBesideTheTargetAndRenamesIt) {
   WriteFileBytes(path, "old");
   FailingFileOps ops;
   ASSERT_EQ(ReplaceFile(path, "new", ops).status, ReplaceStatus::kOk);
-  ASSERT_EQ(ops.Opened().size(), 2u);
-  const std::string temp = ops.Opened()[0];
+  // Written unnamed in the folder, and named once it is whole and flushed.
+  ASSERT_EQ(ops.Linked().size(), 1u);
+  const std::string temp = ops.Linked()[0];
   const std::string prefix = dir.Path() + "/.out.c.";
   EXPECT_EQ(temp.rfind(prefix, 0), 0u) << temp;
   EXPECT_EQ(temp.size(), prefix.size() + 6 + std::string(".brisk-tmp").size())
@@ -249,11 +251,11 @@ TEST(ReplaceFile, WritesATemporaryFileBesideTheTargetAndRenamesIt) {
   EXPECT_EQ(ops.Unlinked(), std::vector<std::string>{});
   // The folder is flushed after the rename, so that the rename survives a
   // power cut.
-  EXPECT_EQ(ops.Opened()[1], dir.Path());
-  EXPECT_EQ(ops.Events(), (std::vector<std::string>{
-                              "open " + temp, "write", "fsync " + temp, "close",
-                              "rename " + temp, "open " + dir.Path(),
-                              "fsync " + dir.Path(), "close"}));
+  EXPECT_EQ(ops.Events(),
+            (std::vector<std::string>{
+                "open " + dir.Path(), "write", "fsync " + dir.Path(), "close",
+                "link " + temp, "rename " + temp, "open " + dir.Path(),
+                "fsync " + dir.Path(), "close"}));
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"out.c"});
 }
 
@@ -275,26 +277,110 @@ TEST(ReplaceFile, NamesUpToTheLongestTheFolderAllowsCanBeWritten) {
   }
 }
 
-TEST(ReplaceFile, RemovesTheStaleTemporaryFilesOfKilledWriters) {
+TEST(ReplaceFile, RemovesTheTemporaryFilesOfDeadWritersOnly) {
   TempDir dir;
-  const std::string stale = dir.File(".out.c.Kill3d.brisk-tmp");
-  const std::string other_stale = dir.File(".main.asm.Kill4d.brisk-tmp");
-  const std::string fresh = dir.File(".out.c.Busy5e.brisk-tmp");
+  const std::string dead = dir.File(".out.c.Kill3d.brisk-tmp");
+  const std::string other_dead = dir.File(".main.asm.Kill4d.brisk-tmp");
+  const std::string live = dir.File(".out.c.Busy5e.brisk-tmp");
   const std::string base = dir.File(".out.c.brisk-base");
-  for (const std::string& path : {stale, other_stale, fresh, base})
+  for (const std::string& path : {dead, other_dead, live, base})
     WriteFileBytes(path, "partial");
-  struct timespec old_times[2];
-  clock_gettime(CLOCK_REALTIME, &old_times[0]);
-  old_times[0].tv_sec -= 10 * 60;
-  old_times[1] = old_times[0];
-  for (const std::string& path : {stale, other_stale, base})
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old_times, 0), 0);
+  // A writer at work holds its file's lock, however young or old the file.
+  const int held = open(live.c_str(), O_WRONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
   ASSERT_EQ(ReplaceFile(dir.File("out.c"), "new").status, ReplaceStatus::kOk);
-  // A concurrent writer's fresh file is spared, and so is every file that
-  // is not a temporary file of ours.
   EXPECT_EQ(FolderEntries(dir.Path()),
             (std::vector<std::string>{".out.c.Busy5e.brisk-tmp",
                                       ".out.c.brisk-base", "out.c"}));
+  close(held);
+}
+
+// Links, FIFOs, devices and folders at a path that is not followed are
+// replaced by a regular file, and what a link points to is never touched.
+TEST(ReplaceFile, APathNotFollowedIsReplacedWhateverStandsThere) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&, const std::string&)> plant;
+  } cases[] = {
+      {"a symbolic link",
+       [](const TempDir& dir, const std::string& path) {
+         ASSERT_EQ(symlink("victim", path.c_str()), 0);
+         (void)dir;
+       }},
+      {"a hard link",
+       [](const TempDir& dir, const std::string& path) {
+         ASSERT_EQ(link(dir.File("victim").c_str(), path.c_str()), 0);
+       }},
+      {"a FIFO",
+       [](const TempDir&, const std::string& path) {
+         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+       }},
+      {"an empty folder",
+       [](const TempDir&, const std::string& path) {
+         ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFileBytes(dir.File("victim"), "keep me");
+    const std::string path = dir.File(".kept");
+    c.plant(dir, path);
+    ReplaceOptions options;
+    options.follow_links = false;
+    const Result<ReplaceStatus> r =
+        ReplaceFile(path, "new", RealFileOps(), options);
+    EXPECT_EQ(r.status, ReplaceStatus::kOk) << r.reason;
+    EXPECT_TRUE(S_ISREG(ModeOf(path)));
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(ReadFileBytes(dir.File("victim")), "keep me");
+    struct stat st {};
+    ASSERT_EQ(stat(dir.File("victim").c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u);
+  }
+  // A folder with anything in it stays, and says so.
+  TempDir dir;
+  const std::string path = dir.File(".kept");
+  ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+  WriteFileBytes(path + "/inside", "x");
+  ReplaceOptions options;
+  options.follow_links = false;
+  EXPECT_EQ(ReplaceFile(path, "new", RealFileOps(), options).status,
+            ReplaceStatus::kWriteFailed);
+  EXPECT_EQ(ReadFileBytes(path + "/inside"), "x");
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{".kept"});
+}
+
+// A new file never replaces anything: it takes the first free name.
+TEST(WriteNewFile, TakesTheFirstNameAtWhichNothingStands) {
+  TempDir dir;
+  const auto name = [&](unsigned i) {
+    return dir.File(i == 0 ? "a.orig" : "a." + std::to_string(i) + ".orig");
+  };
+  WriteFileBytes(dir.File("victim"), "keep me");
+  WriteFileBytes(name(0), "first backup");
+  ASSERT_EQ(symlink("victim", name(1).c_str()), 0);
+  ASSERT_EQ(mkfifo(name(2).c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(name(3).c_str(), 0700), 0);
+  std::string chosen;
+  FailingFileOps ops;
+  const Result<ReplaceStatus> r =
+      WriteNewFile(name, 10, "second backup", 0640, chosen, ops);
+  ASSERT_EQ(r.status, ReplaceStatus::kOk) << r.reason;
+  EXPECT_EQ(chosen, name(4));
+  EXPECT_EQ(ReadFileBytes(name(4)), "second backup");
+  EXPECT_EQ(ModeOf(name(4)) & 07777, 0640u);
+  EXPECT_EQ(ReadFileBytes(name(0)), "first backup");
+  EXPECT_EQ(ReadFileBytes(dir.File("victim")), "keep me");
+  EXPECT_TRUE(S_ISLNK(ModeOf(name(1))));
+  EXPECT_TRUE(S_ISFIFO(ModeOf(name(2))));
+  EXPECT_EQ(ops.Renamed(), std::vector<std::string>{});
+  EXPECT_EQ(FolderEntries(dir.Path()).size(), 6u);  // no temporary file left
+  // With every name taken, nothing is written.
+  EXPECT_EQ(WriteNewFile(name, 4, "third", 0600, chosen).status,
+            ReplaceStatus::kWriteFailed);
+  EXPECT_EQ(FolderEntries(dir.Path()).size(), 6u);
 }
 
 TEST(ReplaceFile, AFolderThatCannotBeFlushedIsReported) {

@@ -32,6 +32,14 @@ std::string FolderWithSeparator(std::string_view path);
 // The last part of `path`, after its last '/' ("" when it ends in '/').
 std::string BaseName(std::string_view path);
 
+// `prefix` + `name` + `suffix` when it is at most `name_max` bytes long;
+// otherwise `name` is cut (never inside a UTF-8 character) and followed by
+// "~" and 16 hexadecimal digits of a hash of the whole of `name` (64-bit
+// FNV-1a), so that the result fits and still differs for names that differ
+// only past the cut: ".<cut name>~0123456789abcdef.brisk-base".
+std::string FittedName(std::string_view prefix, std::string_view name,
+                       std::string_view suffix, size_t name_max);
+
 // The folders that `path` names from the top down, `path` itself last:
 // "/a/b" gives "/a" and "/a/b", "a/b" gives "a" and "a/b". The root itself
 // and a trailing '/' add nothing.

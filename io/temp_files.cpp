@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "io/path.h"
 
 namespace brisk {
 namespace {
@@ -106,40 +109,120 @@ bool IsTempFileName(std::string_view name, std::string_view target_name,
   return name.substr(1, random_start - 2) == Stem(target_name, name_max);
 }
 
-size_t RemoveStaleTempFiles(const std::string& folder,
-                            std::chrono::seconds min_age,
-                            std::string_view target_name, FileOps& ops) {
+std::string LinkablePath(int fd) {
+  static const bool available = access("/proc/self/fd", X_OK) == 0;
+  if (!available || fd < 0) return "";
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
+namespace {
+
+// Attempts at a fresh temporary name before giving up.
+constexpr unsigned kMaxNameAttempts = 100;
+
+bool Unnamable(int error) {
+  // The file system or the kernel has no O_TMPFILE.
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+}  // namespace
+
+int CreateTempFile(const std::string& target, mode_t mode, FileOps& ops,
+                   TempFile& temp) {
+  temp = TempFile{};
+  const std::string folder = FolderOf(target);
+  if (!LinkablePath(0).empty()) {
+    // Unnamed, it is nobody else's to see, and a kill before it is named
+    // leaves nothing behind.
+    const int fd =
+        ops.Open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      flock(fd, LOCK_EX);
+      temp.fd = fd;
+      return 0;
+    }
+    if (!Unnamable(errno)) return errno;
+  }
+  const size_t name_max = NameMaxOf(folder);
+  for (unsigned attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+    const std::string path = TempFileName(target, name_max, attempt);
+    const int fd =
+        ops.Open(path.c_str(),
+                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return errno;
+    }
+    // Between the open and the lock another writer may have taken it for
+    // a dead one's and removed it: then the name is no longer this file's.
+    struct stat mine {
+    }, named{};
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &mine) != 0 ||
+        lstat(path.c_str(), &named) != 0 || mine.st_ino != named.st_ino ||
+        mine.st_dev != named.st_dev) {
+      ops.Close(fd);
+      continue;
+    }
+    temp.fd = fd;
+    temp.path = path;
+    return 0;
+  }
+  return EEXIST;
+}
+
+int NameTempFile(const std::string& target, FileOps& ops, TempFile& temp) {
+  if (!temp.path.empty()) return 0;
+  const std::string self = LinkablePath(temp.fd);
+  const size_t name_max = NameMaxOf(FolderOf(target));
+  for (unsigned attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+    const std::string path = TempFileName(target, name_max, attempt);
+    if (ops.Link(self.c_str(), path.c_str()) == 0) {
+      temp.path = path;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+size_t RemoveDeadTempFiles(const std::string& folder,
+                           std::string_view target_name, FileOps& ops) {
   const std::string dir_path = folder.empty() ? "." : folder;
   const size_t name_max = NameMaxOf(dir_path);
-  // A shortened name could be another long target's too, whose writer does
-  // not hold this target's lock: only the age protects that one's file.
-  if (!target_name.empty() && Stem(target_name, name_max) != target_name &&
-      min_age < kStaleTempAge) {
-    min_age = kStaleTempAge;
-  }
   DIR* dir = opendir(dir_path.c_str());
   if (dir == nullptr) return 0;
-  std::vector<std::string> stale;
-  const time_t now = time(nullptr);
+  std::vector<std::string> candidates;
   while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (!IsTempFileName(name, target_name, name_max)) continue;
-    struct stat st {};
-    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode)) {
-      continue;
-    }
-    // A file dated in the future (a clock put back) counts as fresh.
-    if (min_age.count() > 0 &&
-        (st.st_mtime > now || now - st.st_mtime < min_age.count())) {
-      continue;
-    }
-    stale.emplace_back(name);
+    if (IsTempFileName(entry->d_name, target_name, name_max))
+      candidates.emplace_back(entry->d_name);
   }
   closedir(dir);
   size_t removed = 0;
-  for (const std::string& name : stale) {
-    if (ops.Unlink((dir_path + "/" + name).c_str()) == 0) ++removed;
+  for (const std::string& name : candidates) {
+    const std::string path = dir_path + "/" + name;
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(path.c_str(), O_RDONLY | kFlags);
+    if (fd < 0) continue;
+    struct stat st {};
+    bool dead = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (dead && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      dead = false;
+      if (errno == EBADF) {
+        // NFS locks only what is open for writing.
+        const int rw = ::open(path.c_str(), O_WRONLY | kFlags);
+        if (rw >= 0) {
+          ::close(fd);
+          fd = rw;
+          dead = flock(fd, LOCK_EX | LOCK_NB) == 0;
+        }
+      }
+    }
+    struct stat named {};
+    if (dead && lstat(path.c_str(), &named) == 0 && named.st_ino == st.st_ino &&
+        named.st_dev == st.st_dev && ops.Unlink(path.c_str()) == 0) {
+      ++removed;
+    }
+    ::close(fd);
   }
   return removed;
 }

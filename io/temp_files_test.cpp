@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,16 +15,6 @@
 
 namespace brisk {
 namespace {
-
-// Dates the file `path` back by `age` (without following a link).
-void MakeOld(const std::string& path, std::chrono::seconds age) {
-  struct timespec times[2];
-  clock_gettime(CLOCK_REALTIME, &times[0]);
-  times[0].tv_sec -= age.count();
-  times[1] = times[0];
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0)
-      << path;
-}
 
 TEST(TempFileName, IsHiddenBesideTheTargetAndRecognisedAsOurs) {
   const std::string temp = TempFileName("/work/fw/main.c", 255);
@@ -90,63 +80,94 @@ TEST(IsTempFileName, TellsOurFilesFromEveryOtherName) {
   }
 }
 
-TEST(RemoveStaleTempFiles, RemovesOnlyOurOldFiles) {
-  using std::chrono::minutes;
-  using std::chrono::seconds;
+// A writer's temporary file is locked for as long as the writer lives:
+// only the files whose lock can be taken are removed, whatever their age.
+TEST(RemoveDeadTempFiles, RemovesOnlyOurFilesThatNoWriterHolds) {
   struct Entry {
     const char* name;
-    enum { kFile, kLink, kFolder } kind;
-    seconds age;
+    enum { kFile, kHeld, kLink, kFolder, kFifo } kind;
     bool removed;
   } entries[] = {
-      {".out.c.OLDaaa.brisk-tmp", Entry::kFile, minutes(6), true},
-      {".main.asm.OLDbbb.brisk-tmp", Entry::kFile, minutes(60), true},
-      {".out.c.NEWccc.brisk-tmp", Entry::kFile, seconds(30), false},
-      {".out.c.OLDlnk.brisk-tmp", Entry::kLink, minutes(60), false},
-      {".out.c.OLDdir.brisk-tmp", Entry::kFolder, minutes(60), false},
-      {".out.c.brisk-base", Entry::kFile, minutes(60), false},
-      {".out.c.OLDaaa", Entry::kFile, minutes(60), false},
-      {"out.c", Entry::kFile, minutes(60), false},
+      {".out.c.DEADaa.brisk-tmp", Entry::kFile, true},
+      {".main.asm.DEADbb.brisk-tmp", Entry::kFile, true},
+      {".out.c.LIVEcc.brisk-tmp", Entry::kHeld, false},
+      {".out.c.LINKdd.brisk-tmp", Entry::kLink, false},
+      {".out.c.FOLDee.brisk-tmp", Entry::kFolder, false},
+      {".out.c.FIFOff.brisk-tmp", Entry::kFifo, false},
+      {".out.c.brisk-base", Entry::kFile, false},
+      {".out.c.DEADaa", Entry::kFile, false},
+      {"out.c", Entry::kFile, false},
   };
   TempDir dir;
   WriteFileBytes(dir.File("target"), "");
-  std::vector<std::string> kept;
+  std::vector<std::string> kept = {"target"};
+  std::vector<int> held;
   for (const Entry& e : entries) {
     const std::string path = dir.File(e.name);
-    if (e.kind == Entry::kFile) WriteFileBytes(path, "x");
-    if (e.kind == Entry::kLink) {
-      ASSERT_EQ(symlink("target", path.c_str()), 0);
+    switch (e.kind) {
+      case Entry::kFile:
+        WriteFileBytes(path, "x");
+        break;
+      case Entry::kHeld: {
+        WriteFileBytes(path, "x");
+        const int fd = open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(flock(fd, LOCK_EX), 0);
+        held.push_back(fd);
+        break;
+      }
+      case Entry::kLink:
+        ASSERT_EQ(symlink("target", path.c_str()), 0);
+        break;
+      case Entry::kFolder:
+        ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+        break;
+      case Entry::kFifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
     }
-    if (e.kind == Entry::kFolder) {
-      ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
-    }
-    MakeOld(path, e.age);
+    // Age plays no part: every file is as new as can be.
     if (!e.removed) kept.push_back(e.name);
   }
-  kept.push_back("target");
   std::sort(kept.begin(), kept.end());
-  EXPECT_EQ(RemoveStaleTempFiles(dir.Path(), kStaleTempAge), 2u);
+  FailingFileOps ops;
+  EXPECT_EQ(RemoveDeadTempFiles(dir.Path(), {}, ops), 2u);
+  EXPECT_EQ(ops.Unlinked().size(), 2u);
   EXPECT_EQ(FolderEntries(dir.Path()), kept);
-  EXPECT_TRUE(PathExists(dir.File("target")));
+  // Once its writer is gone, the held one goes too.
+  for (const int fd : held) close(fd);
+  EXPECT_EQ(RemoveDeadTempFiles(dir.Path()), 1u);
 }
 
-TEST(RemoveStaleTempFiles, ForOneTargetAnyAgeCanBeGiven) {
+TEST(RemoveDeadTempFiles, ForOneTargetLeavesTheOthers) {
   TempDir dir;
   WriteFileBytes(dir.File(".velmo.ini.AAAAAA.brisk-tmp"), "");
   WriteFileBytes(dir.File(".velmo.ini.BBBBBB.brisk-tmp"), "");
   WriteFileBytes(dir.File(".out.c.CCCCCC.brisk-tmp"), "");
-  FailingFileOps ops;
-  EXPECT_EQ(RemoveStaleTempFiles(dir.Path(), std::chrono::seconds(0),
-                                 "velmo.ini", ops),
-            2u);
-  EXPECT_EQ(ops.Unlinked().size(), 2u);
+  EXPECT_EQ(RemoveDeadTempFiles(dir.Path(), "velmo.ini"), 2u);
   EXPECT_EQ(FolderEntries(dir.Path()),
             std::vector<std::string>{".out.c.CCCCCC.brisk-tmp"});
+  EXPECT_EQ(RemoveDeadTempFiles(dir.File("none")), 0u);
 }
 
-TEST(RemoveStaleTempFiles, AMissingFolderRemovesNothing) {
+// A temporary file is locked from the moment it exists until it is gone,
+// named or not, so no other writer ever takes it for a dead one's.
+TEST(CreateTempFile, IsLockedFromBeforeItHasANameUntilItIsClosed) {
   TempDir dir;
-  EXPECT_EQ(RemoveStaleTempFiles(dir.File("none"), kStaleTempAge), 0u);
+  const std::string target = dir.File("out.c");
+  TempFile temp;
+  ASSERT_EQ(CreateTempFile(target, 0600, RealFileOps(), temp), 0);
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{});
+  ASSERT_EQ(write(temp.fd, "data", 4), 4);
+  ASSERT_EQ(NameTempFile(target, RealFileOps(), temp), 0);
+  const std::string name = temp.path.substr(temp.path.rfind('/') + 1);
+  EXPECT_TRUE(IsTempFileName(name, "out.c")) << name;
+  EXPECT_EQ(ReadFileBytes(temp.path), "data");
+  EXPECT_EQ(RemoveDeadTempFiles(dir.Path()), 0u);
+  EXPECT_TRUE(PathExists(temp.path));
+  close(temp.fd);
+  EXPECT_EQ(RemoveDeadTempFiles(dir.Path()), 1u);
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "io/file_identity.h"
 #include "pages/finish_checks.h"
 #include "pages/page_contract.h"
+#include "regen/regenerate.h"
 #include "regen/regenerate_file.h"
 #include "resources/resource_ids.h"
 #include "ui/dialog.h"
@@ -170,12 +171,20 @@ void FinishPage::Generate(Dialog& dialog) {
   FileRegeneration result =
       RegenerateFile(settings_, RegenerateMode::kMerge, ops_);
   if (result.result.status == RegenerateFileStatus::kNeedsConsent) {
-    if (!host_.AskYesNo(&dialog,
-                        name +
-                            " holds changes that were not generated. Replace "
-                            "it? The current file is kept as " +
-                            result.orig_path + ".",
-                        "Code generator message", MessageIcon::kWarning)) {
+    // A file of the other language is never put over silently: the question
+    // names both.
+    const std::string why =
+        result.other_language
+            ? name + " was generated as " +
+                  LanguageName(*result.other_language) +
+                  "; this run generates " + LanguageName(settings_.Language) +
+                  ". Replace it with the " + LanguageName(settings_.Language) +
+                  " skeleton?"
+            : name + " holds changes that were not generated. Replace it?";
+    if (!host_.AskYesNo(
+            &dialog,
+            why + " The current file is kept as " + result.orig_path + ".",
+            "Code generator message", MessageIcon::kWarning)) {
       return;
     }
     result = RegenerateFile(settings_, RegenerateMode::kReplace, ops_);
@@ -185,8 +194,15 @@ void FinishPage::Generate(Dialog& dialog) {
     case RegenerateFileStatus::kWouldChange:
       host_.ShowMessage(
           &dialog,
-          "The file " + name + " was successfully generated." +
-              (result.kept_changes ? " Your changes to it were kept." : ""),
+          result.up_to_date
+              ? "The file " + name + " is up to date: nothing was written."
+              : "The file " + name + " was successfully generated." +
+                    (result.kept_changes ? " Your changes to it were kept."
+                                         : "") +
+                    (result.orig_path.empty()
+                         ? ""
+                         : " The file as it was is kept as " +
+                               result.orig_path + "."),
           "Code generator message", MessageIcon::kNone);
       break;
     case RegenerateFileStatus::kConflicts:
@@ -195,6 +211,7 @@ void FinishPage::Generate(Dialog& dialog) {
       break;
     case RegenerateFileStatus::kNeedsConsent:
     case RegenerateFileStatus::kUnresolvedMarkers:
+    case RegenerateFileStatus::kFileChanged:
       host_.ShowMessage(&dialog,
                         "The file was not generated:\n" + result.result.reason,
                         "Code generator message", MessageIcon::kWarning);

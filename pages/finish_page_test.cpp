@@ -8,7 +8,9 @@
 
 #include "codegen/generate_text.h"
 #include "pages/page_test_support.h"
+#include "regen/base_history.h"
 #include "testing/failing_file_ops.h"
+#include "testing/generation_cases.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {
@@ -266,12 +268,16 @@ TEST_F(FinishPageTest, FinishGeneratesWithWarningsAndRefusesErrors) {
 TEST_F(FinishPageTest, FinishGeneratesTheFileEachTimeAndStaysOpen) {
   const std::string out = dir_.File("main.c");
   settings_.OutputFile.Assign(out);
-  // Overwritten together with its base, the file holds nothing of the
-  // user's: it is written anew.
+  // Overwritten together with its base by an earlier generation of other
+  // settings, the file holds nothing of the user's: it is written anew.
   const std::string base = dir_.File(".main.c.brisk-base");
+  ProjectSettings other = settings_;
+  other.PortB = 0x0F;
+  std::string earlier;
+  ASSERT_EQ(GenerateText(other, earlier).status, GenerateStatus::kWritten);
   ScriptedHost host({Click(kIdOk), Call([&] {
-                       WriteFileBytes(out, "overwritten");
-                       WriteFileBytes(base, "overwritten");
+                       WriteFileBytes(out, earlier);
+                       WriteFileBytes(base, earlier);
                      }),
                      Enter(), Click(kIdBack)});
   const DialogRecord& page = Run(host);
@@ -342,9 +348,13 @@ TEST(OpenFailureMessage, NamesTheFileWhereTheReasonDoesNot) {
 
 TEST_F(FinishPageTest, AFailedWriteIsReportedWithItsReasonAndKeepsTheOldFile) {
   const std::string out = dir_.File("main.c");
-  WriteFileBytes(out, "old contents");
-  WriteFileBytes(dir_.File(".main.c.brisk-base"), "old contents");
   settings_.OutputFile.Assign(out);
+  ProjectSettings other = settings_;
+  other.PortB = 0x0F;
+  std::string old;
+  ASSERT_EQ(GenerateText(other, old).status, GenerateStatus::kWritten);
+  WriteFileBytes(out, old);
+  WriteFileBytes(dir_.File(".main.c.brisk-base"), old);
   FailingFileOps ops;
   ops.FailWritesAfter(10);
   ScriptedHost host({Click(kIdOk), Escape()});
@@ -356,7 +366,7 @@ TEST_F(FinishPageTest, AFailedWriteIsReportedWithItsReasonAndKeepsTheOldFile) {
   EXPECT_GT(text.size(), prefix.size());
   EXPECT_EQ(host.Messages()[0].caption, "ERROR");
   EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
-  EXPECT_EQ(ReadFileBytes(out), "old contents");
+  EXPECT_EQ(ReadFileBytes(out), old);
 }
 
 TEST_F(FinishPageTest, SettingsThatCannotBeGeneratedAreReportedWithTheReason) {
@@ -496,13 +506,55 @@ TEST_F(FinishPageTest, AFileWithChangesAndNoBaseIsReplacedOnlyOnYes) {
   yes.AnswerQuestion(true);
   Run(yes);
   ASSERT_EQ(yes.Messages().size(), 1u);
+  // It says where the old file went.
   EXPECT_EQ(yes.Messages()[0].text,
-            "The file " + out + " was successfully generated.");
+            "The file " + out +
+                " was successfully generated. The file as it was is kept as " +
+                out + ".orig.");
   std::string expected;
   ASSERT_EQ(GenerateText(settings_, expected).status, GenerateStatus::kWritten);
   EXPECT_EQ(ReadFileBytes(out), expected);
   EXPECT_EQ(ReadFileBytes(out + ".orig"), "my own code\r\n");
-  EXPECT_EQ(ReadFileBytes(dir_.File(".main.c.brisk-base")), expected);
+  EXPECT_EQ(ParseBaseHistory(ReadFileBytes(dir_.File(".main.c.brisk-base"))),
+            std::vector<std::string>{expected});
+}
+
+// Another language is never put over a file silently: edited or not, the
+// page asks, naming both, and No leaves it; Yes keeps it as a backup.
+TEST_F(FinishPageTest, AFileOfTheOtherLanguageIsReplacedOnlyOnYes) {
+  const std::string out = dir_.File("fw.asm");
+  settings_.OutputFile.Assign(out);
+  settings_.Language = OutputLanguage::kAsm;
+  ScriptedHost first({Click(kIdOk), Escape()});
+  Run(first);
+  const std::string asm_file = ReadFileBytes(out);
+  settings_.Language = OutputLanguage::kC;  // the Start page starts at C
+  const std::string question =
+      out +
+      " was generated as MPASM assembler; this run generates C. Replace it "
+      "with the C skeleton? The current file is kept as " +
+      out + ".orig.";
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "edited" : "unedited");
+    const std::string before = edited ? asm_file + "\tnop ;mine\r\n" : asm_file;
+    WriteFileBytes(out, before);
+    ScriptedHost no({Click(kIdOk), Escape()});
+    no.AnswerQuestion(false);
+    Run(no);
+    ASSERT_EQ(no.Questions().size(), 1u);
+    EXPECT_EQ(no.Questions()[0].text, question);
+    EXPECT_TRUE(no.Messages().empty());
+    EXPECT_EQ(ReadFileBytes(out), before);
+  }
+  ScriptedHost yes({Click(kIdOk), Escape()});
+  yes.AnswerQuestion(true);
+  Run(yes);
+  ASSERT_EQ(yes.Messages().size(), 1u);
+  EXPECT_TRUE(Holds(yes.Messages()[0].text, "kept as " + out + ".orig."));
+  std::string expected;
+  ASSERT_EQ(GenerateText(settings_, expected).status, GenerateStatus::kWritten);
+  EXPECT_EQ(ReadFileBytes(out), expected);
+  EXPECT_EQ(ReadFileBytes(out + ".orig"), asm_file + "\tnop ;mine\r\n");
 }
 
 TEST_F(FinishPageTest, UnresolvedMarkersAreToldAndNothingIsWritten) {

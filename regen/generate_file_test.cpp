@@ -8,11 +8,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "regen/base_history.h"
 #include "testing/failing_file_ops.h"
 #include "testing/generation_cases.h"
 #include "testing/temp_dir.h"
@@ -28,21 +30,27 @@ class GenerateFileTest : public ::testing::Test {
     settings_.OutputFile.Assign(path_);
   }
 
-  // An earlier generation at the output path, with its base, to see
-  // whether both survive.
+  // An earlier generation at the output path, with its base as an earlier
+  // version kept it (the skeleton alone), to see whether both survive.
   void WriteOldFile() {
-    WriteFileBytes(path_, kOld);
-    WriteFileBytes(base_, kOld);
+    WriteFileBytes(path_, old_);
+    WriteFileBytes(base_, old_);
   }
 
   void ExpectOldFileAlone() {
-    EXPECT_EQ(ReadFileBytes(path_), kOld);
-    EXPECT_EQ(ReadFileBytes(base_), kOld);
+    EXPECT_EQ(ReadFileBytes(path_), old_);
+    EXPECT_EQ(ReadFileBytes(base_), old_);
     EXPECT_EQ(FolderEntries(dir_.Path()),
               (std::vector<std::string>{".out.asm.brisk-base", "out.asm"}));
   }
 
-  static constexpr const char* kOld = "old contents\r\n";
+  // The skeletons that the base beside the output keeps, newest first.
+  std::vector<std::string> Kept() const {
+    return ParseBaseHistory(ReadFileBytes(base_))
+        .value_or(std::vector<std::string>{});
+  }
+
+  const std::string old_ = Generate(EverythingOn(OutputLanguage::kAsm));
   TempDir dir_;
   ProjectSettings settings_;
   std::string path_;
@@ -53,13 +61,16 @@ TEST_F(GenerateFileTest, WritesExactlyTheGeneratedText) {
   std::string expected;
   ASSERT_EQ(GenerateText(settings_, expected).status, GenerateStatus::kWritten);
   // An older, longer generation is replaced as a whole.
-  WriteFileBytes(path_, std::string(20000, 'x'));
-  WriteFileBytes(base_, std::string(20000, 'x'));
+  const ProjectSettings longer = EverythingOn(OutputLanguage::kAsm);
+  const std::string old = Generate(longer);
+  ASSERT_GT(old.size(), expected.size());
+  WriteFileBytes(path_, old);
+  WriteFileBytes(base_, old);
   const Result<GenerateStatus> result = GenerateFile(settings_);
   EXPECT_EQ(result.status, GenerateStatus::kWritten);
   EXPECT_EQ(result.reason, "");
   EXPECT_EQ(ReadFileBytes(path_), expected);
-  EXPECT_EQ(ReadFileBytes(base_), expected);
+  EXPECT_EQ(Kept(), (std::vector<std::string>{expected, old}));
   EXPECT_EQ(FolderEntries(dir_.Path()),
             (std::vector<std::string>{".out.asm.brisk-base", "out.asm"}));
 }
@@ -123,7 +134,7 @@ TEST_F(GenerateFileTest, RefusedSettingsWriteNothing) {
 
 TEST_F(GenerateFileTest, HundredsOfKilledGenerationsLeaveTheFileWhole) {
   // Two outputs of different lengths: the file must always be one of them.
-  ProjectSettings settings[2] = {settings_, EverythingOn(OutputLanguage::kC)};
+  ProjectSettings settings[2] = {settings_, EverythingOn(OutputLanguage::kAsm)};
   settings[1].OutputFile.Assign(path_);
   std::string expected[2];
   for (int i = 0; i < 2; ++i) expected[i] = Generate(settings[i]);
@@ -144,29 +155,21 @@ TEST_F(GenerateFileTest, HundredsOfKilledGenerationsLeaveTheFileWhole) {
     const std::string now = ReadFileBytes(path_);
     ASSERT_TRUE(now == expected[0] || now == expected[1])
         << "after kill " << kill_number;
-    // The base is written after the file, as safely: a kill leaves an old
-    // one or the new one, never a torn one.
-    const std::string base = ReadFileBytes(base_);
-    ASSERT_TRUE(base == expected[0] || base == expected[1])
+    // The skeletons are kept before the file is written, as safely: a kill
+    // never leaves a file whose skeleton is not kept.
+    const std::vector<std::string> kept = Kept();
+    ASSERT_NE(std::find(kept.begin(), kept.end(), now), kept.end())
         << "after kill " << kill_number;
   }
-  // What the killed writers left is theirs alone; once it is older than a
-  // writer ever takes, the next generation into the folder removes it.
-  struct timespec old_times[2];
-  clock_gettime(CLOCK_REALTIME, &old_times[0]);
-  old_times[0].tv_sec -= 10 * 60;
-  old_times[1] = old_times[0];
-  for (const std::string& name : FolderEntries(dir_.Path())) {
-    if (name != "out.asm" && name != ".out.asm.brisk-base") {
-      ASSERT_EQ(utimensat(AT_FDCWD, dir_.File(name).c_str(), old_times, 0), 0);
-    }
-  }
-  // A kill between the file and its base leaves the older base, so the
-  // file is generated again from the settings it holds.
-  const int last = ReadFileBytes(path_) == expected[0] ? 0 : 1;
-  ASSERT_EQ(GenerateFile(settings[last]).status, GenerateStatus::kWritten);
-  EXPECT_EQ(ReadFileBytes(path_), expected[last]);
-  EXPECT_EQ(ReadFileBytes(base_), expected[last]);
+  // Whatever the killed writers left, whatever its age, the next
+  // generation in the folder removes: no temporary file is left (0).
+  // Whichever settings the file was last generated with, the other ones
+  // replace it cleanly: its skeleton is kept.
+  const int other = ReadFileBytes(path_) == expected[0] ? 1 : 0;
+  ASSERT_EQ(GenerateFile(settings[other]).status, GenerateStatus::kWritten);
+  EXPECT_EQ(ReadFileBytes(path_), expected[other]);
+  const std::vector<std::string> kept = Kept();
+  EXPECT_NE(std::find(kept.begin(), kept.end(), expected[other]), kept.end());
   EXPECT_EQ(FolderEntries(dir_.Path()),
             (std::vector<std::string>{".out.asm.brisk-base", "out.asm"}));
 }

@@ -1,8 +1,11 @@
 #include "regen/regenerate.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
+#include "regen/ancestor.h"
 #include "regen/routine_tags.h"
 #include "regen/three_way_merge.h"
 
@@ -108,7 +111,8 @@ std::string WithCrLf(std::string_view text) {
   return out;
 }
 
-const char* LanguageName(OutputLanguage language) {
+// The short names of the base's message, which speaks of "Asm".
+const char* ShortLanguageName(OutputLanguage language) {
   return language == OutputLanguage::kAsm ? "Asm" : "C";
 }
 
@@ -134,10 +138,16 @@ std::optional<OutputLanguage> GeneratedLanguage(std::string_view text) {
   return std::nullopt;
 }
 
+const char* LanguageName(OutputLanguage language) {
+  return language == OutputLanguage::kAsm ? "MPASM assembler" : "C";
+}
+
 bool NoUsableBase(RegenerateStatus status) {
   return status == RegenerateStatus::kNoBase ||
          status == RegenerateStatus::kBaseOtherLanguage ||
-         status == RegenerateStatus::kBaseNotGenerated;
+         status == RegenerateStatus::kBaseNotGenerated ||
+         status == RegenerateStatus::kNoCertainBase ||
+         status == RegenerateStatus::kOtherLanguage;
 }
 
 std::string LineNumbersText(const std::vector<int>& lines, size_t shown) {
@@ -155,49 +165,15 @@ std::string LineNumbersText(const std::vector<int>& lines, size_t shown) {
   return text;
 }
 
-Regeneration Regenerate(std::optional<std::string_view> base,
-                        std::string_view file, std::string_view skeleton) {
-  if (file == skeleton || (base && file == *base)) {
-    Regeneration r;
-    r.bytes = skeleton;
-    return r;
-  }
-  if (std::vector<int> markers = MarkersLeft(file, skeleton);
-      !markers.empty()) {
-    Regeneration r = Refused(
-        RegenerateStatus::kUnresolvedMarkers,
-        "The file still holds conflict markers from an earlier merge, at " +
-            LineNumbersText(markers) +
-            ". Resolve them first: keep what belongs in each place, remove "
-            "the marker lines, then generate again.");
-    r.lines = std::move(markers);
-    return r;
-  }
-  if (!base) {
-    return Refused(RegenerateStatus::kNoBase,
-                   std::string(kChanges) +
-                       "no base of the last generation was kept beside it to "
-                       "merge them with.");
-  }
-  const std::optional<OutputLanguage> base_language = GeneratedLanguage(*base);
-  if (!base_language) {
-    return Refused(RegenerateStatus::kBaseNotGenerated,
-                   std::string(kChanges) +
-                       "the base kept beside it is not a file this program "
-                       "generated, so they cannot be merged.");
-  }
-  const std::optional<OutputLanguage> language = GeneratedLanguage(skeleton);
-  if (language && *language != *base_language) {
-    return Refused(RegenerateStatus::kBaseOtherLanguage,
-                   std::string(kChanges) + "the base of the last generation " +
-                       "is in " + LanguageName(*base_language) +
-                       " while the file is now generated in " +
-                       LanguageName(*language) + ", so they cannot be merged.");
-  }
+namespace {
 
-  const RoutineTagger tagger(*base_language, {*base, skeleton});
+// The three-way merge of `base` (a kept skeleton in `language`), `file` and
+// `skeleton`: kClean, kConflicts or kMergeFailed.
+Regeneration Merge(std::string_view base, OutputLanguage language,
+                   std::string_view file, std::string_view skeleton) {
+  const RoutineTagger tagger(language, {base, skeleton});
   const MergedText merged =
-      MergeThreeWay(tagger.Tag(*base), tagger.Tag(file), tagger.Tag(skeleton));
+      MergeThreeWay(tagger.Tag(base), tagger.Tag(file), tagger.Tag(skeleton));
   if (!merged.ok) {
     return Refused(
         RegenerateStatus::kMergeFailed,
@@ -224,6 +200,150 @@ Regeneration Regenerate(std::optional<std::string_view> base,
           "\" after the generated ones: keep what belongs there and remove "
           "the three marker lines.");
   return r;
+}
+
+// "the skeleton generated last", "the one generated 2 times before it".
+std::string Generation(size_t index) {
+  if (index == 0) return "the skeleton generated last";
+  return "the one generated " + std::to_string(index) +
+         (index == 1 ? " time" : " times") + " before it";
+}
+
+Regeneration Clean(std::string_view skeleton, std::optional<size_t> ancestor) {
+  Regeneration r;
+  r.bytes = skeleton;
+  r.ancestor = ancestor;
+  return r;
+}
+
+}  // namespace
+
+Regeneration Regenerate(const KeptBases& kept, std::string_view file,
+                        std::string_view skeleton) {
+  const std::vector<std::string>& skeletons = kept.skeletons;
+  const bool have = kept.kind == KeptBases::Kind::kKept && !skeletons.empty();
+  const auto index_of = [&](std::string_view text) -> std::optional<size_t> {
+    if (!have) return std::nullopt;
+    for (size_t i = 0; i < skeletons.size(); ++i) {
+      if (skeletons[i] == text) return i;
+    }
+    return std::nullopt;
+  };
+  if (file == skeleton) return Clean(skeleton, index_of(file));
+
+  const std::optional<OutputLanguage> language = GeneratedLanguage(skeleton);
+  // Kept skeletons by language; one without a banner belongs to none.
+  const auto of_language = [&](std::optional<OutputLanguage> wanted) {
+    std::vector<std::string_view> texts;
+    std::vector<size_t> indexes;
+    for (size_t i = 0; have && i < skeletons.size(); ++i) {
+      const std::optional<OutputLanguage> l = GeneratedLanguage(skeletons[i]);
+      if (l && (!wanted || l == wanted)) {
+        texts.push_back(skeletons[i]);
+        indexes.push_back(i);
+      }
+    }
+    return std::make_pair(texts, indexes);
+  };
+  // The file's language: its banner's, or the nearest kept skeleton's.
+  std::optional<OutputLanguage> file_language = GeneratedLanguage(file);
+  if (!file_language) {
+    const auto [texts, indexes] = of_language(std::nullopt);
+    if (!texts.empty()) {
+      // Tagged as C: the language of the tags matters little to how near
+      // the file stands, and which language it is, is what is asked.
+      const AncestorChoice nearest =
+          ChooseAncestor(texts, file, OutputLanguage::kC);
+      file_language = GeneratedLanguage(texts[nearest.best]);
+    }
+  }
+  if (language && file_language && *file_language != *language) {
+    Regeneration r =
+        Refused(RegenerateStatus::kOtherLanguage,
+                std::string("The file was generated as ") +
+                    LanguageName(*file_language) + "; this run generates " +
+                    LanguageName(*language) + ".");
+    r.file_language = file_language;
+    return r;
+  }
+  if (const std::optional<size_t> unedited = index_of(file)) {
+    return Clean(skeleton, unedited);
+  }
+  if (std::vector<int> markers = MarkersLeft(file, skeleton);
+      !markers.empty()) {
+    Regeneration r = Refused(
+        RegenerateStatus::kUnresolvedMarkers,
+        "The file still holds conflict markers from an earlier merge, at " +
+            LineNumbersText(markers) +
+            ". Resolve them first: keep what belongs in each place, remove "
+            "the marker lines, then generate again.");
+    r.lines = std::move(markers);
+    return r;
+  }
+  if (kept.kind == KeptBases::Kind::kUnusable) {
+    return Refused(RegenerateStatus::kBaseNotGenerated,
+                   std::string(kChanges) + kept.problem);
+  }
+  if (!have) {
+    return Refused(RegenerateStatus::kNoBase,
+                   std::string(kChanges) +
+                       "no base of the last generation was kept beside it to "
+                       "merge them with.");
+  }
+  const OutputLanguage wanted =
+      file_language.value_or(language.value_or(OutputLanguage::kC));
+  const auto [texts, indexes] = of_language(wanted);
+  if (texts.empty()) {
+    const std::optional<OutputLanguage> base_language =
+        GeneratedLanguage(skeletons.front());
+    if (!base_language) {
+      return Refused(RegenerateStatus::kBaseNotGenerated,
+                     std::string(kChanges) +
+                         "the base kept beside it is not a file this program "
+                         "generated, so they cannot be merged.");
+    }
+    return Refused(RegenerateStatus::kBaseOtherLanguage,
+                   std::string(kChanges) + "the base of the last generation " +
+                       "is in " + ShortLanguageName(*base_language) +
+                       " while the file is now generated in " +
+                       ShortLanguageName(wanted) +
+                       ", so they cannot be merged.");
+  }
+
+  const AncestorChoice choice = ChooseAncestor(texts, file, wanted);
+  Regeneration r = Merge(texts[choice.best], wanted, file, skeleton);
+  for (const size_t rival : choice.rivals) {
+    const Regeneration other = Merge(texts[rival], wanted, file, skeleton);
+    if (other.result.status == r.result.status && other.bytes == r.bytes)
+      continue;
+    const size_t a = std::min(indexes[choice.best], indexes[rival]);
+    const size_t b = std::max(indexes[choice.best], indexes[rival]);
+    return Refused(
+        RegenerateStatus::kNoCertainBase,
+        std::string(kChanges) +
+            "it cannot be told which of the skeletons kept beside it the "
+            "file comes from: it stands as near to " +
+            Generation(a) + " as to " + Generation(b) +
+            ", and merging from each would give a different file.");
+  }
+  r.ancestor = indexes[choice.best];
+  return r;
+}
+
+Regeneration Regenerate(std::optional<std::string_view> base,
+                        std::string_view file, std::string_view skeleton) {
+  KeptBases kept;
+  if (base) {
+    kept.kind = KeptBases::Kind::kKept;
+    kept.skeletons.emplace_back(*base);
+  }
+  return Regenerate(kept, file, skeleton);
+}
+
+bool RegeneratingChangesNothing(const KeptBases& kept, std::string_view file,
+                                std::string_view skeleton) {
+  const Regeneration r = Regenerate(kept, file, skeleton);
+  return r.result.status == RegenerateStatus::kClean && r.bytes == file;
 }
 
 bool RegeneratingChangesNothing(std::optional<std::string_view> base,

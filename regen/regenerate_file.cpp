@@ -1,10 +1,20 @@
 #include "regen/regenerate_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <utility>
 
 #include "io/file_access.h"
 #include "io/file_identity.h"
+#include "io/file_lock.h"
+#include "io/path.h"
+#include "io/temp_files.h"
+#include "regen/base_history.h"
 #include "regen/regenerate.h"
 
 namespace brisk {
@@ -12,19 +22,25 @@ namespace {
 
 using Status = RegenerateFileStatus;
 
+// Reads and merges done before a file that keeps changing is given up.
+constexpr int kMaxAttempts = 4;
+
 // What an existing file holds, read through io's capped read that never
 // waits on a pipe or device.
 struct Existing {
   enum class Kind { kMissing, kRegular, kNotRegular, kTooLarge, kFailed };
   Kind kind = Kind::kMissing;
   std::string bytes;   // kRegular
+  FileStamp stamp;     // kRegular and kMissing: the file that was read
   std::string reason;  // kFailed: "Cannot read PATH: ..."
   std::string cause;   // kNotRegular, kTooLarge: why, without the path
 };
 
-Existing ReadExisting(const std::string& path) {
+Existing ReadExisting(const std::string& path,
+                      size_t max_bytes = kMaxReadBytes) {
   Existing e;
-  const Result<ReadStatus> read = ReadWholeFile(path, e.bytes);
+  const Result<ReadStatus> read =
+      ReadWholeFile(path, e.bytes, max_bytes, &e.stamp);
   switch (read.status) {
     case ReadStatus::kOk:
       e.kind = Existing::Kind::kRegular;
@@ -47,12 +63,80 @@ Existing ReadExisting(const std::string& path) {
   return e;
 }
 
-// The base kept at the last write, or nullopt when there is none that can
-// be read (an unreadable base is as good as none: the merge then asks).
-std::optional<std::string> ReadBase(const std::string& path) {
-  Existing base = ReadExisting(path);
-  if (base.kind != Existing::Kind::kRegular) return std::nullopt;
-  return std::move(base.bytes);
+// The skeletons kept at `path`. Only a regular file with no other name is
+// read, opened without following a link or waiting on a FIFO and checked
+// to be what was looked at; anything else there cannot be used (it is
+// replaced by a file of our own at the next write). One that cannot be read
+// is as good as none (the merge then asks).
+KeptBases ReadKept(const std::string& path) {
+  KeptBases kept;
+  const auto unusable = [&](const std::string& what) {
+    kept.kind = KeptBases::Kind::kUnusable;
+    kept.problem = "the base kept beside it, " + path + ", " + what +
+                   ", so it was not used; it is replaced by a file of its own "
+                   "when the file is next written.";
+    return kept;
+  };
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return kept;
+  if (!S_ISREG(st.st_mode)) return unusable("is " + FileKindText(st.st_mode));
+  if (st.st_nlink > 1) {
+    return unusable("has " + std::to_string(st.st_nlink) +
+                    " names (hard links)");
+  }
+  const int fd = ::open(
+      path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ELOOP) return unusable("is a symbolic link");
+    return kept;
+  }
+  struct stat opened {};
+  const bool same = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                    opened.st_nlink == 1 && opened.st_ino == st.st_ino &&
+                    opened.st_dev == st.st_dev;
+  ::close(fd);
+  if (!same) return unusable("changed while it was looked at");
+  const Existing base =
+      ReadExisting(path, kMaxReadBytes * (kKeptSkeletons + 1));
+  if (base.kind != Existing::Kind::kRegular) return kept;
+  std::optional<std::vector<std::string>> skeletons =
+      ParseBaseHistory(base.bytes);
+  if (!skeletons) {
+    kept.kind = KeptBases::Kind::kUnusable;
+    kept.problem =
+        "the base kept beside it is not a file this program generated, so "
+        "they cannot be merged.";
+    return kept;
+  }
+  if (!skeletons->empty()) {
+    kept.kind = KeptBases::Kind::kKept;
+    kept.skeletons = std::move(*skeletons);
+  }
+  return kept;
+}
+
+// Backups are tried in this order: NAME.orig, NAME.1.orig, NAME.2.orig,
+// ..., each cut short with a hash where it would be too long for the
+// folder.
+constexpr unsigned kMaxBackups = 1000;
+
+std::string BackupName(const std::string& target, unsigned n) {
+  const std::string suffix =
+      n == 0 ? std::string(kOrigSuffix)
+             : "." + std::to_string(n) + std::string(kOrigSuffix);
+  return FolderWithSeparator(target) +
+         FittedName("", BaseName(target), suffix, NameMaxOf(FolderOf(target)));
+}
+
+// The first backup name at which nothing stands: what a backup made now
+// would be called.
+std::string FreeBackup(const std::string& target) {
+  for (unsigned n = 0; n < kMaxBackups; ++n) {
+    struct stat st {};
+    const std::string name = BackupName(target, n);
+    if (lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+  }
+  return BackupName(target, 0);
 }
 
 FileRegeneration Fail(Status status, std::string reason) {
@@ -68,36 +152,6 @@ FileRegeneration FromReplace(Result<ReplaceStatus> written) {
               std::move(written.reason));
 }
 
-// Writes `bytes` to the output, then the skeleton as its base. The base is
-// written only once the file is, and its failure is told, not returned.
-FileRegeneration WriteWithBase(const std::string& output,
-                               const RegenerationPaths& paths,
-                               std::string_view bytes,
-                               std::string_view skeleton, FileOps& ops) {
-  Result<ReplaceStatus> written = ReplaceFile(output, bytes, ops);
-  if (written.status != ReplaceStatus::kOk)
-    return FromReplace(std::move(written));
-  FileRegeneration r;
-  Result<ReplaceStatus> base = ReplaceFile(paths.base, skeleton, ops);
-  if (base.status != ReplaceStatus::kOk) {
-    r.base_problem = "The base of the generated file could not be kept (" +
-                     base.reason + "), so the changes you make to " + output +
-                     " cannot be merged when it is generated again.";
-  }
-  return r;
-}
-
-// Keeps `previous` whole as NAME.orig before the file is replaced.
-std::optional<FileRegeneration> KeepOrig(const RegenerationPaths& paths,
-                                         std::string_view previous,
-                                         FileOps& ops) {
-  Result<ReplaceStatus> kept = ReplaceFile(paths.orig, previous, ops);
-  if (kept.status == ReplaceStatus::kOk) return std::nullopt;
-  return Fail(Status::kWriteFailed, "The current file could not be kept as " +
-                                        paths.orig + " (" + kept.reason +
-                                        "), so nothing was written.");
-}
-
 std::string Differs(const std::string& output, std::string_view why = {}) {
   std::string text = output + " differs from what would be generated";
   if (!why.empty()) {
@@ -108,9 +162,8 @@ std::string Differs(const std::string& output, std::string_view why = {}) {
 }
 
 FileRegeneration Check(const std::string& output, const Existing& existing,
-                       const std::optional<std::string>& base,
-                       std::string_view skeleton) {
-  const Regeneration merged = Regenerate(base, existing.bytes, skeleton);
+                       const KeptBases& kept, std::string_view skeleton) {
+  const Regeneration merged = Regenerate(kept, existing.bytes, skeleton);
   if (merged.result.status == RegenerateStatus::kClean &&
       merged.bytes == existing.bytes) {
     return {};
@@ -128,9 +181,14 @@ FileRegeneration Check(const std::string& output, const Existing& existing,
       why =
           "it still holds conflict markers at " + LineNumbersText(merged.lines);
       break;
+    case RegenerateStatus::kOtherLanguage:
+      why = std::string("it was generated as ") +
+            LanguageName(*merged.file_language);
+      break;
     case RegenerateStatus::kNoBase:
     case RegenerateStatus::kBaseOtherLanguage:
     case RegenerateStatus::kBaseNotGenerated:
+    case RegenerateStatus::kNoCertainBase:
     case RegenerateStatus::kMergeFailed:
       why =
           "it holds changes that were not generated, with no usable base "
@@ -138,6 +196,120 @@ FileRegeneration Check(const std::string& output, const Existing& existing,
       break;
   }
   return Fail(Status::kWouldChange, Differs(output, why));
+}
+
+// What a regeneration that Regenerate refused tells the user.
+FileRegeneration Refusal(const std::string& output,
+                         const RegenerationPaths& paths, Regeneration merged) {
+  const RegenerateStatus status = merged.result.status;
+  if (status == RegenerateStatus::kUnresolvedMarkers) {
+    FileRegeneration r =
+        Fail(Status::kUnresolvedMarkers,
+             output + ": " + merged.result.reason + " Nothing was written.");
+    r.lines = std::move(merged.lines);
+    return r;
+  }
+  std::string reason = output + ": " + merged.result.reason;
+  if (status == RegenerateStatus::kOtherLanguage) {
+    reason = output + " was generated as " +
+             LanguageName(*merged.file_language) + "; this run generates " +
+             LanguageName(*merged.file_language == OutputLanguage::kC
+                              ? OutputLanguage::kAsm
+                              : OutputLanguage::kC) +
+             ".";
+  }
+  FileRegeneration r =
+      Fail(Status::kNeedsConsent, reason + " Nothing was written.");
+  r.orig_path = FreeBackup(paths.target);
+  r.other_language = merged.file_language;
+  return r;
+}
+
+// Whether the file at `path` is still `read`: the same file, unchanged,
+// byte for byte (or still missing).
+bool StillAsRead(const std::string& path, const Existing& read) {
+  const Existing now = ReadExisting(path);
+  if (read.kind == Existing::Kind::kMissing)
+    return now.kind == Existing::Kind::kMissing;
+  return now.kind == Existing::Kind::kRegular && now.stamp == read.stamp &&
+         now.bytes == read.bytes;
+}
+
+// Carries out `plan` for the file `existing` (regular or missing): the
+// backup, the history, then the file, the last only if it is still as it
+// was read. kFileChanged (with no reason) when it was not.
+FileRegeneration Execute(const std::string& output,
+                         const RegenerationPaths& paths,
+                         const Existing& existing, const RegenerationPlan& plan,
+                         bool replace, FileOps& ops) {
+  FileRegeneration r;
+  if (plan.keep_backup) {
+    // Never over an earlier backup, or anything else: the first free name.
+    struct stat st {};
+    const mode_t mode =
+        stat(paths.target.c_str(), &st) == 0 ? st.st_mode & 0777 : 0600;
+    std::string chosen;
+    Result<ReplaceStatus> kept =
+        WriteNewFile([&](unsigned n) { return BackupName(paths.target, n); },
+                     kMaxBackups, existing.bytes, mode, chosen, ops);
+    if (kept.status != ReplaceStatus::kOk) {
+      return Fail(Status::kWriteFailed,
+                  "The current file could not be kept as a backup beside it (" +
+                      kept.reason + "), so nothing was written.");
+    }
+    r.orig_path = chosen;
+  }
+  if (plan.write_history) {
+    // Whatever stands at the base's path is replaced, never written
+    // through.
+    ReplaceOptions own;
+    own.follow_links = false;
+    Result<ReplaceStatus> base =
+        ReplaceFile(paths.base, SerializeBaseHistory(plan.history), ops, own);
+    if (base.status != ReplaceStatus::kOk) {
+      const std::string why =
+          "the skeletons kept for merging it could not be saved (" +
+          base.reason + ")";
+      if (!plan.write_file) {
+        // The file is as it should be, but later changes to it may find
+        // nothing to be merged from.
+        r.up_to_date = true;
+        r.base_problem = "The file " + output + " is up to date, but " + why +
+                         ", so changes you make to it may not be merged "
+                         "when it is generated again.";
+        return r;
+      }
+      if (!replace) {
+        if (base.status == ReplaceStatus::kCannotOpen) {
+          return Fail(Status::kCannotOpen,
+                      output + " was not written: " + base.reason + ".");
+        }
+        return Fail(Status::kWriteFailed,
+                    output + " was not written, since " + why +
+                        ". Make room or make the folder writable, then "
+                        "generate again.");
+      }
+      r.base_problem = "The file " + output + " was replaced, but " + why +
+                       ", so the changes you make to it cannot be merged "
+                       "when it is generated again.";
+    }
+  }
+  if (!plan.write_file) {
+    r.up_to_date = true;
+    return r;
+  }
+  ReplaceOptions options;
+  options.still_current = [&] { return StillAsRead(output, existing); };
+  Result<ReplaceStatus> written = ReplaceFile(output, plan.bytes, ops, options);
+  if (written.status == ReplaceStatus::kTargetChanged) {
+    return Fail(Status::kFileChanged, "");
+  }
+  if (written.status != ReplaceStatus::kOk) {
+    FileRegeneration failed = FromReplace(std::move(written));
+    failed.orig_path = r.orig_path;
+    return failed;
+  }
+  return r;
 }
 
 }  // namespace
@@ -157,6 +329,7 @@ GenerateStatus GenerateStatusOf(RegenerateFileStatus status) {
     case Status::kCannotOpen:
       return GenerateStatus::kCannotOpen;
     case Status::kWriteFailed:
+    case Status::kFileChanged:
       break;
   }
   return GenerateStatus::kWriteFailed;
@@ -166,13 +339,10 @@ RegenerationPaths RegenerationPathsOf(const std::string& output) {
   RegenerationPaths paths;
   LinkTarget resolved;
   paths.target = ResolveLinks(output, resolved) == 0 ? resolved.path : output;
-  const size_t slash = paths.target.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "" : paths.target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos
-                               ? paths.target
-                               : paths.target.substr(slash + 1);
-  paths.base = folder + "." + name + std::string(kBaseSuffix);
+  const std::string folder = FolderWithSeparator(paths.target);
+  const std::string name = BaseName(paths.target);
+  paths.base = folder + FittedName(".", name, kBaseSuffix,
+                                   NameMaxOf(FolderOf(paths.target)));
   paths.orig = paths.target + std::string(kOrigSuffix);
   return paths;
 }
@@ -189,109 +359,95 @@ FileRegeneration RegenerateFile(const ProjectSettings& settings,
     return Fail(Status::kInvalidSettings, std::move(generated.reason));
   }
   const RegenerationPaths paths = RegenerationPathsOf(output);
-  const Existing existing = ReadExisting(output);
   const bool check = mode == RegenerateMode::kCheck;
-  switch (existing.kind) {
-    case Existing::Kind::kMissing:
-      if (check) {
-        return Fail(Status::kWouldChange, output + " does not exist");
+  // A folder that is missing is said of the file, not of what is kept
+  // beside it, which is written first.
+  struct stat folder {};
+  int folder_error = 0;
+  if (stat(FolderOf(paths.target).c_str(), &folder) != 0) {
+    folder_error = errno;
+  } else if (!S_ISDIR(folder.st_mode)) {
+    folder_error = ENOTDIR;
+  }
+  if (folder_error != 0) {
+    if (check) return Fail(Status::kWouldChange, output + " does not exist");
+    return Fail(Status::kCannotOpen,
+                "Cannot open " + output + ": " + std::strerror(folder_error));
+  }
+  // Every write of the file and of what is kept beside it happens under
+  // this lock; where the folder cannot be locked, the check before the
+  // rename still keeps a file that changed meanwhile from being replaced.
+  FileLock lock;
+  (void)lock.AcquireFolder(FolderOf(paths.target),
+                           check ? LockKind::kShared : LockKind::kExclusive);
+
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    const Existing existing = ReadExisting(output);
+    switch (existing.kind) {
+      case Existing::Kind::kMissing:
+        if (check) {
+          return Fail(Status::kWouldChange, output + " does not exist");
+        }
+        break;
+      case Existing::Kind::kNotRegular: {
+        if (check)
+          return Fail(Status::kWouldChange, Differs(output, existing.cause));
+        // A device or a pipe takes the bytes as they come; nothing of it is
+        // kept or merged.
+        Result<ReplaceStatus> written = ReplaceFile(output, skeleton, ops);
+        if (written.status != ReplaceStatus::kOk)
+          return FromReplace(std::move(written));
+        return {};
       }
-      return WriteWithBase(output, paths, skeleton, skeleton, ops);
-    case Existing::Kind::kNotRegular: {
-      if (check)
-        return Fail(Status::kWouldChange, Differs(output, existing.cause));
-      // A device or a pipe takes the bytes as they come; nothing of it is
-      // kept or merged.
-      Result<ReplaceStatus> written = ReplaceFile(output, skeleton, ops);
-      if (written.status != ReplaceStatus::kOk)
-        return FromReplace(std::move(written));
-      return {};
+      case Existing::Kind::kTooLarge:
+        if (check)
+          return Fail(Status::kWouldChange, Differs(output, existing.cause));
+        return Fail(
+            Status::kTooLarge,
+            "The file " + output + " was left as it is: " + existing.cause +
+                ", so it cannot be merged or kept as a backup. Move it away or "
+                "choose another output file.");
+      case Existing::Kind::kFailed:
+        // A folder, or a file that may not be read: nothing is written over
+        // what cannot be merged.
+        return Fail(Status::kCannotOpen, existing.reason);
+      case Existing::Kind::kRegular:
+        break;
     }
-    case Existing::Kind::kTooLarge:
-      if (check)
-        return Fail(Status::kWouldChange, Differs(output, existing.cause));
-      return Fail(Status::kTooLarge,
-                  "The file " + output +
-                      " was left as it is: " + existing.cause +
-                      ", so it cannot be merged or kept as " + paths.orig +
-                      ". Move it away or choose another output file.");
-    case Existing::Kind::kFailed:
-      // A folder, or a file that may not be read: nothing is written over
-      // what cannot be merged.
-      return Fail(Status::kCannotOpen, existing.reason);
-    case Existing::Kind::kRegular:
-      break;
-  }
+    const KeptBases kept = ReadKept(paths.base);
+    if (check) return Check(output, existing, kept, skeleton);
 
-  const std::optional<std::string> base = ReadBase(paths.base);
-  if (check) return Check(output, existing, base, skeleton);
-
-  const std::string& file = existing.bytes;
-  if (file == skeleton || (base && file == *base)) {
-    return WriteWithBase(output, paths, skeleton, skeleton, ops);
-  }
-  Regeneration merged = Regenerate(base, file, skeleton);
-  const RegenerateStatus status = merged.result.status;
-
-  if (mode == RegenerateMode::kReplace) {
-    if (status == RegenerateStatus::kUnresolvedMarkers &&
-        ReadExisting(paths.orig).kind != Existing::Kind::kMissing) {
-      FileRegeneration r =
-          Fail(Status::kUnresolvedMarkers,
-               output + " still holds conflict markers at " +
-                   LineNumbersText(merged.lines) + ", and " + paths.orig +
-                   " holds the file from before that merge, which replacing it "
-                   "would overwrite. Resolve the markers first, or move " +
-                   paths.orig + " away; nothing was written.");
-      r.lines = std::move(merged.lines);
-      return r;
+    const std::optional<std::string> file =
+        existing.kind == Existing::Kind::kRegular
+            ? std::optional<std::string>(existing.bytes)
+            : std::nullopt;
+    RegenerationPlan plan = PlanRegeneration(kept, file, skeleton, mode);
+    const RegenerateStatus status = plan.merged.result.status;
+    if (mode == RegenerateMode::kMerge && status != RegenerateStatus::kClean &&
+        status != RegenerateStatus::kConflicts) {
+      return Refusal(output, paths, std::move(plan.merged));
     }
-    if (auto failed = KeepOrig(paths, file, ops)) return *failed;
-    FileRegeneration r = WriteWithBase(output, paths, skeleton, skeleton, ops);
-    r.orig_path = paths.orig;
-    return r;
-  }
-
-  switch (status) {
-    case RegenerateStatus::kClean: {
-      FileRegeneration r =
-          WriteWithBase(output, paths, merged.bytes, skeleton, ops);
-      if (r.result.ok()) r.kept_changes = merged.kept_changes;
-      return r;
-    }
-    case RegenerateStatus::kConflicts: {
-      if (auto failed = KeepOrig(paths, file, ops)) return *failed;
-      FileRegeneration r =
-          WriteWithBase(output, paths, merged.bytes, skeleton, ops);
-      if (!r.result.ok()) return r;
+    FileRegeneration r = Execute(output, paths, existing, plan,
+                                 mode == RegenerateMode::kReplace, ops);
+    if (r.result.status == Status::kFileChanged) continue;
+    if (!r.result.ok()) return r;
+    if (mode == RegenerateMode::kReplace) return r;
+    r.kept_changes = plan.merged.kept_changes;
+    if (status == RegenerateStatus::kConflicts) {
       r.result = Result<Status>::Fail(
           Status::kConflicts,
           output + " was generated with your changes merged in. " +
-              merged.result.reason + " Your file as it was is kept as " +
-              paths.orig + ".");
-      r.kept_changes = true;
-      r.lines = std::move(merged.lines);
-      r.orig_path = paths.orig;
-      return r;
+              plan.merged.result.reason + " Your file as it was is kept as " +
+              r.orig_path + ".");
+      r.lines = std::move(plan.merged.lines);
     }
-    case RegenerateStatus::kUnresolvedMarkers: {
-      FileRegeneration r =
-          Fail(Status::kUnresolvedMarkers,
-               output + ": " + merged.result.reason + " Nothing was written.");
-      r.lines = std::move(merged.lines);
-      return r;
-    }
-    case RegenerateStatus::kNoBase:
-    case RegenerateStatus::kBaseOtherLanguage:
-    case RegenerateStatus::kBaseNotGenerated:
-    case RegenerateStatus::kMergeFailed:
-      break;
+    return r;
   }
-  FileRegeneration r =
-      Fail(Status::kNeedsConsent,
-           output + ": " + merged.result.reason + " Nothing was written.");
-  r.orig_path = paths.orig;
-  return r;
+  return Fail(Status::kFileChanged,
+              output +
+                  " kept changing while it was being generated (is an editor "
+                  "saving it?), so it was left as it is. Save it, then "
+                  "generate again.");
 }
 
 }  // namespace brisk

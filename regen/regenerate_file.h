@@ -1,30 +1,29 @@
 #ifndef BRISK_REGEN_REGENERATE_FILE_H_
 #define BRISK_REGEN_REGENERATE_FILE_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "codegen/generate_text.h"
 #include "io/file_ops.h"
+#include "regen/regeneration_plan.h"
 #include "settings/project_settings.h"
 #include "text/result.h"
 
 namespace brisk {
 
-// The name of the base kept beside a generated file NAME: ".NAME.brisk-base".
+// The name of the file that keeps the skeletons last generated into a file
+// NAME (regen/base_history.h): ".NAME.brisk-base", or, when that is longer
+// than the folder allows, the name cut short with a hash of the whole
+// (FittedName, io/path.h).
 inline constexpr std::string_view kBaseSuffix = ".brisk-base";
 // The name under which the previous file is kept when it is replaced or
-// merged with conflicts: "NAME.orig".
+// merged with conflicts: "NAME.orig", or when anything stands there already
+// the first free one of "NAME.1.orig", "NAME.2.orig", ...; a backup never
+// replaces anything.
 inline constexpr std::string_view kOrigSuffix = ".orig";
-
-// How RegenerateFile treats an output file that already exists.
-enum class RegenerateMode {
-  kMerge,    // keep the user's changes: merge them with the new skeleton
-  kReplace,  // the new skeleton replaces the file, whose changes are kept as
-             // NAME.orig (brisk-gen --force, or the user agreed)
-  kCheck,    // write nothing; tell whether regenerating would change the file
-};
 
 enum class RegenerateFileStatus : int {
   kDone = 0,          // written: a new file, the new skeleton, or a clean merge
@@ -40,8 +39,10 @@ enum class RegenerateFileStatus : int {
   kCannotOpen = 6,         // the output cannot be opened (a folder, a file that
                            // may not be read or written); nothing changed
   kWriteFailed = 7,        // a write failed; the old file and base are whole
-  kTooLarge = 8,  // the existing file is too large to be one of ours, so
-                  // it is neither merged nor kept; nothing written
+  kTooLarge = 8,     // the existing file is too large to be one of ours, so
+                     // it is neither merged nor kept; nothing written
+  kFileChanged = 9,  // the file changed under every try to regenerate it
+                     // (an editor saving it); it was left as it is
 };
 
 // The outcome of RegenerateFile.
@@ -53,21 +54,28 @@ struct FileRegeneration {
   // kDone and kConflicts: what was written holds changes of the user's
   // ("Your changes to it were kept.").
   bool kept_changes = false;
+  // kDone: the file held what regenerating gives already, so it was not
+  // written (nor its time changed): it is up to date.
+  bool up_to_date = false;
   // kConflicts: the line (from 1) of each conflict block in the written
   // file. kUnresolvedMarkers: the marker lines left in the file.
   std::vector<int> lines;
-  // The file that holds (kConflicts, or kDone after kReplace) or would hold
-  // (kNeedsConsent) the previous file: NAME.orig beside the file.
+  // The backup that holds (kConflicts, or kDone after kReplace) or would
+  // hold (kNeedsConsent) the previous file, beside it: NAME.orig or the
+  // first free NAME.N.orig. Empty when none was made.
   std::string orig_path;
-  // kDone and kConflicts: when the base could not be kept, why, and that
-  // later changes cannot be merged; empty when it was kept (or none is kept
-  // for this output). The file itself is written all the same.
+  // kNeedsConsent for a file of the other language than this run's: the
+  // language it was generated in.
+  std::optional<OutputLanguage> other_language;
+  // kDone: when the skeletons could not be kept although the file is as it
+  // should be (up to date, or replaced under kReplace), why, and that later
+  // changes cannot be merged; empty otherwise.
   std::string base_problem;
 };
 
 // Where the files of a regeneration live for the output path `output`: the
-// file that a write through it changes (links followed), its base
-// ".NAME.brisk-base" and NAME.orig, both beside that file.
+// file that a write through it changes (links followed), the file that
+// keeps its skeletons and NAME.orig, both beside that file.
 struct RegenerationPaths {
   std::string target;
   std::string base;
@@ -76,25 +84,37 @@ struct RegenerationPaths {
 RegenerationPaths RegenerationPathsOf(const std::string& output);
 
 // Generates settings.OutputFile from `settings` and writes it, keeping what
-// the user wrote into an earlier version of it:
-// - a new file, or one that holds exactly the new skeleton or its base, is
-//   replaced by the skeleton;
-// - otherwise the user's changes are merged with the generator's (Regenerate,
-//   regen/regenerate.h) from the base kept at the last write; with
-//   conflicts the previous file is first kept whole as NAME.orig;
+// the user wrote into an earlier version of it (PlanRegeneration,
+// regen/regeneration_plan.h, decides what to write):
+// - a new file, or one that holds exactly the new skeleton or a kept one, is
+//   replaced by the skeleton; one that holds what regenerating gives already
+//   is not written at all (up_to_date);
+// - otherwise the user's changes are merged with the generator's from the
+//   kept skeleton the file comes from; with conflicts the previous file is
+//   first kept whole as NAME.orig;
 // - with no usable base, or with markers left from an earlier merge,
 //   nothing is written (kNeedsConsent, kUnresolvedMarkers) unless `mode` is
-//   kReplace. kReplace keeps the previous file as NAME.orig first whenever
-//   it holds anything but the skeleton or its base; it never overwrites an
-//   NAME.orig that exists while the file still holds markers, since that
-//   one holds the file from before the merge.
-// Every file is written through ReplaceFile with `ops`, the base after the
-// file: a failure at any point leaves the old file and the old base whole. A
-// base that cannot be written does not fail the generation (base_problem).
+//   kReplace, which keeps the previous file as a backup first whenever it
+//   holds anything but the skeleton or a kept skeleton of its language.
+// A file of the other language than the settings' is kNeedsConsent, edited
+// or not. Backups take the first free name and never replace anything; the
+// kept skeletons replace whatever stands at their path (a link, a FIFO, a
+// device, a file with other names) and are read only from a regular file
+// with no other name: anything else there is no usable base.
+// The whole run holds a lock on the file's folder (shared for kCheck), so
+// that two runs on files of one folder follow each other. The backup, then
+// the kept skeletons, then the file are written through ReplaceFile with
+// `ops`: a failure or a kill at any point leaves the file whole and its
+// skeleton kept. When the skeletons cannot be written the file is not
+// written either (kWriteFailed), except under kReplace (base_problem).
+// Right before the file is renamed into place, it is checked to be still
+// the file that was read, bytes and all; a file changed meanwhile (an editor
+// saved it) is read and merged again, a few times, and then left as it is
+// (kFileChanged).
 // Standard output is not handled here; an output that is not a regular
 // file (a device, a pipe) is written as it is, never read and gets no base.
 // A file larger than ReadWholeFile's cap is never merged (kTooLarge).
-// kCheck writes nothing: kDone when the merge of base, file and new skeleton
+// kCheck writes nothing: kDone when the merge from the file's ancestor
 // gives the file back unchanged with no conflict (with no usable base: when
 // the file is the new skeleton), kWouldChange otherwise (also for a missing
 // file or one that is not a regular file).
@@ -103,8 +123,9 @@ FileRegeneration RegenerateFile(const ProjectSettings& settings,
                                 FileOps& ops = RealFileOps());
 
 // What GenerateFile reports for a regeneration that ended with `status`:
-// kWritten for kDone and kConflicts (the file was written), kNotMerged for
-// a file left alone for its changes; kCheck's kWouldChange never reaches it.
+// kWritten for kDone and kConflicts (the file was written or is up to date),
+// kNotMerged for a file left alone for its changes, kWriteFailed for one
+// that changed under every try; kCheck's kWouldChange never reaches it.
 GenerateStatus GenerateStatusOf(RegenerateFileStatus status);
 
 }  // namespace brisk

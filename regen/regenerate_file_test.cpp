@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "io/path.h"
+#include "regen/base_history.h"
 #include "testing/failing_file_ops.h"
 #include "testing/generation_cases.h"
 #include "testing/regeneration_scenario.h"
@@ -89,6 +92,17 @@ class RegenerateFileTest : public ::testing::Test {
   FileRegeneration Run(RegenerateMode mode = RegenerateMode::kMerge,
                        FileOps& ops = RealFileOps()) {
     return RegenerateFile(settings_, mode, ops);
+  }
+
+  // The skeletons kept beside the file, newest first; none when there is
+  // no base or it cannot be read as one.
+  std::vector<std::string> Kept() const {
+    return ParseBaseHistory(ReadFileBytes(base_))
+        .value_or(std::vector<std::string>{});
+  }
+  bool Keeps(const std::string& skeleton) const {
+    const std::vector<std::string> kept = Kept();
+    return std::find(kept.begin(), kept.end(), skeleton) != kept.end();
   }
 
   TempDir dir_;
@@ -232,7 +246,7 @@ TEST_F(RegenerateFileTest, MergeCasesInBothLanguages) {
       SCOPED_TRACE(std::string(c.what) + " in " + name);
       Use(Start(language), std::string("main.") + name);
       ASSERT_EQ(Run().result.status, Status::kDone);
-      ASSERT_EQ(ReadFileBytes(base_), ReadFileBytes(path_));
+      ASSERT_EQ(Kept(), std::vector<std::string>{ReadFileBytes(path_)});
       const std::string edited = c.edit(ReadFileBytes(path_), language);
       WriteFileBytes(path_, edited);
 
@@ -265,10 +279,10 @@ TEST_F(RegenerateFileTest, MergeCasesInBothLanguages) {
         EXPECT_TRUE(Holds(r.result.reason, "Resolve them first"));
         continue;
       }
-      // Written: the base is the new skeleton, and a second run with the
-      // same settings changes nothing.
-      EXPECT_EQ(ReadFileBytes(base_), skeleton);
-      EXPECT_EQ(r.kept_changes, edited != old_base);
+      // Written: the new skeleton is kept, and a second run with the same
+      // settings changes nothing.
+      EXPECT_EQ(Kept().front(), skeleton);
+      EXPECT_EQ(r.kept_changes, edited != ParseBaseHistory(old_base)->front());
       if (r.result.status == Status::kConflicts) {
         EXPECT_EQ(ReadFileBytes(orig_), edited);
         EXPECT_EQ(r.orig_path, orig_);
@@ -332,7 +346,7 @@ TEST_F(RegenerateFileTest, WithoutAUsableBaseNothingIsWrittenUnlessReplaced) {
     EXPECT_EQ(forced.result.status, Status::kDone) << forced.result.reason;
     EXPECT_FALSE(forced.kept_changes);
     EXPECT_EQ(ReadFileBytes(path_), Skeleton(settings_));
-    EXPECT_EQ(ReadFileBytes(base_), Skeleton(settings_));
+    EXPECT_EQ(Kept().front(), Skeleton(settings_));
     EXPECT_EQ(ReadFileBytes(orig_), edited);
   }
 }
@@ -347,32 +361,48 @@ TEST_F(RegenerateFileTest, ReplacingKeepsNoOrigForAFileWithoutChanges) {
             (std::vector<std::string>{".main.asm.brisk-base", "main.asm"}));
 }
 
-TEST_F(RegenerateFileTest, ReplacingAMarkedFileNeverOverwritesTheOrig) {
+// Two conflicts in a row, then --force: every earlier version of the file
+// is still on disk, each backup under the first free name.
+TEST_F(RegenerateFileTest, NoBackupIsEverOverwritten) {
   Use(Start(OutputLanguage::kC), "main.c");
   ASSERT_EQ(Run().result.status, Status::kDone);
-  WriteFileBytes(path_, InsertAfter(ReadFileBytes(path_),
-                                    Routine(OutputLanguage::kC, "show"),
-                                    "\tPORTA = 3;", OutputLanguage::kC));
-  const std::string before = ReadFileBytes(path_);
+  const std::string first =
+      InsertAfter(ReadFileBytes(path_), Routine(OutputLanguage::kC, "show"),
+                  "\tPORTA = 3;", OutputLanguage::kC);
+  WriteFileBytes(path_, first);
   settings_.Tasks[1] = "";
-  ASSERT_EQ(Run().result.status, Status::kConflicts);
+  FileRegeneration r = Run();
+  ASSERT_EQ(r.result.status, Status::kConflicts);
+  EXPECT_EQ(r.orig_path, orig_);
+  EXPECT_TRUE(Holds(r.result.reason, "kept as " + orig_ + "."));
+  // The user goes back to the first version, fills another routine, and
+  // meets the same conflict again.
+  const std::string second =
+      InsertAfter(first, Routine(OutputLanguage::kC, "readKeys"),
+                  "\tkeys = PORTB;", OutputLanguage::kC);
+  WriteFileBytes(path_, second);
+  r = Run();
+  ASSERT_EQ(r.result.status, Status::kConflicts) << r.result.reason;
+  EXPECT_EQ(r.orig_path, path_ + ".1.orig");
+  EXPECT_TRUE(Holds(r.result.reason, "kept as " + path_ + ".1.orig."));
   const std::string marked = ReadFileBytes(path_);
-  ASSERT_EQ(ReadFileBytes(orig_), before);
-
-  for (RegenerateMode mode :
-       {RegenerateMode::kMerge, RegenerateMode::kReplace}) {
-    const FileRegeneration r = Run(mode);
-    EXPECT_EQ(r.result.status, Status::kUnresolvedMarkers);
-    EXPECT_FALSE(r.lines.empty());
-    EXPECT_EQ(ReadFileBytes(path_), marked);
-    EXPECT_EQ(ReadFileBytes(orig_), before);
-  }
-  // Once the user moved the .orig away, the marked file may be replaced and
-  // is kept in its place.
-  ASSERT_EQ(std::remove(orig_.c_str()), 0);
-  EXPECT_EQ(Run(RegenerateMode::kReplace).result.status, Status::kDone);
-  EXPECT_EQ(ReadFileBytes(orig_), marked);
+  // Markers left: refused, unless replaced, which keeps the marked file too.
+  EXPECT_EQ(Run().result.status, Status::kUnresolvedMarkers);
+  r = Run(RegenerateMode::kReplace);
+  EXPECT_EQ(r.result.status, Status::kDone) << r.result.reason;
+  EXPECT_EQ(r.orig_path, path_ + ".2.orig");
   EXPECT_EQ(ReadFileBytes(path_), Skeleton(settings_));
+  EXPECT_EQ(ReadFileBytes(orig_), first);
+  EXPECT_EQ(ReadFileBytes(path_ + ".1.orig"), second);
+  EXPECT_EQ(ReadFileBytes(path_ + ".2.orig"), marked);
+  // A backup of another program's at a name is passed over as well.
+  WriteFileBytes(path_, second);
+  WriteFileBytes(path_ + ".3.orig", "patch -b");
+  ASSERT_EQ(symlink("elsewhere", (path_ + ".4.orig").c_str()), 0);
+  r = Run(RegenerateMode::kReplace);
+  EXPECT_EQ(r.orig_path, path_ + ".5.orig");
+  EXPECT_EQ(ReadFileBytes(path_ + ".3.orig"), "patch -b");
+  EXPECT_EQ(ReadFileBytes(path_ + ".5.orig"), second);
 }
 
 TEST_F(RegenerateFileTest, TheBaseGoesBesideTheFileALinkPointsTo) {
@@ -381,7 +411,8 @@ TEST_F(RegenerateFileTest, TheBaseGoesBesideTheFileALinkPointsTo) {
   ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
   ASSERT_EQ(symlink("real/main.c", path_.c_str()), 0);
   ASSERT_EQ(Run().result.status, Status::kDone);
-  EXPECT_EQ(ReadFileBytes(real + "/.main.c.brisk-base"), Skeleton(settings_));
+  EXPECT_EQ(ParseBaseHistory(ReadFileBytes(real + "/.main.c.brisk-base")),
+            std::vector<std::string>{Skeleton(settings_)});
   EXPECT_FALSE(PathExists(base_));
   const RegenerationPaths paths = RegenerationPathsOf(path_);
   EXPECT_EQ(paths.target, real + "/main.c");
@@ -420,62 +451,87 @@ TEST_F(RegenerateFileTest, AFileTooLargeToBeOursIsNeverMergedOrReplaced) {
   EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"main.c"});
 }
 
-TEST_F(RegenerateFileTest, ABaseThatCannotBeWrittenIsToldAndTheFileWritten) {
-  // The base's name is 12 bytes longer than the file's: a name of 250
-  // bytes leaves the base none that the folder allows.
-  Use(Start(OutputLanguage::kC), std::string(248, 'n') + ".c");
-  const FileRegeneration r = Run();
-  EXPECT_EQ(r.result.status, Status::kDone) << r.result.reason;
-  EXPECT_EQ(ReadFileBytes(path_), Skeleton(settings_));
-  EXPECT_TRUE(Holds(r.base_problem, "cannot be merged")) << r.base_problem;
-  EXPECT_EQ(FolderEntries(folder_),
-            std::vector<std::string>{std::string(248, 'n') + ".c"});
+TEST_F(RegenerateFileTest, ALongNameGetsABaseWithAShortenedName) {
+  // ".NAME.brisk-base" is 12 bytes longer than NAME: from 244 bytes on it
+  // would not fit, so the base takes the name cut short with a hash.
+  for (const size_t length : {size_t{243}, size_t{244}, size_t{255}}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(length - 2, 'n') + ".c";
+    Use(Start(OutputLanguage::kC), name);
+    const RegenerationPaths paths = RegenerationPathsOf(path_);
+    const std::string base_name = BaseName(paths.base);
+    EXPECT_LE(base_name.size(), 255u);
+    if (length <= 243) {
+      EXPECT_EQ(base_name, "." + name + ".brisk-base");
+    } else {
+      EXPECT_TRUE(base_name.ends_with(".brisk-base")) << base_name;
+      EXPECT_NE(base_name.find('~'), std::string::npos) << base_name;
+    }
+    base_ = paths.base;
+    ASSERT_EQ(Run().result.status, Status::kDone);
+    EXPECT_EQ(Kept(), std::vector<std::string>{Skeleton(settings_)});
+    // The changes made to it are merged as for any other name.
+    WriteFileBytes(path_, InsertAfter(ReadFileBytes(path_),
+                                      Routine(OutputLanguage::kC, "show"),
+                                      "\tPORTA = 3;", OutputLanguage::kC));
+    settings_.Tasks[2] = "beep";
+    const FileRegeneration r = Run();
+    EXPECT_EQ(r.result.status, Status::kDone) << r.result.reason;
+    EXPECT_TRUE(Holds(ReadFileBytes(path_), "\tPORTA = 3;"));
+    EXPECT_TRUE(Holds(ReadFileBytes(path_), "void beep( void )"));
+    EXPECT_EQ(FolderEntries(folder_),
+              (std::vector<std::string>{base_name, name}));
+  }
+  // Two long names that differ only past the cut get bases of their own.
+  const std::string a = std::string(250, 'n') + "a.c";
+  const std::string b = std::string(250, 'n') + "b.c";
+  EXPECT_NE(RegenerationPathsOf(folder_ + "/" + a).base,
+            RegenerationPathsOf(folder_ + "/" + b).base);
 }
 
-// Whatever write fails, the old file and the old base stay whole; when only
-// the base's write fails, the merged file is in place beside the old base.
-TEST_F(RegenerateFileTest, AFailingWriteDuringAMergeLeavesFileAndBaseWhole) {
+// Whatever write fails, the file stays as it was and its skeleton stays
+// kept; the file is never written when the skeletons could not be.
+TEST_F(RegenerateFileTest, AFailingWriteDuringAMergeLeavesTheFileAndItsBase) {
   Use(Start(OutputLanguage::kC), "main.c");
   ASSERT_EQ(Run().result.status, Status::kDone);
+  const std::string old_skeleton = Skeleton(settings_);
   const std::string edited =
       InsertAfter(ReadFileBytes(path_), Routine(OutputLanguage::kC, "show"),
                   "\tPORTA = 3;", OutputLanguage::kC);
   WriteFileBytes(path_, edited);
-  const std::string old_base = ReadFileBytes(base_);
   settings_.Tasks[2] = "beep";  // a clean merge
-  // The merged file: the new skeleton and the user's line.
-  const size_t merged_size = Skeleton(settings_).size() + 13;
+  const std::string history =
+      SerializeBaseHistory({Skeleton(settings_), old_skeleton});
   struct Case {
     const char* what;
     std::function<void(FailingFileOps&)> fail;
   } cases[] = {
-      {"the disk full in the file",
+      {"the disk full in the history",
        [](FailingFileOps& ops) { ops.FailWritesAfter(100, ENOSPC); }},
-      {"the disk full in the base",
-       [&](FailingFileOps& ops) { ops.FailWritesAfter(merged_size + 50); }},
+      {"the disk full in the file",
+       [&](FailingFileOps& ops) { ops.FailWritesAfter(history.size() + 50); }},
       {"every rename fails", [](FailingFileOps& ops) { ops.FailRename(EIO); }},
       {"every flush fails", [](FailingFileOps& ops) { ops.FailFsync(EIO); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    WriteFileBytes(base_, SerializeBaseHistory({old_skeleton}));
     FailingFileOps ops;
     c.fail(ops);
     const FileRegeneration r = Run(RegenerateMode::kMerge, ops);
-    const std::string now = ReadFileBytes(path_);
-    if (r.result.status == Status::kDone) {
-      // Only the base failed: the file is merged, the base is the old one.
-      EXPECT_NE(r.base_problem, "");
-      EXPECT_TRUE(Holds(now, "\tPORTA = 3;"));
-      EXPECT_TRUE(Holds(now, "void beep( void )"));
-    } else {
-      EXPECT_EQ(r.result.status, Status::kWriteFailed);
-      EXPECT_EQ(now, edited);
-    }
-    EXPECT_EQ(ReadFileBytes(base_), old_base);
+    EXPECT_EQ(r.result.status, Status::kWriteFailed) << r.result.reason;
+    EXPECT_TRUE(Holds(r.result.reason, path_)) << r.result.reason;
+    EXPECT_EQ(ReadFileBytes(path_), edited);
+    EXPECT_TRUE(Keeps(old_skeleton));
     EXPECT_EQ(FolderEntries(folder_),
               (std::vector<std::string>{".main.c.brisk-base", "main.c"}));
-    WriteFileBytes(path_, edited);
   }
+  // A folder that takes no more bytes at all: nothing of the run is left,
+  // and the next run with room merges as if nothing had happened.
+  const FileRegeneration r = Run();
+  EXPECT_EQ(r.result.status, Status::kDone) << r.result.reason;
+  EXPECT_TRUE(Holds(ReadFileBytes(path_), "\tPORTA = 3;"));
+  EXPECT_TRUE(Holds(ReadFileBytes(path_), "void beep( void )"));
 }
 
 TEST_F(RegenerateFileTest, AFailedOrigLeavesEverythingAsItWas) {
@@ -523,13 +579,12 @@ TEST_F(RegenerateFileTest, KillsDuringMergedWritesLeaveFileAndBaseWhole) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     const std::string now = ReadFileBytes(path_);
-    const std::string base = ReadFileBytes(base_);
     if (now == edited) {
-      EXPECT_EQ(base, old_base);
+      EXPECT_TRUE(Keeps(ParseBaseHistory(old_base)->front()));
     } else {
       EXPECT_TRUE(Holds(now, "\tmovwf PORTA\r\n") && Holds(now, "\tcall beep"))
           << "status " << status;
-      EXPECT_TRUE(base == old_base || base == new_base);
+      EXPECT_TRUE(Keeps(new_base));
     }
   }
 }

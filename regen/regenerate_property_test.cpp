@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 
@@ -39,6 +40,41 @@ TEST(RegenerateProperties, HoldForRandomEditsAndSettingsChanges) {
   // The scenarios must reach both outcomes, or the properties prove little.
   EXPECT_GT(merged, 50);
   EXPECT_GT(conflicted, 50);
+}
+
+// Many lives of a project, each of 40 random steps: settings changed,
+// regenerations (some killed between their writes, some forced), the user's
+// lines, conflicts resolved, backups and stale buffers put back over the
+// file.
+TEST(RegenerateProperties, HoldOverRandomProjectHistories) {
+  std::mt19937 random(20240917);
+  const Chooser choose = [&random](uint32_t n) {
+    return static_cast<uint32_t>(random() % n);
+  };
+  std::map<std::string, int> seen;
+  for (int run = 0; run < 150; ++run) {
+    std::string log;
+    const std::vector<std::string> failed =
+        CheckRandomHistory(choose, 40, &log);
+    ASSERT_TRUE(failed.empty()) << "run " << run << ":\n"
+                                << failed.front() << "--- steps\n"
+                                << log;
+    for (const char* what :
+         {"(killed)", "backup copied", "stale buffer", "merge: status 0\n",
+          "merge: status 1\n", "status 7"}) {
+      for (size_t at = log.find(what); at != std::string::npos;
+           at = log.find(what, at + 1)) {
+        ++seen[what];
+      }
+    }
+  }
+  // Each kind of step must occur often, or the invariant proves little
+  // (status 1: conflicts; status 7: no certain ancestor).
+  for (const char* what : {"(killed)", "backup copied", "stale buffer",
+                           "merge: status 0\n", "merge: status 1\n"}) {
+    EXPECT_GT(seen[what], 100) << what;
+  }
+  RecordProperty("uncertain", seen["status 7"]);
 }
 
 }  // namespace

@@ -194,7 +194,16 @@ const MergeCase kCases[] = {
        s.Language = s.Language == OutputLanguage::kC ? OutputLanguage::kAsm
                                                      : OutputLanguage::kC;
      },
-     RegenerateStatus::kBaseOtherLanguage, Expect::kNothing},
+     RegenerateStatus::kOtherLanguage, Expect::kNothing},
+    {"no edit, then the language switched",
+     {},
+     {},
+     [](ProjectSettings& s) {
+       s.Language = s.Language == OutputLanguage::kC ? OutputLanguage::kAsm
+                                                     : OutputLanguage::kC;
+     },
+     RegenerateStatus::kOtherLanguage,
+     Expect::kNothing},
     {"conflict markers left in the file",
      FillC("tmrHandler",
            "<<<<<<< your file\r\n\tticks++;\r\n=======\r\n>>>>>>> generated"),
@@ -518,6 +527,79 @@ TEST(Regenerate, MergesAFileThatHoldsANul) {
 
   EXPECT_EQ(r.result.status, RegenerateStatus::kClean) << r.result.reason;
   EXPECT_EQ(r.bytes, Edited(Generate(after), edit));
+}
+
+KeptBases Keeping(std::vector<std::string> skeletons) {
+  KeptBases kept;
+  kept.kind = KeptBases::Kind::kKept;
+  kept.skeletons = std::move(skeletons);
+  return kept;
+}
+
+// The port line of the file edited by hand stands as near to a skeleton
+// with port B at 3 as to one with 0; merged from the first it conflicts
+// with the new 0, from the second it keeps the hand's 7 cleanly.
+TEST(Regenerate, TwoKeptSkeletonsAsNearThatMergeDifferentlyLeaveNoBase) {
+  for (const OutputLanguage l : {OutputLanguage::kC, OutputLanguage::kAsm}) {
+    SCOPED_TRACE(l == OutputLanguage::kC ? "C" : "Asm");
+    ProjectSettings three = Small(l);
+    three.PortB = 3;
+    const ProjectSettings zero = Small(l);
+    ProjectSettings after = zero;
+    AddTask(after);
+    const std::string port_line = l == OutputLanguage::kC
+                                      ? "set_tris_b( 3 )"
+                                      : "D'3' ;Configure the Port B";
+    const std::string hand = l == OutputLanguage::kC
+                                 ? "set_tris_b( 7 )"
+                                 : "D'7' ;Configure the Port B";
+    std::string file = Generate(three);
+    const size_t at = file.find(port_line);
+    ASSERT_NE(at, std::string::npos);
+    file.replace(at, port_line.size(), hand);
+
+    const Regeneration r = Regenerate(
+        Keeping({Generate(three), Generate(zero)}), file, Generate(after));
+    EXPECT_EQ(r.result.status, RegenerateStatus::kNoCertainBase);
+    EXPECT_EQ(r.result.reason,
+              "The file holds changes that were not generated, and it cannot "
+              "be told which of the skeletons kept beside it the file comes "
+              "from: it stands as near to the skeleton generated last as to "
+              "the one generated 1 time before it, and merging from each "
+              "would give a different file.");
+    EXPECT_TRUE(NoUsableBase(r.result.status));
+    EXPECT_EQ(r.bytes, "");
+    // Kept alone, either one is merged from.
+    EXPECT_EQ(Regenerate(Keeping({Generate(three)}), file, Generate(after))
+                  .result.status,
+              RegenerateStatus::kConflicts);
+    EXPECT_EQ(Regenerate(Keeping({Generate(zero)}), file, Generate(after))
+                  .result.status,
+              RegenerateStatus::kClean);
+  }
+}
+
+// The file restored from an earlier state is merged from the skeleton it
+// came from, however many were written since.
+TEST(Regenerate, AFileIsMergedFromTheKeptSkeletonItCameFrom) {
+  const ProjectSettings first = Small(OutputLanguage::kC);
+  ProjectSettings second = first;
+  second.Tasks[1] = "beep";
+  second.PortB = 3;
+  ProjectSettings third = second;
+  third.Tasks[2] = "logEvents";
+  const std::string file =
+      Edited(Generate(first), FillC("updateDisplay", "\tshowDigits();"));
+  const KeptBases kept =
+      Keeping({Generate(third), Generate(second), Generate(first)});
+  const Regeneration r = Regenerate(kept, file, Generate(third));
+  EXPECT_EQ(r.ancestor, std::optional<size_t>(2));
+  EXPECT_EQ(r.result.status, RegenerateStatus::kConflicts);
+  EXPECT_TRUE(InConflict(r.bytes, "\tshowDigits();"));
+  EXPECT_EQ(r.bytes, Regenerate(Generate(first), file, Generate(third)).bytes);
+  // Merged from the newest instead, the old routine and port would stay.
+  EXPECT_EQ(Regenerate(Generate(third), file, Generate(third)).result.status,
+            RegenerateStatus::kClean);
 }
 
 TEST(GeneratedLanguage, ReadsTheBanner) {

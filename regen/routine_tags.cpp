@@ -111,6 +111,12 @@ RoutineTagger::RoutineTagger(OutputLanguage language,
   for (std::string_view text : generated) Learn(text);
 }
 
+RoutineTagger::RoutineTagger(OutputLanguage language,
+                             const std::vector<std::string_view>& generated)
+    : asm_(language == OutputLanguage::kAsm) {
+  for (std::string_view text : generated) Learn(text);
+}
+
 void RoutineTagger::Learn(std::string_view text) {
   ForEachLine(text, [this](std::string_view line, bool) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "settings/project_settings.h"
 
@@ -28,6 +29,8 @@ class RoutineTagger {
  public:
   RoutineTagger(OutputLanguage language,
                 std::initializer_list<std::string_view> generated);
+  RoutineTagger(OutputLanguage language,
+                const std::vector<std::string_view>& generated);
 
   // `text` with each line's end as LF (a CR before an LF is dropped) and the
   // tag of its routine in front of each line. Untag() undoes it.

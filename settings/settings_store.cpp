@@ -211,10 +211,6 @@ Result<SaveStatus> UpdateSettingsFile(
       !locked.ok()) {
     return Saved::Fail(SaveStatus::kCannotLock, std::move(locked.reason));
   }
-  // Every save takes the lock first, so a temporary file of the settings
-  // file found now was left by a save that was killed, whatever its age.
-  RemoveStaleTempFiles(FolderOf(target.path), std::chrono::seconds(0),
-                       BaseName(target.path), ops);
   std::string bytes;
   // Writing over a file that could not be read would lose its other lines.
   if (Result<ReadStatus> current = ReadWholeFile(path, bytes);

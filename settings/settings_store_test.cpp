@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -749,11 +750,15 @@ TEST_F(SettingsFile, AnySaveRemovesWhatKilledSavesLeftWhateverItsAge) {
   const std::string other_fresh = dir_.File(".out.c.Fresh1.brisk-tmp");
   WriteFileBytes(killed, "[Brisk]\nClo");
   WriteFileBytes(other_fresh, "int main");
+  // The other file's writer is at work: it holds its file's lock.
+  const int live = open(other_fresh.c_str(), O_WRONLY);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
   ASSERT_TRUE(WritePathKey(path_, "/x/").ok());
-  // The other file's writer takes no settings lock: its fresh file stays.
   EXPECT_EQ(FolderEntries(dir_.Path()),
             (std::vector<std::string>{".out.c.Fresh1.brisk-tmp", "velmo.ini",
                                       "velmo.ini.lock"}));
+  close(live);
 }
 
 TEST_F(SettingsFile, HundredsOfKilledSavesLeaveTheFileWholeAndNothingBehind) {

@@ -21,7 +21,17 @@ void FailingFileOps::RaiseAfter(size_t limit, int signal) {
   raise_signal_ = signal;
 }
 
+void FailingFileOps::RaiseAtCall(size_t call, int signal) {
+  raise_call_ = call;
+  raise_call_signal_ = signal;
+}
+
+void FailingFileOps::Count() {
+  if (calls_++ == raise_call_) raise(raise_call_signal_);
+}
+
 int FailingFileOps::Open(const char* path, int flags, mode_t mode) {
+  Count();
   opened_.emplace_back(path);
   events_.push_back(std::string("open ") + path);
   if (open_error_ != 0) {
@@ -34,6 +44,7 @@ int FailingFileOps::Open(const char* path, int flags, mode_t mode) {
 }
 
 ssize_t FailingFileOps::Write(int fd, const void* data, size_t size) {
+  Count();
   events_.push_back("write");
   if (interrupts_ > 0) {
     --interrupts_;
@@ -54,6 +65,7 @@ ssize_t FailingFileOps::Write(int fd, const void* data, size_t size) {
 }
 
 int FailingFileOps::Fsync(int fd) {
+  Count();
   events_.push_back("fsync " + open_paths_[fd]);
   struct stat st {};
   if (folder_fsync_error_ != 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -64,10 +76,11 @@ int FailingFileOps::Fsync(int fd) {
     errno = fsync_error_;
     return -1;
   }
-  return FileOps::Fsync(fd);
+  return Done(FileOps::Fsync(fd));
 }
 
 int FailingFileOps::Close(int fd) {
+  Count();
   events_.push_back("close");
   open_paths_.erase(fd);
   const int result = FileOps::Close(fd);
@@ -79,19 +92,32 @@ int FailingFileOps::Close(int fd) {
 }
 
 int FailingFileOps::Rename(const char* from, const char* to) {
+  Count();
   renamed_.emplace_back(from);
   events_.push_back(std::string("rename ") + from);
   if (rename_error_ != 0) {
     errno = rename_error_;
     return -1;
   }
-  return FileOps::Rename(from, to);
+  return Done(FileOps::Rename(from, to));
 }
 
 int FailingFileOps::Unlink(const char* path) {
+  Count();
   unlinked_.emplace_back(path);
   events_.push_back(std::string("unlink ") + path);
   return FileOps::Unlink(path);
+}
+
+int FailingFileOps::Link(const char* from, const char* to) {
+  Count();
+  linked_.emplace_back(to);
+  events_.push_back(std::string("link ") + to);
+  if (link_error_ != 0) {
+    errno = link_error_;
+    return -1;
+  }
+  return Done(FileOps::Link(from, to));
 }
 
 bool RunningAsRoot() { return geteuid() == 0; }

@@ -6,6 +6,7 @@
 
 #include "codegen/generate_text.h"
 #include "regen/regenerate.h"
+#include "regen/regeneration_plan.h"
 
 namespace brisk {
 namespace {
@@ -336,16 +337,16 @@ std::vector<std::string> CheckRegeneration(const RegenerationScenario& s) {
                            std::to_string(static_cast<int>(status)) + ": " +
                            r.result.reason + ")";
 
+  if (s.before.Language != s.after.Language) {
+    if (status != RegenerateStatus::kOtherLanguage || !r.bytes.empty()) {
+      failed.push_back("a file of the other language is not refused" + said);
+    }
+    return failed;
+  }
   if (s.file == s.skeleton || s.file == s.base) {
     if (status != RegenerateStatus::kClean || r.bytes != s.skeleton) {
       failed.push_back("an unedited file is not replaced by the skeleton" +
                        said);
-    }
-    return failed;
-  }
-  if (s.before.Language != s.after.Language) {
-    if (status != RegenerateStatus::kBaseOtherLanguage || !r.bytes.empty()) {
-      failed.push_back("a base of the other language is not refused" + said);
     }
     return failed;
   }
@@ -472,6 +473,189 @@ std::string Shown(std::string_view text) {
     text.remove_prefix(lf + 1);
   }
   return shown;
+}
+
+std::string WithLineInRoutine(std::string text, const std::string& routine,
+                              const std::string& line,
+                              OutputLanguage language) {
+  const bool c = language == OutputLanguage::kC;
+  const std::string header =
+      "\n" + (c ? "void " + routine + "( void )" : routine) + "\r\n";
+  size_t at = text.find(header);
+  if (at == std::string::npos) return text;
+  at += header.size();
+  if (c) at = text.find('\n', at) + 1;  // after the "{"
+  text.insert(at, line + "\r\n");
+  return text;
+}
+
+namespace {
+
+// The state of a project in CheckRandomHistory.
+struct Life {
+  ProjectSettings settings;
+  std::optional<std::string> file;
+  KeptBases kept;
+  std::vector<std::string> backups;
+  // Each version of the file as written, with the skeleton written with it.
+  std::vector<std::pair<std::string, std::string>> written;
+  int next_user_line = 0;
+  std::vector<std::string> failures;
+  std::string log;
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::vector<std::string> WithoutUserLines(std::string_view text) {
+  std::vector<std::string> lines = Lines(text);
+  std::erase_if(lines, [](const std::string& l) { return IsUserLine(l); });
+  return lines;
+}
+
+std::string UserLine(Life& life) {
+  const std::string n = std::to_string(life.next_user_line++);
+  return life.settings.Language == OutputLanguage::kAsm ? "\tnop ;user_" + n
+                                                        : "\tuser_" + n + "();";
+}
+
+// Keeps, of each conflict block, the user's own lines from the file's side
+// and every line of the generated side, as a user resolving it would.
+std::string Resolved(std::string_view text) {
+  std::vector<std::string> out;
+  enum { kOutside, kYours, kGenerated } part = kOutside;
+  for (const std::string& line : Lines(text)) {
+    if (line == "<<<<<<< your file") {
+      part = kYours;
+    } else if (line == "=======" && part == kYours) {
+      part = kGenerated;
+    } else if (line == ">>>>>>> generated" && part == kGenerated) {
+      part = kOutside;
+    } else if (part != kYours || IsUserLine(line)) {
+      out.push_back(line);
+    }
+  }
+  return Joined(out);
+}
+
+void RegenerateLife(Life& life, RegenerateMode mode, const Chooser& choose,
+                    bool may_kill) {
+  const std::string skeleton = Generated(life.settings);
+  const RegenerationPlan plan =
+      PlanRegeneration(life.kept, life.file, skeleton, mode);
+  const RegenerateStatus status = plan.merged.result.status;
+  life.log +=
+      std::string(mode == RegenerateMode::kReplace ? "force" : "merge") +
+      ": status " + std::to_string(static_cast<int>(status));
+  if (mode == RegenerateMode::kMerge && status != RegenerateStatus::kClean &&
+      status != RegenerateStatus::kConflicts) {
+    life.log += " (refused)\n";
+    return;
+  }
+  const int writes = plan.keep_backup + plan.write_history + plan.write_file;
+  int done = may_kill ? static_cast<int>(choose(writes + 1)) : writes;
+  const bool killed = done < writes;
+  if (plan.keep_backup && done-- > 0) life.backups.push_back(*life.file);
+  if (plan.write_history && done-- > 0) {
+    life.kept.kind = KeptBases::Kind::kKept;
+    life.kept.skeletons = plan.history;
+  }
+  if (plan.write_file && done-- > 0) {
+    life.file = plan.bytes;
+    life.written.emplace_back(plan.bytes, skeleton);
+  }
+  life.log += killed ? " (killed)\n" : "\n";
+  if (killed) return;
+  const bool clean =
+      mode == RegenerateMode::kReplace || status == RegenerateStatus::kClean;
+  if (clean && WithoutUserLines(*life.file) != Lines(skeleton)) {
+    life.failures.push_back(
+        "a clean regeneration left the file other than its skeleton and the "
+        "user's lines:\n--- file\n" +
+        Shown(*life.file) + "--- skeleton\n" + Shown(skeleton));
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckRandomHistory(const Chooser& choose, int steps,
+                                            std::string* log) {
+  Life life;
+  life.settings = RandomSettings(choose);
+  RegenerateLife(life, RegenerateMode::kMerge, choose, false);
+  for (int step = 0; step < steps && life.failures.empty(); ++step) {
+    const bool marked = life.file && HasMarker(Lines(*life.file));
+    switch (choose(10)) {
+      case 0:
+      case 1:
+        ChangeOnce(life.settings, choose);
+        life.log += "settings changed; ";
+        RegenerateLife(life, RegenerateMode::kMerge, choose, false);
+        break;
+      case 2:
+        RegenerateLife(life, RegenerateMode::kMerge, choose, false);
+        break;
+      case 3:
+      case 4: {
+        if (!life.file) break;
+        std::vector<std::string> lines = Lines(*life.file);
+        const size_t at = choose(static_cast<uint32_t>(lines.size()) + 1);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                     UserLine(life));
+        life.file = Joined(lines);
+        life.log +=
+            "a line of the user's put in at " + std::to_string(at) + "\n";
+        break;
+      }
+      case 5:
+        if (marked) {
+          life.file = Resolved(*life.file);
+          life.log += "conflicts resolved\n";
+        }
+        break;
+      case 6:
+        // One of the last few backups: an older one's skeleton may no
+        // longer be kept.
+        if (!life.backups.empty()) {
+          const size_t recent = std::min<size_t>(3, life.backups.size());
+          life.file = life.backups[life.backups.size() - 1 -
+                                   choose(static_cast<uint32_t>(recent))];
+          life.log += "a backup copied over the file\n";
+        }
+        break;
+      case 7: {
+        // An editor's buffer of a version written not long ago, with a line
+        // typed in since, saved over the file.
+        if (life.written.size() < 2) break;
+        const size_t back =
+            1 + choose(std::min<uint32_t>(
+                    3, static_cast<uint32_t>(life.written.size()) - 1));
+        const auto& [buffer, skeleton] =
+            life.written[life.written.size() - 1 - back];
+        if (HasMarker(Lines(buffer))) break;
+        std::vector<std::string> lines = Lines(buffer);
+        lines.insert(lines.begin() +
+                         static_cast<std::ptrdiff_t>(
+                             choose(static_cast<uint32_t>(lines.size()) + 1)),
+                     UserLine(life));
+        life.file = Joined(lines);
+        life.log += "a stale buffer saved over the file\n";
+        break;
+      }
+      case 8:
+        RegenerateLife(life, RegenerateMode::kReplace, choose, choose(2) == 0);
+        break;
+      default:
+        if (choose(2) == 0) ChangeOnce(life.settings, choose);
+        RegenerateLife(life, RegenerateMode::kMerge, choose, true);
+        break;
+    }
+  }
+  if (log != nullptr) *log = life.log;
+  return life.failures;
 }
 
 }  // namespace brisk

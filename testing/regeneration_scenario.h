@@ -41,9 +41,9 @@ std::vector<std::string> UserLines(std::string_view file);
 
 // Checks what Regenerate does with the scenario; returns one line per
 // property that fails, none when all hold:
-// - the file that equals the skeleton or the base is replaced by the
-//   skeleton; an edited file with a base of the other language is refused;
-//   otherwise it is merged;
+// - a file of the other language is refused, edited or not; one that
+//   equals the skeleton or the base is replaced by the skeleton; otherwise
+//   it is merged;
 // - every user line is in the result, cleanly or inside a conflict block;
 // - every user line that stood in the body of a generated routine is in that
 //   routine's body in the result, or inside a conflict block;
@@ -67,6 +67,26 @@ bool InConflict(std::string_view text, std::string_view line);
 
 // One text of a scenario, written out for the reader of a failure.
 std::string Shown(std::string_view text);
+
+// `text` (CR LF lines) with `line` put into the body of the generated
+// routine `routine` (in C after its "{", in Asm after its label); `text`
+// unchanged when it has no such routine.
+std::string WithLineInRoutine(std::string text, const std::string& routine,
+                              const std::string& line, OutputLanguage language);
+
+// A project's life in memory, step by random step: settings changed, the
+// file regenerated (now and then killed between two of its writes, or
+// forced), the user's lines inserted, conflicts resolved, a backup copied
+// back over the file or an editor's stale buffer saved over it. The file
+// and the skeletons kept for it change exactly as RegenerateFile changes
+// them (PlanRegeneration, in its order of writes). Returns one line per
+// violation of the invariant, none when it holds throughout: a
+// regeneration that ends cleanly leaves the file holding exactly the
+// skeleton of the settings it ran with, apart from the user's own lines,
+// so no generated change of those settings is missing and no line of an
+// older skeleton is left. `log` receives what happened, step by step.
+std::vector<std::string> CheckRandomHistory(const Chooser& choose, int steps,
+                                            std::string* log = nullptr);
 
 }  // namespace brisk
 

@@ -122,30 +122,47 @@ void PrintHelp(std::ostream& out) {
          "largest error (on a tie the slower).\n"
          "\n"
          "Keeping your changes:\n"
-         "  A file that holds exactly the new skeleton, or exactly its base, "
-         "is\n"
-         "  replaced. Otherwise the changes are merged line by line as git "
-         "merges a\n"
-         "  file. Where your lines and the generator's overlap, the file gets "
-         "both,\n"
-         "  between \"<<<<<<< your file\", \"=======\" and \">>>>>>> "
-         "generated\", the\n"
-         "  file as it was is kept as FILE.orig, and the status is 5. With no "
-         "usable\n"
-         "  base (none was kept, it is of the other language, or the file "
-         "still holds\n"
-         "  conflict markers) nothing is written and the status is 6: resolve "
-         "the\n"
-         "  markers, or rerun with --force. A base that cannot be written is "
-         "a\n"
-         "  warning; the file is written all the same. Standard output and "
-         "files\n"
-         "  that are not regular files get no base and are never read.\n"
+         "  .FILE.brisk-base keeps the last 8 skeletons written into FILE. "
+         "The merge\n"
+         "  starts from the one FILE differs from in the fewest lines (your "
+         "own lines\n"
+         "  count alike against each). A file that holds exactly the new "
+         "skeleton,\n"
+         "  or a kept one, is replaced; one that already holds what "
+         "regenerating\n"
+         "  gives is not written at all (\"FILE is up to date\" on "
+         "standard error).\n"
+         "  Otherwise the changes are merged line by line as git merges a "
+         "file. Where\n"
+         "  your lines and the generator's overlap, the file gets both, "
+         "between\n"
+         "  \"<<<<<<< your file\", \"=======\" and \">>>>>>> "
+         "generated\", the file as it\n"
+         "  was is kept as FILE.orig, and the status is 5. With no usable "
+         "base (none\n"
+         "  was kept, it cannot be used or is of the other language, two "
+         "kept\n"
+         "  skeletons are as near to the file and would merge differently) "
+         "or with\n"
+         "  conflict markers left, nothing is written and the status is 6: "
+         "resolve\n"
+         "  the markers, or rerun with --force. The skeleton is kept before "
+         "the file\n"
+         "  is written, under a lock on the folder; when it cannot be kept, "
+         "the file\n"
+         "  is not written either (status 4). A file that an editor saves "
+         "during the\n"
+         "  run is merged again, and left alone when it keeps changing "
+         "(status 4).\n"
+         "  Standard output and files that are not regular files get no "
+         "base and\n"
+         "  are never read.\n"
          "\n"
          "Exit status:\n"
-         "  0  the file was written (merged or not), or with --check "
-         "generating it\n"
-         "     again would change nothing, or --report found no error\n"
+         "  0  the file was written (merged or not) or is up to date, or "
+         "with --check\n"
+         "     generating it again would change nothing, or --report found "
+         "no error\n"
          "  1  with --check: generating the file again would change it, or "
          "it does\n"
          "     not exist, or it is not a regular file\n"
@@ -163,9 +180,11 @@ void PrintHelp(std::ostream& out) {
          "name\n"
          "     that is not a name); the reason is shown. Also a warning under\n"
          "     --strict, and --report with an error among its findings.\n"
-         "  4  the output file cannot be opened, read or written; a file "
-         "larger than\n"
-         "     any generated file is never merged\n"
+         "  4  the output file cannot be opened, read or written, the "
+         "skeletons kept\n"
+         "     beside it cannot be written, or it kept changing during the "
+         "run; a\n"
+         "     file larger than any generated file is never merged\n"
          "  5  the file was written with conflicts between your changes and "
          "the new\n"
          "     skeleton; the file as it was is kept as FILE.orig\n"
@@ -355,6 +374,13 @@ Outcome ToFile(const ProjectSettings& settings, bool force, std::ostream& err,
   switch (written.result.status) {
     case RegenerateFileStatus::kDone:
     case RegenerateFileStatus::kWouldChange:
+      if (written.up_to_date) {
+        err << kPrefix << settings.OutputFile.Str() << " is up to date\n";
+      } else if (!written.orig_path.empty()) {
+        err << kPrefix << settings.OutputFile.Str()
+            << " was replaced; the file as it was is kept as "
+            << written.orig_path << '\n';
+      }
       return Outcome::Ok();
     case RegenerateFileStatus::kConflicts:
       return Outcome::Fail(kExitConflicts, written.result.reason);
@@ -372,6 +398,7 @@ Outcome ToFile(const ProjectSettings& settings, bool force, std::ostream& err,
     case RegenerateFileStatus::kCannotOpen:
     case RegenerateFileStatus::kWriteFailed:
     case RegenerateFileStatus::kTooLarge:
+    case RegenerateFileStatus::kFileChanged:
       break;
   }
   return Outcome::Fail(kExitOutputFailed, written.result.reason);

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -18,6 +20,7 @@
 #include "checks/checks.h"
 #include "codegen/generate_text.h"
 #include "dist/brisk_version.h"
+#include "regen/base_history.h"
 #include "settings/settings_store.h"
 #include "testing/failing_file_ops.h"
 #include "testing/temp_dir.h"
@@ -456,15 +459,17 @@ TEST_F(BriskGen, OutputThatCannotBeWrittenIsStatusFour) {
 }
 
 TEST_F(BriskGen, FailedWriteIsStatusFourAndKeepsTheOldFile) {
-  WriteFileBytes(out_file_, "old\n");
-  WriteFileBytes(work_.File(".out.c.brisk-base"), "old\n");
+  // An earlier generation, with its base as an earlier version kept it.
+  const std::string old = Expected(Custom(), OutputLanguage::kC);
+  WriteFileBytes(out_file_, old);
+  WriteFileBytes(work_.File(".out.c.brisk-base"), old);
   FailingFileOps ops;
   ops.FailWritesAfter(10, ENOSPC);
   const Outcome run = Gen({"--language", "c", "--output", out_file_}, ops);
   EXPECT_EQ(run.status, kExitOutputFailed);
   ExpectOneErrorLine(run);
   EXPECT_NE(run.err.find(out_file_), std::string::npos) << run.err;
-  EXPECT_EQ(ReadFileBytes(out_file_), "old\n");
+  EXPECT_EQ(ReadFileBytes(out_file_), old);
 }
 
 TEST_F(BriskGen, FailedWriteToStandardOutputNamesItsReason) {
@@ -778,8 +783,13 @@ TEST_F(BriskGen, KeepsTheUsersChangesAndTellsConflictsAndRefusals) {
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
   };
+  // The skeletons kept beside the file, newest first.
+  auto kept = [&] {
+    return ParseBaseHistory(ReadFileBytes(base))
+        .value_or(std::vector<std::string>{});
+  };
   ASSERT_EQ(Gen(gen).status, kExitDone);
-  EXPECT_EQ(ReadFileBytes(base), Expected(s, OutputLanguage::kC));
+  EXPECT_EQ(kept(), std::vector<std::string>{Expected(s, OutputLanguage::kC)});
 
   // A clean merge: status 0, the user's line and the new task both there.
   const std::string edited =
@@ -796,7 +806,7 @@ TEST_F(BriskGen, KeepsTheUsersChangesAndTellsConflictsAndRefusals) {
   std::string now = ReadFileBytes(out_file_);
   EXPECT_NE(now.find("\tPORTA = 3;\r\n"), std::string::npos);
   EXPECT_NE(now.find("void beep( void )"), std::string::npos);
-  EXPECT_EQ(ReadFileBytes(base), Expected(s, OutputLanguage::kC));
+  EXPECT_EQ(kept().front(), Expected(s, OutputLanguage::kC));
   EXPECT_EQ(Gen(with({"--check"})).status, kExitDone);
 
   // The filled routine removed from the settings: status 5, markers, .orig.
@@ -838,22 +848,121 @@ TEST_F(BriskGen, KeepsTheUsersChangesAndTellsConflictsAndRefusals) {
   run = Gen(with({"--force"}));
   EXPECT_EQ(run.status, kExitDone) << run.err;
   EXPECT_EQ(ReadFileBytes(out_file_), Expected(s, OutputLanguage::kC));
-  EXPECT_EQ(ReadFileBytes(base), Expected(s, OutputLanguage::kC));
+  EXPECT_EQ(kept(), std::vector<std::string>{Expected(s, OutputLanguage::kC)});
   EXPECT_EQ(ReadFileBytes(orig), edited);
   EXPECT_EQ(Gen(with({"--check"})).status, kExitDone);
 
   EXPECT_EQ(Gen(with({"--check", "--force"})).status, kExitUsage);
 }
 
-TEST_F(BriskGen, ABaseThatCannotBeWrittenIsOneWarning) {
-  // The base's name is 12 bytes longer than the file's.
-  const std::string out = work_.File(std::string(248, 'n') + ".c");
-  const Outcome run = Gen({"--language", "c", "--output", out});
-  EXPECT_EQ(run.status, kExitDone);
-  EXPECT_TRUE(run.err.starts_with("brisk-gen: warning: The base")) << run.err;
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+// Links and special files at the base's and the backup's paths are never
+// written through; as a base they are not used (status 6), and the next
+// write puts a regular file in their place.
+TEST_F(BriskGen, LinksAndSpecialFilesBesideTheOutputAreNeverWrittenThrough) {
+  const std::string base = work_.File(".out.c.brisk-base");
+  const std::string orig = out_file_ + ".orig";
+  const std::string victim = work_.File("victim");
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> plant;
+  } cases[] = {
+      {"a symbolic link",
+       [&](const std::string& at) {
+         ASSERT_EQ(symlink(victim.c_str(), at.c_str()), 0);
+       }},
+      {"a hard link",
+       [&](const std::string& at) {
+         ASSERT_EQ(link(victim.c_str(), at.c_str()), 0);
+       }},
+      {"a FIFO",
+       [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+      {"a device",
+       [](const std::string& at) {
+         if (mknod(at.c_str(), S_IFBLK | 0600, makedev(7, 200)) != 0) {
+           ASSERT_EQ(mkfifo(at.c_str(), 0600), 0);  // not root
+         }
+       }},
+      {"a folder",
+       [](const std::string& at) { ASSERT_EQ(mkdir(at.c_str(), 0700), 0); }},
+  };
+  const std::vector<std::string> gen = {"--language", "c", "--output",
+                                        out_file_};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : FolderEntries(work_.Path())) {
+      const std::string path = work_.File(name);
+      if (rmdir(path.c_str()) != 0) std::remove(path.c_str());
+    }
+    WriteFileBytes(victim, "root's own\n");
+    ASSERT_EQ(Gen(gen).status, kExitDone);
+    const std::string edited = ReadFileBytes(out_file_) + "int mine;\r\n";
+    WriteFileBytes(out_file_, edited);
+    std::remove(base.c_str());
+    c.plant(base);
+    Outcome run = Gen(gen);
+    EXPECT_EQ(run.status, kExitNotMerged) << run.err;
+    EXPECT_NE(run.err.find(base), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFileBytes(out_file_), edited);
+    // A conflict's backup: where something stands at NAME.orig, it is
+    // passed over.
+    c.plant(orig);
+    run = Gen({"--language", "c", "--output", out_file_, "--force"});
+    EXPECT_EQ(run.status, kExitDone) << run.err;
+    EXPECT_NE(run.err.find("kept as " + out_file_ + ".1.orig"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFileBytes(out_file_ + ".1.orig"), edited);
+    EXPECT_EQ(ReadFileBytes(victim), "root's own\n");
+    struct stat st {};
+    ASSERT_EQ(stat(victim.c_str(), &st), 0);
+    EXPECT_LE(st.st_nlink, 2u);  // the planted link at NAME.orig stays
+    if (std::string(c.what) != "a folder") {
+      ASSERT_EQ(lstat(base.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1);
+      EXPECT_EQ(Gen(gen).status, kExitDone);
+    }
+  }
+}
+
+// Another language is never put over a file: edited or not, status 6 with
+// both languages named; --force replaces it and keeps it.
+TEST_F(BriskGen, AFileOfTheOtherLanguageIsStatusSixUntilForced) {
+  const std::string out = work_.File("fw.asm");
+  ASSERT_EQ(Gen({"--language", "asm", "--output", out}).status, kExitDone);
+  const std::string generated = ReadFileBytes(out);
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "edited" : "unedited");
+    if (edited) WriteFileBytes(out, generated + "\tnop ;mine\r\n");
+    const std::string before = ReadFileBytes(out);
+    const Outcome run = Gen({"--language", "c", "--output", out});
+    EXPECT_EQ(run.status, kExitNotMerged);
+    EXPECT_NE(run.err.find(out + " was generated as MPASM assembler; this run "
+                                 "generates C."),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFileBytes(out), before);
+  }
+  const Outcome forced = Gen({"--language", "c", "--output", out, "--force"});
+  EXPECT_EQ(forced.status, kExitDone) << forced.err;
   EXPECT_EQ(ReadFileBytes(out),
             Expected(ProjectSettings(), OutputLanguage::kC));
+  EXPECT_EQ(ReadFileBytes(out + ".orig"), generated + "\tnop ;mine\r\n");
+}
+
+TEST_F(BriskGen, ALongNameIsGeneratedAndMergedAsAnyOther) {
+  // ".NAME.brisk-base" would be 12 bytes longer than the name.
+  const std::string out = work_.File(std::string(248, 'n') + ".c");
+  Outcome run = Gen({"--language", "c", "--output", out});
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFileBytes(out),
+            Expected(ProjectSettings(), OutputLanguage::kC));
+  run = Gen({"--language", "c", "--output", out});
+  EXPECT_EQ(run.status, kExitDone);
+  EXPECT_EQ(run.err, "brisk-gen: " + out + " is up to date\n");
+  EXPECT_EQ(Gen({"--language", "c", "--output", out, "--check"}).status,
+            kExitDone);
+  EXPECT_EQ(FolderEntries(work_.Path()).size(), 2u);
 }
 
 }  // namespace

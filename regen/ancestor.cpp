@@ -1,0 +1,77 @@
+#include "regen/ancestor.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+
+#include "regen/routine_tags.h"
+
+namespace brisk {
+namespace {
+
+using LineCounts = std::unordered_map<std::string_view, long>;
+
+bool IsBlankLine(std::string_view line) {
+  // A tagged line: the tag, then the text after kTagEnd ('\x1f').
+  const size_t end = line.find('\x1f');
+  if (end != std::string_view::npos) line.remove_prefix(end + 1);
+  return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+// How often each line that is not blank occurs in the tagged `text`; the
+// views point into `text`.
+LineCounts CountLines(std::string_view text) {
+  LineCounts counts;
+  while (!text.empty()) {
+    const size_t lf = text.find('\n');
+    const std::string_view line = text.substr(0, lf);
+    if (!IsBlankLine(line)) ++counts[line];
+    if (lf == std::string_view::npos) break;
+    text.remove_prefix(lf + 1);
+  }
+  return counts;
+}
+
+size_t Distance(const LineCounts& skeleton, const LineCounts& file) {
+  size_t apart = 0;
+  for (const auto& [line, count] : skeleton) {
+    const auto found = file.find(line);
+    const long in_file = found == file.end() ? 0 : found->second;
+    apart += static_cast<size_t>(std::abs(count - in_file));
+  }
+  for (const auto& [line, count] : file) {
+    if (!skeleton.contains(line)) apart += static_cast<size_t>(count);
+  }
+  return apart;
+}
+
+}  // namespace
+
+AncestorChoice ChooseAncestor(const std::vector<std::string_view>& candidates,
+                              std::string_view file, OutputLanguage language) {
+  const RoutineTagger tagger(language, candidates);
+  const std::string tagged_file = tagger.Tag(file);
+  const LineCounts file_counts = CountLines(tagged_file);
+  AncestorChoice choice;
+  for (std::string_view candidate : candidates) {
+    const std::string tagged = tagger.Tag(candidate);
+    choice.distances.push_back(Distance(CountLines(tagged), file_counts));
+  }
+  for (size_t i = 1; i < candidates.size(); ++i) {
+    // The newest wins a tie: the candidates come newest first.
+    if (choice.distances[i] < choice.distances[choice.best]) choice.best = i;
+  }
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (i != choice.best &&
+        choice.distances[i] <= choice.distances[choice.best] + kAncestorMargin)
+      choice.rivals.push_back(i);
+  }
+  std::stable_sort(choice.rivals.begin(), choice.rivals.end(),
+                   [&](size_t a, size_t b) {
+                     return choice.distances[a] < choice.distances[b];
+                   });
+  return choice;
+}
+
+}  // namespace brisk

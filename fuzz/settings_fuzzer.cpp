@@ -74,7 +74,7 @@ std::string ReadBytes(const std::string& path) {
 // The length of the task list as the settings file can hold it.
 size_t TaskCount(const brisk::ProjectSettings& s) {
   return std::min(brisk::TaskList(s).size(),
-                  static_cast<size_t>(brisk::kSavedTasks));
+                  static_cast<size_t>(brisk::kAlwaysSavedTasks));
 }
 
 // The fields that the settings file holds, tasks as the list they form.

@@ -30,6 +30,7 @@ enum ControlStyle : unsigned {
   kVScroll = 1u << 5,
   kNotify = 1u << 6,
   kNoIntegralHeight = 1u << 7,
+  kNumber = 1u << 8,  // an edit that takes digits only
 };
 
 // A rectangle in dialog units.

@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QValidator>
 #include <algorithm>
 #include <optional>
 
@@ -136,6 +137,24 @@ class DialogComboBox : public QComboBox {
 
  private:
   bool popup_open_ = false;
+};
+
+// What a one-line edit takes as it is typed into: what the Dialog accepts
+// (Dialog::AcceptsEdit: digits only for a numeric edit, no more than its
+// limit). Anything else is refused, and the window beeps.
+class DialogEditValidator : public QValidator {
+ public:
+  DialogEditValidator(const Dialog& dialog, int index, QObject* parent)
+      : QValidator(parent), dialog_(dialog), index_(index) {}
+
+  State validate(QString& input, int& /*pos*/) const override {
+    return dialog_.AcceptsEdit(index_, ToStdString(input)) ? Acceptable
+                                                           : Invalid;
+  }
+
+ private:
+  const Dialog& dialog_;
+  int index_;
 };
 
 // A caption as Qt's buttons and group boxes take it: the text as shown,
@@ -346,6 +365,9 @@ QWidget* DialogWindow::CreateControl(int index) {
         auto* edit = new QLineEdit(this);
         edit->setFrame((ct.style & kBorder) != 0);
         edit->setReadOnly((ct.style & kReadOnly) != 0);
+        edit->setValidator(new DialogEditValidator(dialog_, index, edit));
+        connect(edit, &QLineEdit::inputRejected, this,
+                [] { QApplication::beep(); });
         connect(edit, &QLineEdit::textEdited, this,
                 [this, index](const QString& text) {
                   Forward([&] { dialog_.UserEdit(index, ToStdString(text)); });

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -197,6 +198,29 @@ TEST(DialogWindow, FocusGivenByTheDialogSelectsAnEditsText) {
   Press(Qt::Key_Backtab);
   Press(Qt::Key_Backtab);
   EXPECT_EQ(w.As<QLineEdit>(kIdTimerPeriods[0])->selectedText(), "25");
+}
+
+TEST(DialogWindow, ANumericEditRefusesWhatTheDialogRefusesAndShowsEveryDigit) {
+  ScriptProc proc;
+  proc.on_init = [](Dialog& d) {
+    d.SetItemText(kIdTimerPeriods[0], "1");
+    d.LimitText(kIdTimerPeriods[0], 4);
+  };
+  OpenWindow w(Tmpl(kTimersDialog), proc);
+  auto* edit = w.As<QLineEdit>(kIdTimerPeriods[0]);
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  QSignalSpy refused(edit, &QLineEdit::inputRejected);
+  QTest::keyClicks(edit, "ab0");  // the "1" is selected: "0" replaces it
+  EXPECT_EQ(w.dialog.GetItemText(kIdTimerPeriods[0]), "0");
+  EXPECT_EQ(refused.count(), 2);
+  QTest::keyClicks(edit, "9999");
+  EXPECT_EQ(w.dialog.GetItemText(kIdTimerPeriods[0]), "0999");
+  EXPECT_EQ(edit->text(), "0999");
+  EXPECT_EQ(refused.count(), 3);
+  // The field is wide enough for all four digits.
+  EXPECT_LE(edit->fontMetrics().horizontalAdvance(QStringLiteral("9999")),
+            edit->contentsRect().width() - 4);
+  EXPECT_TRUE(proc.commands.empty());
 }
 
 TEST(DialogWindow, FinishSummaryShowsLinesInAReadOnlyEdit) {

@@ -178,6 +178,9 @@ void CursesTerminal::EndFrame(std::optional<CellPoint> cursor) {
 
 void CursesTerminal::Repaint() { clearok(curscr, TRUE); }
 
+// beep() falls back to flash() on a terminal without a bell.
+void CursesTerminal::Beep() { beep(); }
+
 bool CursesTerminal::ReadAvailable() {
   bool read = false;
   for (;;) {

@@ -120,7 +120,7 @@ DialogController::DialogController(Dialog& dialog)
       shown_selection_(dialog.ControlCount(), -1) {
   for (int i = 0; i < dialog.ControlCount(); ++i) {
     if (HasEditor(*dialog.Control(i).tmpl)) {
-      editors_[i].Reset(dialog.Control(i).text, false, ContentWidth(i));
+      editors_[i].Reset(dialog.Control(i).text, false, EditorWidth(i));
     }
   }
   Sync();
@@ -130,6 +130,20 @@ int DialogController::ContentWidth(int index) const {
   return ContentCells(*dialog_->Control(index).tmpl,
                       layout_.controls[index].body)
       .cols;
+}
+
+int DialogController::EditorWidth(int index) const {
+  const int width = ContentWidth(index);
+  // An edit that takes no more than its field shows never scrolls: when it
+  // is full, the cursor stands on the closing bracket.
+  const int limit = dialog_->Control(index).limit;
+  return limit > 0 && limit <= width ? width + 1 : width;
+}
+
+bool DialogController::TakeBeep() {
+  const bool beep = beep_;
+  beep_ = false;
+  return beep;
 }
 
 int DialogController::ContentRows(int index) const {
@@ -148,7 +162,7 @@ void DialogController::Sync() {
     const ControlState& c = dialog_->Control(i);
     if (HasEditor(*c.tmpl)) {
       if (editors_[i].Text() != c.text) {
-        editors_[i].Reset(c.text, i == focus, ContentWidth(i));
+        editors_[i].Reset(c.text, i == focus, EditorWidth(i));
       }
     } else if (c.tmpl->kind == ControlKind::kListBox) {
       const int count = static_cast<int>(c.entries.size());
@@ -175,9 +189,9 @@ void DialogController::Sync() {
     seen_focus_moves_ = dialog_->FocusMoves();
     if (focus >= 0 && HasEditor(*dialog_->Control(focus).tmpl)) {
       if (dialog_->SelectsTextOnEntry(focus)) {
-        editors_[focus].SelectAll(ContentWidth(focus));
+        editors_[focus].SelectAll(EditorWidth(focus));
       } else {
-        editors_[focus].ToEnd(ContentWidth(focus));
+        editors_[focus].ToEnd(EditorWidth(focus));
       }
     }
   }
@@ -275,9 +289,17 @@ void DialogController::ControlKey(const Key& key) {
 void DialogController::EditKey(const Key& key) {
   const int focus = dialog_->Focus();
   LineEditor& editor = editors_[focus];
-  if (editor.Apply(key, ContentWidth(focus)) == LineEditor::Result::kChanged) {
-    dialog_->UserEdit(focus, editor.Text());
+  const LineEditor before = editor;
+  if (editor.Apply(key, EditorWidth(focus)) != LineEditor::Result::kChanged)
+    return;
+  if (!dialog_->AcceptsEdit(focus, editor.Text())) {
+    // Refused as a numeric edit refuses a letter: nothing changes, and the
+    // terminal beeps.
+    editor = before;
+    beep_ = true;
+    return;
   }
+  dialog_->UserEdit(focus, editor.Text());
 }
 
 void DialogController::SummaryKey(const Key& key) {

@@ -57,6 +57,10 @@ class DialogController {
   CellRect DropListCells() const;
   // The first row shown of the open drop-down list.
   int DropScroll() const { return drop_scroll_; }
+  // Whether a key was refused since the last call (a letter in a numeric
+  // edit, a digit past its limit: Dialog::AcceptsEdit), for the terminal
+  // to beep or flash.
+  bool TakeBeep();
 
  private:
   // The rows inside the open drop-down list's frame.
@@ -69,6 +73,8 @@ class DialogController {
   void ListKey(const Key& key);
   void ComboKey(const Key& key);
   int ContentWidth(int index) const;
+  // The width an edit's LineEditor scrolls in.
+  int EditorWidth(int index) const;
   int ContentRows(int index) const;
   void ShowSelection(int index);
 
@@ -81,6 +87,7 @@ class DialogController {
   int shown_focus_ = -1;              // Dialog::Focus at the last Sync
   int shown_dropped_ = -1;            // Dialog::DroppedList at the last Sync
   int drop_scroll_ = 0;
+  bool beep_ = false;
 };
 
 }  // namespace brisk

@@ -276,7 +276,7 @@ constexpr DialogTemplate kTimers{
 constexpr DialogTemplate kPorts{
     kPortsDialog, "Port configuration", {0, 0, 267, 169}, kPortsControls};
 constexpr DialogTemplate kFinish{
-    kFinishDialog, "Finish", {0, 0, 267, 169}, kFinishControls};
+    kFinishDialog, "Finish", {0, 0, 267, 169}, kFinishControls, true};
 constexpr DialogTemplate kAbout{kAboutDialog,
                                 "About Tarn Code Generator",
                                 {94, 52, 230, 124},

@@ -153,7 +153,8 @@ int DialogController::ContentRows(int index) const {
 }
 
 std::vector<std::string> DialogController::Lines(int index) const {
-  return WrapText(dialog_->Control(index).text, ContentWidth(index));
+  return WrapText(dialog_->Control(index).text, ContentWidth(index),
+                  /*hanging=*/true);
 }
 
 void DialogController::Sync() {

@@ -132,6 +132,16 @@ int DialogController::ContentWidth(int index) const {
       .cols;
 }
 
+void DialogController::Grow(CellSize extra) {
+  if (extra == extra_) return;
+  extra_ = extra;
+  layout_ = ComputeLayout(dialog_->Template(), extra);
+  for (int i = 0; i < dialog_->ControlCount(); ++i) {
+    if (HasEditor(*dialog_->Control(i).tmpl)) editors_[i].Fit(EditorWidth(i));
+  }
+  Sync();
+}
+
 int DialogController::EditorWidth(int index) const {
   const int width = ContentWidth(index);
   // An edit that takes no more than its field shows never scrolls: when it

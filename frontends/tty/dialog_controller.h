@@ -32,6 +32,11 @@ class DialogController {
 
   Dialog& ShownDialog() const { return *dialog_; }
   const DialogLayout& Layout() const { return layout_; }
+  // Lays a resizable dialog out with `extra` cells more than its template
+  // gives its client area (ComputeLayout); the edits and the summary keep
+  // their text and scroll within their new size.
+  void Grow(CellSize extra);
+  CellSize Extra() const { return extra_; }
 
   // Brings this state in line with the dialog after it changed: an edit
   // whose text was set shows the new text, an edit that the dialog moved the
@@ -79,6 +84,7 @@ class DialogController {
   void ShowSelection(int index);
 
   Dialog* dialog_;
+  CellSize extra_;
   DialogLayout layout_;
   uint64_t seen_focus_moves_ = 0;  // Dialog::FocusMoves at the last Sync
   std::vector<LineEditor> editors_;

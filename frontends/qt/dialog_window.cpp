@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -30,8 +31,10 @@
 #include <optional>
 
 #include "frontends/qt/qt_text.h"
+#include "frontends/qt/summary_edit.h"
 #include "ui/caption.h"
 #include "ui/dialog.h"
+#include "ui/layout_rules.h"
 
 namespace brisk {
 namespace {
@@ -300,7 +303,14 @@ void DialogWindow::Build() {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setWindowModality(Qt::ApplicationModal);
-  setFixedSize(metrics_.SizeOf(tmpl.rect));
+  if (tmpl.resizable) {
+    // Never smaller than the template; larger as the user drags it.
+    setMinimumSize(metrics_.SizeOf(tmpl.rect));
+    resize(metrics_.SizeOf(tmpl.rect));
+    setSizeGripEnabled(true);
+  } else {
+    setFixedSize(metrics_.SizeOf(tmpl.rect));
+  }
 
   widgets_.reserve(static_cast<size_t>(dialog_.ControlCount()));
   for (int i = 0; i < dialog_.ControlCount(); ++i) {
@@ -325,7 +335,6 @@ void DialogWindow::Build() {
 
 QWidget* DialogWindow::CreateControl(int index) {
   const ControlTemplate& ct = *dialog_.Control(index).tmpl;
-  const QRect rect = metrics_.RectOf(ct.rect);
   QWidget* widget = nullptr;
   switch (ct.kind) {
     case ControlKind::kLText: {
@@ -337,7 +346,12 @@ QWidget* DialogWindow::CreateControl(int index) {
       break;
     }
     case ControlKind::kEditText:
-      if ((ct.style & kMultiLine) != 0) {
+      if ((ct.style & (kMultiLine | kReadOnly)) == (kMultiLine | kReadOnly)) {
+        auto* summary = new SummaryEdit(this);
+        summary->setFrameShape((ct.style & kBorder) != 0 ? QFrame::StyledPanel
+                                                         : QFrame::NoFrame);
+        widget = summary;
+      } else if ((ct.style & kMultiLine) != 0) {
         auto* edit = new QPlainTextEdit(this);
         edit->setReadOnly((ct.style & kReadOnly) != 0);
         if (edit->isReadOnly()) {
@@ -458,14 +472,42 @@ QWidget* DialogWindow::CreateControl(int index) {
             [this, index] { Forward([&] { dialog_.UserClick(index); }); });
   }
   if (!IsTabStop(ct.kind)) widget->setFocusPolicy(Qt::NoFocus);
-  QRect geometry = rect;
+  widget->setGeometry(ControlGeometry(index, widget, QSize()));
+  return widget;
+}
+
+QRect DialogWindow::ControlGeometry(int index, const QWidget* widget,
+                                    QSize extra) const {
+  const ControlTemplate& ct = *dialog_.Control(index).tmpl;
+  QRect geometry = metrics_.RectOf(ct.rect);
   if (ct.kind == ControlKind::kComboBox) {
     // The template's height includes the drop-down list; the closed box is
     // as tall as its font makes it.
-    geometry.setHeight(std::min(rect.height(), widget->sizeHint().height()));
+    geometry.setHeight(
+        std::min(geometry.height(), widget->sizeHint().height()));
   }
-  widget->setGeometry(geometry);
-  return widget;
+  switch (GrowRuleOf(dialog_.Template(), static_cast<size_t>(index))) {
+    case GrowRule::kGrows:
+      geometry.setSize(geometry.size() + extra);
+      break;
+    case GrowRule::kMovesRight:
+      geometry.translate(extra.width(), 0);
+      break;
+    case GrowRule::kStays:
+      break;
+  }
+  return geometry;
+}
+
+void DialogWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (!dialog_.Template().resizable || widgets_.empty()) return;
+  const QSize extra = (size() - metrics_.SizeOf(dialog_.Template().rect))
+                          .expandedTo(QSize(0, 0));
+  for (size_t i = 0; i < widgets_.size(); ++i) {
+    widgets_[i]->setGeometry(
+        ControlGeometry(static_cast<int>(i), widgets_[i], extra));
+  }
 }
 
 int DialogWindow::ControlIndexOf(const QWidget* widget) const {
@@ -549,7 +591,9 @@ void DialogWindow::SyncControl(int index) {
       break;
     }
     case ControlKind::kEditText:
-      if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+      if (auto* summary = qobject_cast<SummaryEdit*>(widget)) {
+        summary->SetText(c.text);
+      } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
         const QString text = MultiLineText(c.text);
         if (edit->toPlainText() != text) edit->setPlainText(text);
       } else {

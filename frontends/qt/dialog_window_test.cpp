@@ -22,6 +22,7 @@
 
 #include "frontends/qt/dialog_font.h"
 #include "frontends/qt/qt_test_support.h"
+#include "frontends/qt/summary_edit.h"
 #include "resources/templates.h"
 #include "ui/dialog.h"
 
@@ -69,6 +70,10 @@ bool HasWidgetFor(ControlKind kind, unsigned style, QWidget* w) {
     case ControlKind::kLText:
       return qobject_cast<QLabel*>(w) != nullptr;
     case ControlKind::kEditText:
+      if ((style & (kMultiLine | kReadOnly)) == (kMultiLine | kReadOnly)) {
+        auto* summary = qobject_cast<SummaryEdit*>(w);
+        return summary != nullptr && summary->isReadOnly();
+      }
       if ((style & kMultiLine) != 0) {
         auto* edit = qobject_cast<QPlainTextEdit*>(w);
         return edit != nullptr &&
@@ -108,7 +113,10 @@ TEST(DialogWindow, BuildsOneWidgetPerControlAtItsRectangle) {
     const DialogMetrics& m = w.window->Metrics();
     EXPECT_EQ(w.window->windowTitle().toStdString(), tmpl->caption);
     EXPECT_EQ(w.window->size(), m.SizeOf(tmpl->rect));
-    EXPECT_EQ(w.window->minimumSize(), w.window->maximumSize());
+    // Only a resizable dialog can be made larger, never smaller.
+    EXPECT_EQ(w.window->minimumSize(), m.SizeOf(tmpl->rect));
+    EXPECT_EQ(w.window->minimumSize() == w.window->maximumSize(),
+              !tmpl->resizable);
     for (int i = 0; i < w.dialog.ControlCount(); ++i) {
       const ControlTemplate& ct = *w.dialog.Control(i).tmpl;
       SCOPED_TRACE(::testing::Message()
@@ -229,7 +237,7 @@ TEST(DialogWindow, FinishSummaryShowsLinesInAReadOnlyEdit) {
     d.SetItemText(kIdSummary, "Output file type:  C\r\nPort A:  xxx11111\r\n");
   };
   OpenWindow w(Tmpl(kFinishDialog), proc);
-  auto* edit = w.As<QPlainTextEdit>(kIdSummary);
+  auto* edit = w.As<SummaryEdit>(kIdSummary);
   EXPECT_TRUE(edit->isReadOnly());
   EXPECT_EQ(edit->toPlainText(), "Output file type:  C\nPort A:  xxx11111\n");
   EXPECT_EQ(edit->document()->blockCount(), 3);

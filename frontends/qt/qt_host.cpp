@@ -57,6 +57,9 @@ QWidget* QtHost::WindowOf(const Dialog* dialog) const {
 void QtHost::OpenDialog(Dialog& dialog) {
   windows_.push_back(
       std::make_unique<DialogWindow>(dialog, font_, WindowOf(dialog.Owner())));
+  // A page the user made larger opens at that size again.
+  if (const auto it = sizes_.find(dialog.Template().id); it != sizes_.end())
+    windows_.back()->resize(it->second);
   windows_.back()->Open();
 }
 
@@ -77,7 +80,10 @@ void QtHost::WaitForInput(Dialog& dialog) {
 void QtHost::CloseDialog(Dialog& dialog) {
   QWidget* owner = WindowOf(dialog.Owner());
   if (!windows_.empty()) {
-    windows_.back()->hide();
+    DialogWindow& window = *windows_.back();
+    if (dialog.Template().resizable)
+      sizes_[dialog.Template().id] = window.size();
+    window.hide();
     windows_.pop_back();
   }
   ReturnFocusTo(owner);

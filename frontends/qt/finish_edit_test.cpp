@@ -18,6 +18,7 @@
 #include "frontends/qt/dialog_font.h"
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/qt_test_support.h"
+#include "frontends/qt/summary_edit.h"
 #include "pages/finish_checks.h"
 #include "pages/finish_page.h"
 #include "resources/templates.h"
@@ -174,6 +175,13 @@ TEST(FinishEdit, AWrappedCheckGoesOnUnderItsTextAndKeepsNumbersWhole) {
   QApplication::processEvents();
   EXPECT_LT(Rows(w.edit->document()->findBlockByNumber(1)).size(), rows.size());
   EXPECT_NEAR(block.layout()->lineAt(1).x(), label_end, 0.5);
+}
+
+TEST(UnbrokenText, JoinsANumberToItsUnitForQtsWrapping) {
+  // Message boxes show their text this way too.
+  EXPECT_EQ(UnbrokenText("between 65.54 msec and\r\n4261.47 sec (-0.01 %)\n"),
+            QString::fromUtf8("between 65.54\u00A0msec and\n4261.47\u00A0sec "
+                              "(-0.01\u00A0%)\n"));
 }
 
 }  // namespace

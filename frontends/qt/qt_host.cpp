@@ -11,6 +11,7 @@
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/file_chooser.h"
 #include "frontends/qt/qt_text.h"
+#include "frontends/qt/summary_edit.h"
 #include "ui/dialog.h"
 #include "ui/exit_signal.h"
 
@@ -99,7 +100,7 @@ void QtHost::ShowMessage(const Dialog* owner, std::string_view text,
                          std::string_view caption, MessageIcon icon) {
   if (ExitRequested()) return;
   QWidget* owner_window = WindowOf(owner);
-  QMessageBox box(QtMessageIcon(icon), ToQString(caption), ToQString(text),
+  QMessageBox box(QtMessageIcon(icon), ToQString(caption), UnbrokenText(text),
                   QMessageBox::Ok, owner_window);
   box.setTextFormat(Qt::PlainText);
   box.setFont(font_);
@@ -121,7 +122,7 @@ bool QtHost::AskYesNo(const Dialog* owner, std::string_view text,
                       std::string_view caption, MessageIcon icon) {
   if (ExitRequested()) return false;
   QWidget* owner_window = WindowOf(owner);
-  QMessageBox box(QtMessageIcon(icon), ToQString(caption), ToQString(text),
+  QMessageBox box(QtMessageIcon(icon), ToQString(caption), UnbrokenText(text),
                   QMessageBox::Yes | QMessageBox::No, owner_window);
   box.setTextFormat(Qt::PlainText);
   box.setFont(font_);

@@ -12,11 +12,8 @@
 #include "ui/layout_rules.h"
 
 namespace brisk {
-namespace {
 
-// `text` as the widget shows it: line feeds for its line ends, and a
-// no-break space for every blank where the layout rules allow no break.
-QString ShownText(std::string_view text) {
+QString UnbrokenText(std::string_view text) {
   std::string kept;
   kept.reserve(text.size() + 16);
   size_t start = 0;
@@ -40,8 +37,6 @@ QString ShownText(std::string_view text) {
   return ToQString(kept);
 }
 
-}  // namespace
-
 SummaryEdit::SummaryEdit(QWidget* parent) : QTextEdit(parent) {
   setReadOnly(true);
   setAcceptRichText(false);
@@ -60,7 +55,7 @@ SummaryEdit::SummaryEdit(QWidget* parent) : QTextEdit(parent) {
 void SummaryEdit::SetText(std::string_view text) {
   if (text == text_ && indented_width_ >= 0) return;
   text_ = std::string(text);
-  setPlainText(ShownText(text_));
+  setPlainText(UnbrokenText(text_));
   indented_width_ = -1;
   Indent();
 }

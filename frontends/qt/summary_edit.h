@@ -7,6 +7,12 @@
 
 namespace brisk {
 
+// `text` (UTF-8) as a Qt widget shows it: line feeds for its line ends (CR
+// LF, LF or CR), and a no-break space for every blank where the dialog
+// layer allows no break (BreaksAtBlank), so that Qt's own wrapping never
+// splits a number from its unit or sign.
+QString UnbrokenText(std::string_view text);
+
 // The widget of a read-only multi-line edit (the Finish page's summary). It
 // shows the text with its CR LF line ends as lines, wraps the long ones at
 // its width the way the dialog layer says (ui/layout_rules.h): never

@@ -96,7 +96,14 @@ void TimersPage::OnInit(Dialog& dialog) {
     dialog.CheckRadioButton(kIdTimerSec[k], kIdTimerMsec[k],
                             in_seconds ? kIdTimerSec[k] : kIdTimerMsec[k]);
   }
-  dialog.SetItemText(kIdClock, std::to_string(settings_.Clock));
+  // A clock the settings file wrote too large for its field shows as
+  // written, not as what 32 bits kept of it, and Next refuses it.
+  const std::string* written = UnfitNumberText(settings_, "Clock");
+  const bool digits =
+      written != nullptr && !written->empty() &&
+      written->find_first_not_of("0123456789") == std::string::npos;
+  dialog.SetItemText(kIdClock,
+                     digits ? *written : std::to_string(settings_.Clock));
   dialog.LimitText(kIdClock, kClockDigits);
   OpenPage(dialog, settings_.PagePosition);
 }

@@ -216,6 +216,16 @@ TEST_F(TimersPageTest, BackStoresWhatTheEditsHoldWithoutACheck) {
   EXPECT_EQ(settings_.Clock, INT32_MAX);
 }
 
+TEST_F(TimersPageTest, AClockTooLargeInTheFileShowsAsWrittenAndIsRefused) {
+  settings_.Clock = 4000;  // what 32 bits keep of it
+  settings_.UnfitNumbers = {{"Clock", "4294971296"}};
+  ScriptedHost host({Click(kIdNext), Escape()});
+  const DialogRecord& page = Run(host);
+  EXPECT_EQ(page.Opened(kIdClock).text, "4294971296");
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0].text, kClockRangeText);
+}
+
 TEST_F(TimersPageTest, StoringTheFieldsReplacesNumbersTheFileCouldNotGive) {
   settings_.UnfitNumbers = {
       {"PortA", "256"}, {"TMR01p", "99999999999"}, {"Clock", "4294971296"}};

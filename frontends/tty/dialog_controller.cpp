@@ -146,8 +146,11 @@ int DialogController::EditorWidth(int index) const {
   const int width = ContentWidth(index);
   // An edit that takes no more than its field shows never scrolls: when it
   // is full, the cursor stands on the closing bracket.
-  const int limit = dialog_->Control(index).limit;
-  return limit > 0 && limit <= width ? width + 1 : width;
+  // A longer text that the page set scrolls as in any edit.
+  const ControlState& c = dialog_->Control(index);
+  const bool fits = c.limit > 0 && c.limit <= width &&
+                    Utf8Length(c.text) <= static_cast<size_t>(width);
+  return fits ? width + 1 : width;
 }
 
 bool DialogController::TakeBeep() {

@@ -37,6 +37,18 @@ start() {
     "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 \
        XDG_CONFIG_HOME='$work/config-$runs' TERM='$1' '$brisk'; sleep 600"
 }
+# to_timers: from the Start page Next to the Timers page.
+to_timers() {
+  page "Start Gode Generator"
+  keys M-n
+  page "Interrupts"
+  keys Enter
+  page "Interrupt handlers"
+  keys Enter
+  page "Prescaler"
+  keys Enter
+  page "Timers"
+}
 # capture FILE: the screen, trailing blanks dropped.
 capture() {
   sleep 0.3
@@ -45,15 +57,7 @@ capture() {
 }
 
 start tmux-256color
-page "Start Gode Generator"
-keys M-n
-page "Interrupts"
-keys Enter
-page "Interrupt handlers"
-keys Enter
-page "Prescaler"
-keys Enter
-page "Timers"
+to_timers
 keys Tab Tab
 type_text "blinkLed"
 capture tty-capture.txt
@@ -65,30 +69,14 @@ page "Interrupts"
 capture tty-capture-linux.txt
 
 start tmux-256color
-page "Start Gode Generator"
-keys M-n
-page "Interrupts"
-keys Enter
-page "Interrupt handlers"
-keys Enter
-page "Prescaler"
-keys Enter
-page "Timers"
+to_timers
 type_text "0"
 keys M-n
 wait_for " Invalid timer "
 capture tty-capture-invalid-timer.txt
 
 start tmux-256color 120 40
-page "Start Gode Generator"
-keys M-n
-page "Interrupts"
-keys Enter
-page "Interrupt handlers"
-keys Enter
-page "Prescaler"
-keys Enter
-page "Timers"
+to_timers
 keys Tab Tab
 type_text "blinkLed"
 keys M-n

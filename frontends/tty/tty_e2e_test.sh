@@ -304,13 +304,19 @@ wait_for "modes: icanon echo"
 default_settings_with "UseInterrupt=0" | expect_settings "$config/velmo.ini"
 echo "small terminal: ok"
 
-# ---- 8. Ctrl+\ and the other signals that end a program ----
-for sig in QUIT USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ; do
-  config="$work/config-sig-$sig"
-  start "$config" tmux-256color
+# start_unticked CONFIG_HOME: a run whose Start page has "Will you use
+# interrupts" cleared, a change for the settings to keep.
+start_unticked() {
+  start "$1" tmux-256color
   page "Start Gode Generator"
   keys Tab Tab Space
   wait_for "[ ] Will you use interrupts"
+}
+
+# ---- 8. Ctrl+\ and the other signals that end a program ----
+for sig in QUIT USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ; do
+  config="$work/config-sig-$sig"
+  start_unticked "$config"
   if [[ $sig == QUIT ]]; then
     keys 'C-\'
   else
@@ -331,10 +337,7 @@ if [[ -z ${BRISK_SANITIZED:-} ]]; then
     # The shell's status for a death by the signal: 128 and its number.
     status=$((128 + $(kill -l "$sig")))
     config="$work/config-fault-$sig"
-    start "$config" tmux-256color
-    page "Start Gode Generator"
-    keys Tab Tab Space
-    wait_for "[ ] Will you use interrupts"
+    start_unticked "$config"
     pid=$(brisk_pid) || fail "brisk is not running"
     kill -"$sig" "$pid"
     wait_for "brisk exited with $status"

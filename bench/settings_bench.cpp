@@ -20,7 +20,7 @@ namespace {
 
 ProjectSettings Full() {
   ProjectSettings s;
-  for (int t = 0; t < kSavedTasks; ++t)
+  for (int t = 0; t < kAlwaysSavedTasks; ++t)
     s.Tasks[static_cast<size_t>(t)].Assign("task_number_" + std::to_string(t));
   s.TimerHandler = {"everySecond", "everyFiveSeconds", "everyTwentySeconds"};
   s.TimerPeriod = {10000, 50000, 200000};
@@ -85,7 +85,7 @@ void BM_ProfileEditInMemory(benchmark::State& state) {
   const ProjectSettings s = Full();
   for (auto _ : state) {
     ProfileFile file = ProfileFile::Parse(bytes);
-    for (int n = 0; n < kSavedTasks; ++n) {
+    for (int n = 0; n < kAlwaysSavedTasks; ++n) {
       file.SetString("Brisk", "TSK0" + std::to_string(n),
                      s.Tasks[static_cast<size_t>(n)].View());
     }

@@ -89,6 +89,11 @@ bool ErrorAboveOnePercent(const TimerPlanEntry& e, int32_t clock) {
 TimerPlan PlanTimers(const ProjectSettings& s) {
   TimerPlan plan;
   if (!PrescalerIndexValid(s)) return plan;
+  // Counts worked out from a number that the settings file could not give
+  // would mean nothing.
+  for (const UnfitNumber& number : s.UnfitNumbers) {
+    if (number.key == "Clock" || number.key.starts_with("TMR")) return plan;
+  }
   plan.timers = PlanAt(s, s.PS);
   bool off = false;
   for (const TimerPlanEntry& e : plan.timers) {

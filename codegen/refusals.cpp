@@ -43,6 +43,42 @@ std::string PrescalerReason(const ProjectSettings& s) {
   return reason + sentence;
 }
 
+// Why the number key `number` of the settings file cannot be used: the key,
+// its text as written, what it must be and where to set it.
+std::string UnfitNumberReason(const ProjectSettings& s,
+                              const UnfitNumber& number) {
+  std::string written = number.text;
+  for (const char c : number.text) {
+    if (c < 0x20 || c > 0x7e) {
+      written = QuotedName(number.text);
+      break;
+    }
+  }
+  std::string what;
+  std::string todo;
+  Page page = Page::kTimers;
+  if (number.key == "PortA" || number.key == "PortB") {
+    const bool a = number.key == "PortA";
+    what = a ? "but it must be 0 to 31, one bit for each of the pins RA0 to RA4"
+             : "but it must be 0 to 255, one bit for each of the pins RB0 to "
+               "RB7";
+    todo = "set the pins on the Port configuration page";
+    page = Page::kPorts;
+  } else if (number.key == "Clock") {
+    what = "a number of kHz too large for its 32-bit field";
+    todo = "enter the clock rate on the Timers page";
+  } else {
+    const int k = number.key.size() > 4 ? number.key[4] - '0' : 0;
+    what = "timer " + Decimal(k + 1) +
+           "'s period in tenths of a millisecond, too large for its 32-bit "
+           "field";
+    todo = "enter timer " + Decimal(k + 1) + "'s period on the Timers page";
+  }
+  return "The settings file gives " + number.key + " as " + written + ", " +
+         what + ": " + StepsToShow(s, page) + todo + ", or correct " +
+         number.key + " in the settings file.";
+}
+
 std::string RangeClause(const ProjectSettings& s) {
   return "at " + Decimal(s.Clock) + " kHz with the TMR0 rate " +
          TmrRateText(s.PS) + " a timer can count periods from " +
@@ -90,14 +126,21 @@ std::vector<Refusal> FindRefusals(const ProjectSettings& settings) {
 std::vector<Refusal> FindRefusals(const ProjectSettings& s,
                                   OutputLanguage language) {
   std::vector<Refusal> refusals;
+  for (const UnfitNumber& number : s.UnfitNumbers) {
+    refusals.push_back(
+        {"setting-number-invalid", UnfitNumberReason(s, number)});
+  }
   const bool ps_valid = PrescalerIndexValid(s);
   if (!ps_valid)
     refusals.push_back({"prescaler-rate-invalid", PrescalerReason(s)});
+  // The timers cannot be counted from a clock the file could not give.
+  const bool clock_read = UnfitNumberText(s, "Clock") == nullptr;
 
   const std::string timers_steps = StepsToShow(s, Page::kTimers);
   bool clock_refused = false;
-  for (int k = 0; k < kTimerCount && ps_valid; ++k) {
+  for (int k = 0; k < kTimerCount && ps_valid && clock_read; ++k) {
     if (!TimerInUse(s, k)) continue;
+    if (UnfitNumberText(s, "TMR0" + Decimal(k) + "p") != nullptr) continue;
     if (s.Clock <= 0) {
       if (clock_refused) continue;
       clock_refused = true;

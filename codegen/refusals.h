@@ -46,13 +46,15 @@ struct Refusal {
 };
 
 // Every reason why no file can be generated from `settings` in
-// settings.Language, in this order: the prescaler rate index outside 0 to
-// 7; a clock of 0 kHz or less while a software timer is in use; each timer
+// settings.Language, in this order: each number key of the settings file
+// that its field cannot hold (settings.UnfitNumbers); the prescaler rate
+// index outside 0 to 7; a clock of 0 kHz or less while a software timer is in use; each timer
 // in use whose overflow count is below 1 or above 65025 (its handler would
 // never run, or its counters cannot hold the count); each distinct routine
 // name that breaks the name rules (see CheckRoutineName), at its first use.
 // Empty when the file can be generated. The timers are not checked while
-// the rate index is out of range, since their counts depend on it.
+// the rate index or the clock is out of range or unread, since their counts
+// depend on them, nor a timer whose period the file could not give.
 std::vector<Refusal> FindRefusals(const ProjectSettings& settings);
 
 // The same for a file in `language` instead of settings.Language.

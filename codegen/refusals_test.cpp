@@ -151,6 +151,22 @@ TEST(FindRefusals, ListsEveryReasonOnceInOrder) {
          s.Tasks[1] = "__tick";
        },
        {"name-is-reserved", "name-is-reserved"}},
+      {"numbers the settings file could not give come first",
+       [](ProjectSettings& s) {
+         s.TimerHandler = {"a", "b", ""};
+         s.UnfitNumbers = {{"PortA", "256"}, {"TMR01p", "99999999999"}};
+         s.TimerPeriod = {1, 1, 10000};  // timer 1 too short, 2 unread
+         s.PS = 9;
+       },
+       {"setting-number-invalid", "setting-number-invalid",
+        "prescaler-rate-invalid"}},
+      {"no timer is counted from a clock the file could not give",
+       [](ProjectSettings& s) {
+         s.TimerHandler = {"a", "b", "c"};
+         s.Clock = INT32_MIN;
+         s.UnfitNumbers = {{"Clock", "2147483648"}};
+       },
+       {"setting-number-invalid"}},
       {"names of unused roles are not checked",
        [](ProjectSettings& s) {
          s.RBIE_Handler = "not used";
@@ -166,6 +182,49 @@ TEST(FindRefusals, ListsEveryReasonOnceInOrder) {
     c.set(s);
     EXPECT_EQ(Codes(s), c.codes);
   }
+}
+
+TEST(FindRefusals, ANumberTheFileCouldNotGiveIsNamedAsWritten) {
+  const struct {
+    UnfitNumber number;
+    const char* reason;
+  } cases[] = {
+      {{"Clock", "4294971296"},
+       "The settings file gives Clock as 4294971296, a number of kHz too "
+       "large for its 32-bit field: enter the clock rate on the Timers page, "
+       "or correct Clock in the settings file."},
+      {{"PortA", "-1"},
+       "The settings file gives PortA as -1, but it must be 0 to 31, one bit "
+       "for "
+       "each of the pins RA0 to RA4: set the pins on the Port configuration "
+       "page, or correct PortA in the settings file."},
+      {{"PortB", "256"},
+       "The settings file gives PortB as 256, but it must be 0 to 255, one bit "
+       "for each of the pins RB0 to RB7: set the pins on the Port "
+       "configuration page, or correct PortB in the settings file."},
+      {{"TMR02p", "99999999999"},
+       "The settings file gives TMR02p as 99999999999, timer 3's period in "
+       "tenths of a millisecond, too large for its 32-bit field: enter timer "
+       "3's period on the Timers page, or correct TMR02p in the settings "
+       "file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number.key);
+    ProjectSettings s;
+    s.UnfitNumbers = {c.number};
+    const std::vector<Refusal> refusals = FindRefusals(s);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0].reason, c.reason);
+  }
+  // Where the Timers page is not shown, the message says how to reach it.
+  ProjectSettings s;
+  s.UseInterrupt = 0;
+  s.UnfitNumbers = {{"Clock", "99999999999"}};
+  EXPECT_NE(FindRefusals(s)[0].reason.find(
+                "tick \"Will you use interrupts\" on the Start page, then "
+                "enter the clock rate"),
+            std::string::npos)
+      << FindRefusals(s)[0].reason;
 }
 
 }  // namespace

@@ -71,10 +71,9 @@ std::string ReadBytes(const std::string& path) {
   return bytes;
 }
 
-// The length of the task list as the settings file can hold it.
+// The length of the task list: the settings file holds all of it.
 size_t TaskCount(const brisk::ProjectSettings& s) {
-  return std::min(brisk::TaskList(s).size(),
-                  static_cast<size_t>(brisk::kSavedTasks));
+  return brisk::TaskList(s).size();
 }
 
 // The fields that the settings file holds, tasks as the list they form.

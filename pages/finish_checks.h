@@ -11,10 +11,15 @@ namespace brisk {
 // LF: an empty line, "Timer periods:" and, for each timer of the plan, 17
 // blanks, its handler, ": ", the achieved period ("983.04msec") and the
 // signed error ("(-1.70 %)") or, when it cannot be counted, "cannot be
-// counted, see Checks"; then an empty line, "Checks:" and, for each
-// finding, 17 blanks, "error: ", "warning: " or "note: " and the sentence.
-// A section with no lines is left out.
+// counted, see Checks"; then an empty line, ChecksHeading and, for each
+// finding in the report's order (errors, then warnings, then notes), 17
+// blanks, "error: ", "warning: " or "note: " and the sentence. A section
+// with no lines is left out.
 std::string FinishChecks(const CheckReport& report);
+
+// "Checks: 1 error, 3 warnings, 2 notes": what the findings of `report`
+// count, each severity that has any, errors first.
+std::string ChecksHeading(const CheckReport& report);
 
 }  // namespace brisk
 

@@ -22,7 +22,7 @@ TEST(FinishChecks, ListsTheTimerPeriodsAndTheFindings) {
           kIndent + "secondTick: 983.04msec (-1.70 %)\r\n" + kIndent +
           "fast: cannot be counted, see Checks\r\n"
           "\r\n"
-          "Checks:\r\n" +
+          "Checks: 2 errors, 1 warning, 2 notes\r\n" +
           kIndent +
           "error: Timer 3 (fast) has a period of 10 msec, shorter than one "
           "TMR0 overflow, so its handler would never run; at 4000 kHz with "
@@ -62,8 +62,8 @@ TEST(FinishChecks, LeavesOutASectionWithNoLines) {
   EXPECT_EQ(FinishChecks(report), "");
 
   report.findings.push_back({"x", Severity::kWarning, "Mind the gap."});
-  EXPECT_EQ(FinishChecks(report),
-            "\r\nChecks:\r\n" + kIndent + "warning: Mind the gap.\r\n");
+  EXPECT_EQ(FinishChecks(report), "\r\nChecks: 1 warning\r\n" + kIndent +
+                                      "warning: Mind the gap.\r\n");
 
   report.findings.clear();
   TimerPlanEntry late;
@@ -74,6 +74,28 @@ TEST(FinishChecks, LeavesOutASectionWithNoLines) {
   report.plan.timers.push_back(late);
   EXPECT_EQ(FinishChecks(report), "\r\nTimer periods:\r\n" + kIndent +
                                       "late: 1000.25msec (+0.03 %)\r\n");
+}
+
+TEST(ChecksHeading, CountsEachSeverityThatHasFindingsErrorsFirst) {
+  const struct {
+    std::vector<Severity> findings;
+    const char* heading;
+  } cases[] = {
+      {{Severity::kError, Severity::kWarning, Severity::kWarning,
+        Severity::kWarning, Severity::kNote, Severity::kNote},
+       "Checks: 1 error, 3 warnings, 2 notes"},
+      {{Severity::kNote}, "Checks: 1 note"},
+      {{Severity::kError, Severity::kError}, "Checks: 2 errors"},
+      {{Severity::kWarning, Severity::kNote}, "Checks: 1 warning, 1 note"},
+      {{}, "Checks:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading);
+    CheckReport report;
+    for (Severity severity : c.findings)
+      report.findings.push_back({"x", severity, "Something."});
+    EXPECT_EQ(ChecksHeading(report), c.heading);
+  }
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ TEST_F(FinishPageTest, OpensWithTheSummaryAndTheChecksOfTheSettings) {
             "Timer periods:\r\n"
             "                 secondTick: 983.04msec (-1.70 %)\r\n"
             "\r\n"
-            "Checks:\r\n"
+            "Checks: 1 error, 1 warning, 1 note\r\n"
             "                 error: Task 1 of the task list is named "
             "\"main\", which the generated file defines or uses itself: "
             "rename it on the Tasks page.\r\n"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "pages/page_contract.h"
+#include "pages/routine_name_check.h"
 #include "pages/task_picker.h"
 #include "resources/resource_ids.h"
 #include "ui/dialog.h"
@@ -36,6 +37,16 @@ void HandlersPage::OnCommand(Dialog& dialog, int id) {
   for (size_t k = 0; k < kInterruptSources.size(); ++k) {
     settings_.*kInterruptSources[k].handler =
         CutToName(dialog.GetItemText(kIdHandlerEdits[k]));
+  }
+  if (id == kIdNext) {
+    // The names the generated file will hold: the enabled sources' ones.
+    for (const RoutineUse& use : RoutineUses(settings_)) {
+      if (use.role != RoutineRole::kSourceHandler) continue;
+      if (RefuseRoutineName(host_, dialog, settings_, use,
+                            kIdHandlerEdits[static_cast<size_t>(use.number)])) {
+        return;
+      }
+    }
   }
   LeavePage(dialog, settings_, id);
 }

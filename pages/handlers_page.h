@@ -10,7 +10,9 @@ namespace brisk {
 // The Interrupt handlers page (kHandlersDialog): the handler names of the
 // four interrupt sources, each editable only while its source is enabled; "..."
 // picks a name from the task list (TaskPicker). Leaving stores every edit,
-// enabled or not, cut to 63 characters.
+// enabled or not, cut to 63 characters; Next then refuses, with the name
+// rules' reason and the focus on its edit, the first name of an enabled
+// source that the rules refuse (Back and Exit store without a check).
 class HandlersPage : public DialogProc {
  public:
   HandlersPage(ProjectSettings& settings, Host& host);

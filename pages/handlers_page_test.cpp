@@ -1,5 +1,6 @@
 #include "pages/handlers_page.h"
 
+#include "codegen/name_rules.h"
 #include "pages/page_test_support.h"
 #include "pages/task_picker.h"
 
@@ -60,6 +61,59 @@ TEST_F(HandlersPageTest, LeavingStoresEveryEditCutToSixtyThree) {
     EXPECT_EQ(settings_.T0IE_Handler, "keptTimer");
     EXPECT_EQ(settings_.INTE_Handler, "");
     EXPECT_EQ(settings_.RBIE_Handler, "rbieHandler");
+  }
+}
+
+TEST_F(HandlersPageTest, NextRefusesANameTheNameRulesRefuse) {
+  const struct {
+    const char* what;
+    OutputLanguage language;
+    int source;  // the edit typed into
+    const char* name;
+    bool refused;
+  } cases[] = {
+      {"a C keyword", OutputLanguage::kC, 0, "int", true},
+      {"not an identifier", OutputLanguage::kC, 1, "tmr handler", true},
+      {"an instruction in assembler", OutputLanguage::kAsm, 1, "NOP", true},
+      {"no instruction in C", OutputLanguage::kC, 1, "nop", false},
+      {"a register in both", OutputLanguage::kC, 2, "PORTB", true},
+      // A disabled source's name is stored but not in the file.
+      {"the name of a disabled source", OutputLanguage::kC, 3, "int", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings_ = ProjectSettings();
+    settings_.Language = c.language;
+    settings_.EEIE = settings_.INTE = 1;
+    settings_.PagePosition = {5, 6};
+    ScriptedHost host(
+        {Type(kIdHandlerEdits[static_cast<size_t>(c.source)], c.name),
+         Move(40, 50), Click(kIdNext)});
+    if (c.refused) host.Play({Escape()});
+    const DialogRecord& page = Run(host);
+    EXPECT_EQ(page.result, c.refused ? kIdCancel : kIdNext);
+    if (!c.refused) {
+      EXPECT_TRUE(host.Messages().empty());
+      continue;
+    }
+    ASSERT_EQ(host.Messages().size(), 1u);
+    const RoutineUse use{RoutineRole::kSourceHandler, c.source, c.name, true};
+    EXPECT_EQ(host.Messages()[0].text,
+              NameFaultReason(settings_, use, c.language));
+    EXPECT_EQ(host.Messages()[0].caption, "Invalid handler name");
+    EXPECT_EQ(host.Messages()[0].owner_id, kHandlersDialog);
+    EXPECT_EQ(page.focus_when_closed,
+              kIdHandlerEdits[static_cast<size_t>(c.source)]);
+  }
+}
+
+TEST_F(HandlersPageTest, BackAndExitStoreANameWithoutACheck) {
+  for (int button : {kIdBack, kIdCancel}) {
+    settings_ = ProjectSettings();
+    ScriptedHost host({Type(kIdHandlerEdits[1], "while"), Click(button)});
+    EXPECT_EQ(Run(host).result, button);
+    EXPECT_TRUE(host.Messages().empty());
+    EXPECT_EQ(settings_.T0IE_Handler, "while");
   }
 }
 

@@ -64,6 +64,9 @@ void PortsPage::OnCommand(Dialog& dialog, int id) {
   if (!IsLeaveCommand(id)) return;
   settings_.PortA = PortFromBoxes(dialog, kIdPortAPins);
   settings_.PortB = PortFromBoxes(dialog, kIdPortBPins);
+  // The pins shown replace what the settings file wrote.
+  DropUnfitNumber(settings_, "PortA");
+  DropUnfitNumber(settings_, "PortB");
   LeavePage(dialog, settings_, id);
 }
 

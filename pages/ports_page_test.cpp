@@ -80,10 +80,15 @@ TEST_F(PortsPageTest, LeavingRebuildsBothPortsFromTheBoxes) {
     settings_ = ProjectSettings();
     settings_.PortA = static_cast<int16_t>(0xFFE1);  // bits above RA4 set
     settings_.PortB = static_cast<int16_t>(0x7F02);
+    // The settings file's texts go with the values they stood for.
+    settings_.UnfitNumbers = {
+        {"PortA", "-31"}, {"Clock", "4294971296"}, {"PortB", "32514"}};
     ScriptedHost host({Click(kIdPortBPins[1]), Click(button)});
     Run(host);
     EXPECT_EQ(settings_.PortA, 0x01);
     EXPECT_EQ(settings_.PortB, 0x00);
+    ASSERT_EQ(settings_.UnfitNumbers.size(), 1u);
+    EXPECT_EQ(settings_.UnfitNumbers[0].key, "Clock");
   }
 }
 

@@ -1,6 +1,8 @@
 #include "pages/tasks_page.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pages/page_contract.h"
 #include "pages/task_name_dialog.h"
@@ -9,6 +11,11 @@
 
 namespace brisk {
 namespace {
+
+// Add... only while the list has room for another task.
+void ShowRoom(Dialog& dialog) {
+  dialog.EnableItem(kIdAddTask, dialog.GetCount(kIdTaskListBox) < kTaskSlots);
+}
 
 void Remove(Dialog& dialog) {
   const int row = dialog.GetCurSel(kIdTaskListBox);
@@ -43,18 +50,19 @@ void TasksPage::OnInit(Dialog& dialog) {
     dialog.AddString(kIdTaskListBox, task);
   }
   if (dialog.GetCount(kIdTaskListBox) > 0) dialog.SetCurSel(kIdTaskListBox, 0);
+  ShowRoom(dialog);
   OpenPage(dialog, settings_.PagePosition);
 }
 
 void TasksPage::Add(Dialog& dialog) {
-  if (dialog.GetCount(kIdTaskListBox) >= kTaskSlots) {
-    host_.ShowMessage(&dialog, kTaskListFullText, kTasksCaption,
-                      MessageIcon::kWarning);
-    return;
-  }
+  const int count = dialog.GetCount(kIdTaskListBox);
+  if (count >= kTaskSlots) return;  // Add is disabled then
+  std::vector<std::string> listed;
+  for (int i = 0; i < count; ++i)
+    listed.push_back(dialog.GetString(kIdTaskListBox, i));
   const int row = dialog.GetCurSel(kIdTaskListBox);
-  std::string buffer = row >= 0 ? dialog.GetString(kIdTaskListBox, row) : "";
-  TaskNameDialog name_dialog(buffer);
+  std::string buffer = row >= 0 ? listed[static_cast<size_t>(row)] : "";
+  TaskNameDialog name_dialog(buffer, host_, settings_, std::move(listed));
   if (RunOwnedDialog(host_, kTaskNameDialog, name_dialog, dialog) != kIdOk) {
     return;
   }
@@ -64,6 +72,7 @@ void TasksPage::Add(Dialog& dialog) {
     return;
   }
   dialog.SetCurSel(kIdTaskListBox, dialog.AddString(kIdTaskListBox, buffer));
+  ShowRoom(dialog);
 }
 
 void TasksPage::OnCommand(Dialog& dialog, int id) {
@@ -73,6 +82,7 @@ void TasksPage::OnCommand(Dialog& dialog, int id) {
       return;
     case kIdRemoveTask:
       Remove(dialog);
+      ShowRoom(dialog);
       return;
     case kIdMoveUp:
       Move(dialog, -1);

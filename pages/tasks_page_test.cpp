@@ -109,14 +109,72 @@ TEST_F(TasksPageTest, AddStartsFromTheSelectedNameAndAppendsTheNewOne) {
   EXPECT_EQ(host.Dialogs()[0].Closed(kIdTaskListBox).selection, 3);
 }
 
-TEST_F(TasksPageTest, AddOnAnEmptyListOpensAnEmptyNameAndAllowsDuplicates) {
+TEST_F(TasksPageTest, AddOnAnEmptyListOpensAnEmptyName) {
   ScriptedHost host({Click(kIdAddTask), Type(kIdTaskName, "Blink"),
-                     Click(kIdOk), Click(kIdAddTask), Click(kIdOk),
-                     Click(kIdNext)});
+                     Click(kIdOk), Click(kIdNext)});
   Run(host);
   EXPECT_EQ(host.Dialogs().at(1).Opened(kIdTaskName).text, "");
-  EXPECT_EQ(host.Dialogs().at(2).Opened(kIdTaskName).text, "Blink");
-  EXPECT_EQ(StoredTasks(), (Names{"Blink", "Blink"}));
+  EXPECT_EQ(StoredTasks(), (Names{"Blink"}));
+}
+
+TEST_F(TasksPageTest, ANameInTheListAlreadyIsRefusedAndTheDialogStaysOpen) {
+  SetTasks({"Blink", "Scan"});
+  // Add with the selected name, then OK at once: Enter, Enter.
+  ScriptedHost host({Click(kIdAddTask), Enter(), Expect(kTaskNameDialog),
+                     Type(kIdTaskName, "Blink2"), Enter(), Click(kIdNext)});
+  Run(host);
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0].text,
+            "The task list already holds a task named \"Blink\": each task "
+            "is one routine, so give this one another name.");
+  EXPECT_EQ(host.Messages()[0].caption, "Task Name");
+  EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kWarning);
+  EXPECT_EQ(host.Messages()[0].owner_id, kTaskNameDialog);
+  EXPECT_EQ(host.DialogIds(),
+            (std::vector<int>{kTasksDialog, kTaskNameDialog}));
+  EXPECT_EQ(StoredTasks(), (Names{"Blink", "Scan", "Blink2"}));
+}
+
+TEST_F(TasksPageTest, ANameTheNameRulesRefuseIsRefusedWithTheirReason) {
+  const struct {
+    OutputLanguage language;
+    const char* name;
+    const char* reason;  // "" when the name is taken
+  } cases[] = {
+      {OutputLanguage::kC, "while",
+       "Task 2 of the task list is named \"while\", which is the C keyword "
+       "while: rename it on the Tasks page."},
+      {OutputLanguage::kC, "my task", "not a routine name"},
+      {OutputLanguage::kAsm, "movlw", "instruction"},
+      {OutputLanguage::kC, "movlw", ""},
+      {OutputLanguage::kAsm, "while", "directive"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings_ = ProjectSettings();
+    settings_.UseTask = 1;
+    settings_.Language = c.language;
+    SetTasks({"first"});
+    const bool taken = c.reason[0] == '\0';
+    ScriptedHost host(
+        {Click(kIdAddTask), Type(kIdTaskName, c.name), Click(kIdOk)});
+    if (!taken) host.Play({Click(kIdCancel)});
+    host.Play({Click(kIdNext)});
+    if (taken) {
+      Run(host);
+      EXPECT_TRUE(host.Messages().empty());
+      EXPECT_EQ(StoredTasks(), (Names{"first", c.name}));
+      continue;
+    }
+    Run(host);
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_NE(host.Messages()[0].text.find(c.reason), std::string::npos)
+        << host.Messages()[0].text;
+    EXPECT_EQ(host.Messages()[0].owner_id, kTaskNameDialog);
+    // Closed by Cancel: the dialog stayed open after the refusal.
+    EXPECT_EQ(host.Dialogs().at(1).result, kIdCancel);
+    EXPECT_EQ(StoredTasks(), (Names{"first"}));
+  }
 }
 
 TEST_F(TasksPageTest, CancelInTheNameDialogAddsNothing) {
@@ -142,17 +200,29 @@ TEST_F(TasksPageTest, AnEmptyNameIsRefusedWithAMessage) {
   EXPECT_EQ(host.Messages()[0].owner_id, kTasksDialog);
 }
 
-TEST_F(TasksPageTest, AddOnAFullListIsRefusedBeforeAskingForAName) {
+TEST_F(TasksPageTest, AddIsDisabledWhileTheListIsFull) {
   Names full;
-  for (int i = 0; i < kTaskSlots; ++i) full.push_back("t" + std::to_string(i));
+  for (int i = 0; i < kTaskSlots - 1; ++i)
+    full.push_back("t" + std::to_string(i));
   SetTasks(full);
-  ScriptedHost host({Click(kIdAddTask), Click(kIdNext)});
+  // The 64th task fills the list; Remove makes room again.
+  ScriptedHost host({Select(kIdTaskListBox, 0), Click(kIdAddTask),
+                     Type(kIdTaskName, "last"), Click(kIdOk), Click(kIdAddTask),
+                     Click(kIdNext)});
   Run(host);
-  EXPECT_EQ(host.DialogIds(), (std::vector<int>{kTasksDialog}));
-  ASSERT_EQ(host.Messages().size(), 1u);
-  EXPECT_EQ(host.Messages()[0].text, kTaskListFullText);
-  EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kWarning);
+  EXPECT_TRUE(host.Dialogs().at(0).Opened(kIdAddTask).enabled);
+  EXPECT_FALSE(host.Dialogs().at(0).Closed(kIdAddTask).enabled);
+  // The click on the disabled Add opened nothing.
+  EXPECT_EQ(host.DialogIds(),
+            (std::vector<int>{kTasksDialog, kTaskNameDialog}));
+  full.push_back("last");
   EXPECT_EQ(StoredTasks(), full);
+
+  ScriptedHost again({Click(kIdRemoveTask), Click(kIdNext)});
+  Run(again);
+  EXPECT_FALSE(again.Dialogs().at(0).Opened(kIdAddTask).enabled);
+  EXPECT_TRUE(again.Dialogs().at(0).Closed(kIdAddTask).enabled);
+  EXPECT_EQ(StoredTasks().size(), static_cast<size_t>(kTaskSlots - 1));
 }
 
 TEST_F(TasksPageTest, ANameOfSeventyCharactersIsCutToSixtyThree) {
@@ -170,10 +240,17 @@ TEST_F(TasksPageTest, ANonAsciiNameIsCutWhereALetterEnds) {
   ScriptedHost host({Click(kIdAddTask), Type(kIdTaskName, name), Click(kIdOk),
                      Click(kIdAddTask),
                      Type(kIdTaskName, std::string(61, 'm') + e_acute + "x"),
-                     Click(kIdOk), Click(kIdNext)});
+                     Click(kIdOk), Click(kIdCancel), Click(kIdNext)});
   Run(host);
-  EXPECT_EQ(StoredTasks(),
-            (Names{std::string(62, 'n'), std::string(61, 'm') + e_acute}));
+  // The first loses the letter that does not fit whole; the second keeps
+  // it, and a letter outside ASCII is no routine name, so it is refused as
+  // it was cut.
+  EXPECT_EQ(StoredTasks(), (Names{std::string(62, 'n')}));
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_NE(host.Messages()[0].text.find("named \"" + std::string(61, 'm') +
+                                         "\\xc3\\xa9\", which is not"),
+            std::string::npos)
+      << host.Messages()[0].text;
 }
 
 TEST_F(TasksPageTest, LeavingEndsTheListAfterItsLastEntry) {

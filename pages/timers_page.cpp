@@ -1,11 +1,11 @@
 #include "pages/timers_page.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
+#include "codegen/name_rules.h"
 #include "codegen/timer_math.h"
 #include "pages/page_contract.h"
+#include "pages/routine_name_check.h"
 #include "pages/task_picker.h"
 #include "resources/resource_ids.h"
 #include "ui/dialog.h"
@@ -27,6 +27,28 @@ int32_t PeriodFrom(int64_t number, int32_t unit, bool& fits) {
   return static_cast<int32_t>((fits ? number : largest) * unit);
 }
 
+// a / b rounded up (`up`) or down, for a >= 0 and b > 0.
+int64_t Divide(int64_t a, int64_t b, bool up) {
+  return up ? (a + b - 1) / b : a / b;
+}
+
+// "12.34" for 1234 hundredths.
+std::string Hundredths(int64_t value) {
+  const int64_t cents = value % 100;
+  return Decimal(value / 100) + "." + (cents < 10 ? "0" : "") + Decimal(cents);
+}
+
+// The time of `count` overflows as "0.11 msec" or "6.65 sec", rounded up or
+// down to the hundredth of its unit.
+std::string TimeoutText(int64_t count, int32_t clock, int16_t ps, bool up) {
+  // One overflow is 1024 * 2^(ps+1) / clock milliseconds; this is below
+  // 2^46 for any count up to 65025.
+  const int64_t cycles = count * (int64_t{1024} << (ps + 1));
+  const int64_t ms_hundredths = Divide(cycles * 100, clock, up);
+  if (ms_hundredths < 1000 * 100) return Hundredths(ms_hundredths) + " msec";
+  return Hundredths(Divide(cycles, int64_t{clock} * 10, up)) + " sec";
+}
+
 }  // namespace
 
 int64_t ReadNumber(std::string_view text) {
@@ -40,17 +62,22 @@ int64_t ReadNumber(std::string_view text) {
   return value;
 }
 
-std::string TimerRangeMessage(int32_t clock, int16_t ps) {
-  // A timeout past INT64_MAX tenths (only an index far above 7 gives one)
-  // is shown as that many.
-  const auto text = [&](int32_t count) {
-    const uint64_t tenths = OverflowPeriod(count, clock, ps);
-    return PeriodText(static_cast<int64_t>(
-        std::min<uint64_t>(tenths, std::numeric_limits<int64_t>::max())));
-  };
-  return "With the current clock and prescaler rates a timer timeout\n"
-         "can be between " +
-         text(static_cast<int32_t>(kMaxOverflowCount)) + " and " + text(1);
+std::string TimeoutRangeText(int32_t clock, int16_t ps) {
+  const int16_t rate = ps < 0 ? 0 : (ps > 7 ? 7 : ps);
+  return TimeoutText(1, clock, rate, true) + " and " +
+         TimeoutText(kMaxOverflowCount, clock, rate, false);
+}
+
+std::string TimerRangeMessage(int k, std::string_view period,
+                              std::string_view unit, int32_t clock,
+                              int16_t ps) {
+  return "Timer " + Decimal(k + 1) + "'s period of " + std::string(period) +
+         " " + std::string(unit) +
+         " cannot be counted.\nWith the current clock and prescaler rates a "
+         "timer timeout can be between " +
+         TimeoutRangeText(clock, ps) +
+         ".\nChange the period, or the rate on the Prescaler page, or the "
+         "clock.";
 }
 
 TimersPage::TimersPage(ProjectSettings& settings, Host& host)
@@ -65,10 +92,19 @@ void TimersPage::OnInit(Dialog& dialog) {
     const int32_t shown =
         in_seconds ? p / kTenthsPerSecond : p / kTenthsPerMillisecond;
     dialog.SetItemText(kIdTimerPeriods[k], std::to_string(shown));
+    dialog.LimitText(kIdTimerPeriods[k], kPeriodDigits);
     dialog.CheckRadioButton(kIdTimerSec[k], kIdTimerMsec[k],
                             in_seconds ? kIdTimerSec[k] : kIdTimerMsec[k]);
   }
-  dialog.SetItemText(kIdClock, std::to_string(settings_.Clock));
+  // A clock the settings file wrote too large for its field shows as
+  // written, not as what 32 bits kept of it, and Next refuses it.
+  const std::string* written = UnfitNumberText(settings_, "Clock");
+  const bool digits =
+      written != nullptr && !written->empty() &&
+      written->find_first_not_of("0123456789") == std::string::npos;
+  dialog.SetItemText(kIdClock,
+                     digits ? *written : std::to_string(settings_.Clock));
+  dialog.LimitText(kIdClock, kClockDigits);
   OpenPage(dialog, settings_.PagePosition);
 }
 
@@ -76,28 +112,42 @@ bool TimersPage::Store(Dialog& dialog, bool check) {
   const int64_t clock = ReadNumber(dialog.GetItemText(kIdClock));
   const bool clock_fits = clock <= INT32_MAX;
   settings_.Clock = static_cast<int32_t>(clock_fits ? clock : INT32_MAX);
+  DropUnfitNumber(settings_, "Clock");
   // No timeout can be worked out from a zero clock, nor trusted from one
   // that does not fit.
   if (check && (clock < 1 || !clock_fits)) {
     host_.ShowMessage(&dialog, kClockRangeText, kInvalidTimerCaption,
                       MessageIcon::kError);
+    dialog.SetFocusItem(kIdClock);
     return false;
   }
   for (int k = 0; k < kTimerCount; ++k) {
     settings_.TimerHandler[k] =
         CutToName(dialog.GetItemText(kIdTimerHandlers[k]));
-    const int64_t n = ReadNumber(dialog.GetItemText(kIdTimerPeriods[k]));
+    const std::string shown = dialog.GetItemText(kIdTimerPeriods[k]);
+    const int64_t n = ReadNumber(shown);
     const bool seconds = dialog.IsButtonChecked(kIdTimerSec[k]);
     bool fits = true;
     settings_.TimerPeriod[k] =
         PeriodFrom(n, seconds ? kTenthsPerSecond : kTenthsPerMillisecond, fits);
+    DropUnfitNumber(settings_, "TMR0" + Decimal(k) + "p");
     if (!check) continue;
+    const std::string& name = settings_.TimerHandler[k];
+    if (!name.empty() &&
+        RefuseRoutineName(host_, dialog, settings_,
+                          {RoutineRole::kTimerHandler, k, name, true},
+                          kIdTimerHandlers[k])) {
+      return false;
+    }
     const int64_t count =
         OverflowCount(settings_.TimerPeriod[k], settings_.Clock, settings_.PS);
     if (!fits || count < 1 || count > kMaxOverflowCount) {
       host_.ShowMessage(&dialog,
-                        TimerRangeMessage(settings_.Clock, settings_.PS),
+                        TimerRangeMessage(k, shown.empty() ? "0" : shown,
+                                          seconds ? "sec" : "msec",
+                                          settings_.Clock, settings_.PS),
                         kInvalidTimerCaption, MessageIcon::kError);
+      dialog.SetFocusItem(kIdTimerPeriods[k]);
       return false;
     }
   }

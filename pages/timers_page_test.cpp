@@ -1,14 +1,17 @@
 #include "pages/timers_page.h"
 
+#include "codegen/name_rules.h"
 #include "pages/page_test_support.h"
 
 namespace brisk {
 namespace {
 
-std::string RangeText(const std::string& longest, const std::string& shortest) {
-  return "With the current clock and prescaler rates a timer timeout\n"
-         "can be between " +
-         longest + " and " + shortest;
+// The range message at 4000 kHz and rate index 7 (1:256), the defaults.
+std::string DefaultRange(int timer, const std::string& period) {
+  return "Timer " + std::to_string(timer) + "'s period of " + period +
+         " cannot be counted.\nWith the current clock and prescaler rates a "
+         "timer timeout can be between 65.54 msec and 4261.47 sec.\nChange "
+         "the period, or the rate on the Prescaler page, or the clock.";
 }
 
 class TimersPageTest : public PageTest {
@@ -50,23 +53,65 @@ TEST(ReadNumber, ReadsTheLeadingDigitsWithoutOverflow) {
   }
 }
 
-TEST(TimerRangeMessage, GivesTheLongestThenTheShortestTimeout) {
+TEST(TimeoutRangeText, GivesBothEndsRoundedInwardsShortestFirst) {
   struct Case {
     int32_t clock;
     int16_t ps;
-    std::string text;
+    const char* shortest;  // one overflow, rounded up
+    const char* longest;   // 65025 overflows, rounded down
   };
   const Case cases[] = {
-      // 65025 overflows of 655.36 tenths, and one.
-      {4000, 7, RangeText("4261sec", "65msec")},
-      {4000, 0, RangeText("33sec", "0msec")},
-      // The longest timeout needs more than 32 bits of tenths.
-      {32, 7, RangeText("532684sec", "8sec")},
+      {32, 0, "64.00 msec", "4161.60 sec"},
+      {32, 1, "128.00 msec", "8323.20 sec"},
+      {32, 2, "256.00 msec", "16646.40 sec"},
+      {32, 3, "512.00 msec", "33292.80 sec"},
+      {32, 4, "1.03 sec", "66585.60 sec"},
+      {32, 5, "2.05 sec", "133171.20 sec"},
+      {32, 6, "4.10 sec", "266342.40 sec"},
+      {32, 7, "8.20 sec", "532684.80 sec"},
+      {3579, 0, "0.58 msec", "37.20 sec"},
+      {3579, 1, "1.15 msec", "74.41 sec"},
+      {3579, 2, "2.29 msec", "148.83 sec"},
+      {3579, 3, "4.58 msec", "297.67 sec"},
+      {3579, 4, "9.16 msec", "595.34 sec"},
+      {3579, 5, "18.32 msec", "1190.68 sec"},
+      {3579, 6, "36.63 msec", "2381.37 sec"},
+      {3579, 7, "73.25 msec", "4762.75 sec"},
+      {4000, 0, "0.52 msec", "33.29 sec"},
+      {4000, 1, "1.03 msec", "66.58 sec"},
+      {4000, 2, "2.05 msec", "133.17 sec"},
+      {4000, 3, "4.10 msec", "266.34 sec"},
+      {4000, 4, "8.20 msec", "532.68 sec"},
+      {4000, 5, "16.39 msec", "1065.36 sec"},
+      {4000, 6, "32.77 msec", "2130.73 sec"},
+      {4000, 7, "65.54 msec", "4261.47 sec"},
+      // 0.1024 msec and 6.65856 sec.
+      {20000, 0, "0.11 msec", "6.65 sec"},
+      {20000, 1, "0.21 msec", "13.31 sec"},
+      {20000, 2, "0.41 msec", "26.63 sec"},
+      {20000, 3, "0.82 msec", "53.26 sec"},
+      {20000, 4, "1.64 msec", "106.53 sec"},
+      {20000, 5, "3.28 msec", "213.07 sec"},
+      {20000, 6, "6.56 msec", "426.14 sec"},
+      {20000, 7, "13.11 msec", "852.29 sec"},
+      // Exactly one second is shown in seconds; just below it stays in
+      // milliseconds however it rounds.
+      {2048, 7, "128.00 msec", "8323.20 sec"},
+      {1, 0, "2.05 sec", "133171.20 sec"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.clock);
-    EXPECT_EQ(TimerRangeMessage(c.clock, c.ps), c.text);
+    SCOPED_TRACE(std::to_string(c.clock) + " kHz, PS " + std::to_string(c.ps));
+    EXPECT_EQ(TimeoutRangeText(c.clock, c.ps),
+              std::string(c.shortest) + " and " + c.longest);
   }
+}
+
+TEST(TimerRangeMessage, NamesTheTimerAndWhatToChange) {
+  EXPECT_EQ(TimerRangeMessage(0, "999", "sec", 20000, 0),
+            "Timer 1's period of 999 sec cannot be counted.\nWith the current "
+            "clock and prescaler rates a timer timeout can be between 0.11 "
+            "msec and 6.65 sec.\nChange the period, or the rate on the "
+            "Prescaler page, or the clock.");
 }
 
 TEST_F(TimersPageTest, APeriodOpensInSecondsOnlyWhenItIsWholeSeconds) {
@@ -103,6 +148,41 @@ TEST_F(TimersPageTest, OpensWithTheHandlersAndTheClock) {
   EXPECT_EQ(page.Opened(kIdClock).text, "20000");
 }
 
+TEST_F(TimersPageTest, ThePeriodAndClockEditsTakeDigitsOnlyAndNoMoreThanFit) {
+  struct Case {
+    int id;
+    std::string typed;
+    std::string held;  // what the edit holds afterwards
+  };
+  const Case cases[] = {
+      {kIdTimerPeriods[0], "9999", "9999"},
+      {kIdTimerPeriods[0], "99999", "1"},  // a fifth digit is refused
+      {kIdTimerPeriods[0], "ab0", "1"},
+      {kIdTimerPeriods[0], "-5", "1"},
+      {kIdTimerPeriods[0], " 7", "1"},
+      {kIdTimerPeriods[0], "", ""},
+      {kIdTimerPeriods[2], "0042", "0042"},
+      {kIdClock, "20000", "20000"},
+      {kIdClock, "99999999", "99999999"},
+      {kIdClock, "100000000", "4000"},
+      {kIdClock, "4 MHz", "4000"},
+      {kIdTimerHandlers[0], "any text 1", "any text 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + ": " + c.typed);
+    settings_ = ProjectSettings();
+    ScriptedHost host({Type(c.id, c.typed), Click(kIdBack)});
+    const DialogRecord& page = Run(host);
+    EXPECT_EQ(page.Closed(c.id).text, c.held);
+  }
+  // A longer number set by the page can still be shortened.
+  settings_ = ProjectSettings();
+  settings_.Clock = INT32_MAX;
+  ScriptedHost host({Type(kIdClock, "214748364"), Type(kIdClock, "2147483640"),
+                     Click(kIdBack)});
+  EXPECT_EQ(Run(host).Closed(kIdClock).text, "214748364");
+}
+
 TEST_F(TimersPageTest, BackStoresWhatTheEditsHoldWithoutACheck) {
   struct Case {
     std::string typed;
@@ -110,17 +190,8 @@ TEST_F(TimersPageTest, BackStoresWhatTheEditsHoldWithoutACheck) {
     int32_t stored;
   };
   const Case cases[] = {
-      {"1", true, 10000},
-      {"1500", false, 15000},
-      {"", false, 0},
-      {"12ab", true, 120000},
-      {"-5", true, 0},
-      {"214748", true, 2147480000},
-      // Too large for the 32-bit field: the largest whole count of the unit.
-      {"214749", true, 2147480000},
-      {"99999999999999", true, 2147480000},
-      {"214748364", false, 2147483640},
-      {"999999999999", false, 2147483640},
+      {"1", true, 10000},       {"1500", false, 15000}, {"", false, 0},
+      {"9999", true, 99990000}, {"0", true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -128,13 +199,40 @@ TEST_F(TimersPageTest, BackStoresWhatTheEditsHoldWithoutACheck) {
     ScriptedHost host({Type(kIdTimerPeriods[2], c.typed),
                        Click(c.seconds ? kIdTimerSec[2] : kIdTimerMsec[2]),
                        Type(kIdTimerHandlers[2], std::string(70, 'h')),
-                       Type(kIdClock, "99999999999"), Click(kIdBack)});
+                       Type(kIdClock, ""), Click(kIdBack)});
     Run(host);
     EXPECT_EQ(settings_.TimerPeriod[2], c.stored);
     EXPECT_EQ(settings_.TimerHandler[2], std::string(63, 'h'));
-    EXPECT_EQ(settings_.Clock, INT32_MAX);
+    EXPECT_EQ(settings_.Clock, 0);
     EXPECT_TRUE(host.Messages().empty());
   }
+  // Stored values wider than the edits come back as they were.
+  settings_ = ProjectSettings();
+  settings_.TimerPeriod[1] = 2147483640;
+  settings_.Clock = INT32_MAX;
+  ScriptedHost host({Click(kIdBack)});
+  Run(host);
+  EXPECT_EQ(settings_.TimerPeriod[1], 2147483640);
+  EXPECT_EQ(settings_.Clock, INT32_MAX);
+}
+
+TEST_F(TimersPageTest, AClockTooLargeInTheFileShowsAsWrittenAndIsRefused) {
+  settings_.Clock = 4000;  // what 32 bits keep of it
+  settings_.UnfitNumbers = {{"Clock", "4294971296"}};
+  ScriptedHost host({Click(kIdNext), Escape()});
+  const DialogRecord& page = Run(host);
+  EXPECT_EQ(page.Opened(kIdClock).text, "4294971296");
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0].text, kClockRangeText);
+}
+
+TEST_F(TimersPageTest, StoringTheFieldsReplacesNumbersTheFileCouldNotGive) {
+  settings_.UnfitNumbers = {
+      {"PortA", "256"}, {"TMR01p", "99999999999"}, {"Clock", "4294971296"}};
+  ScriptedHost host({Click(kIdBack)});
+  Run(host);
+  ASSERT_EQ(settings_.UnfitNumbers.size(), 1u);
+  EXPECT_EQ(settings_.UnfitNumbers[0].key, "PortA");
 }
 
 TEST_F(TimersPageTest, AMillisecondPeriodComesBackAsTyped) {
@@ -177,7 +275,7 @@ TEST_F(TimersPageTest, NextRefusesTheFirstTimerOutOfRangeAndKeepsThePageOpen) {
                      Click(kIdBack)});
   const DialogRecord& page = Run(host);
   ASSERT_EQ(host.Messages().size(), 1u);
-  EXPECT_EQ(host.Messages()[0].text, RangeText("4261sec", "65msec"));
+  EXPECT_EQ(host.Messages()[0].text, DefaultRange(2, "10 msec"));
   EXPECT_EQ(host.Messages()[0].caption, "Invalid timer");
   EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
   EXPECT_EQ(host.Messages()[0].owner_id, kTimersDialog);
@@ -198,15 +296,14 @@ TEST_F(TimersPageTest, NextChecksEveryTimerWhetherNamedOrNot) {
     std::string message;
   };
   const Case cases[] = {
-      {"empty period at PS 0", 0, 2, "", true, RangeText("33sec", "0msec")},
-      {"one millisecond", 7, 0, "1", false, RangeText("4261sec", "65msec")},
+      {"empty period at PS 0", 0, 2, "", true,
+       "Timer 3's period of 0 sec cannot be counted.\nWith the current clock "
+       "and prescaler rates a timer timeout can be between 0.52 msec and "
+       "33.29 sec.\nChange the period, or the rate on the Prescaler page, or "
+       "the clock."},
+      {"one millisecond", 7, 0, "1", false, DefaultRange(1, "1 msec")},
       // 5000 seconds are 76293 overflows, 4000 seconds 61035.
-      {"too many overflows", 7, 1, "5000", true,
-       RangeText("4261sec", "65msec")},
-      {"too large for 32 bits", 7, 0, "300000", true,
-       RangeText("4261sec", "65msec")},
-      {"far too large", 7, 0, std::string(40, '9'), false,
-       RangeText("4261sec", "65msec")},
+      {"too many overflows", 7, 1, "5000", true, DefaultRange(2, "5000 sec")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,7 +317,41 @@ TEST_F(TimersPageTest, NextChecksEveryTimerWhetherNamedOrNot) {
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_EQ(host.Messages()[0].text, c.message);
     EXPECT_EQ(page.result, kIdCancel);
+    // Once the box is closed, the period to change has the focus.
+    EXPECT_EQ(page.focus_when_closed, kIdTimerPeriods[c.timer]);
   }
+  // A stored period too long for the edit to show whole.
+  settings_ = ProjectSettings();
+  settings_.TimerPeriod[0] = 2147483640;
+  ScriptedHost host({Click(kIdNext), Escape()});
+  Run(host);
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.Messages()[0].text, DefaultRange(1, "214748364 msec"));
+}
+
+TEST_F(TimersPageTest, NextRefusesAHandlerNameTheNameRulesRefuse) {
+  settings_.Language = OutputLanguage::kAsm;
+  ScriptedHost host({Type(kIdTimerHandlers[0], "tick"),
+                     Type(kIdTimerHandlers[1], "goto"), Click(kIdNext),
+                     Escape()});
+  const DialogRecord& page = Run(host);
+  ASSERT_EQ(host.Messages().size(), 1u);
+  // The name rules' own reason, whatever words they choose.
+  EXPECT_EQ(
+      host.Messages()[0].text,
+      NameFaultReason(settings_, {RoutineRole::kTimerHandler, 1, "goto", true},
+                      OutputLanguage::kAsm));
+  EXPECT_NE(host.Messages()[0].text.find("\"goto\""), std::string::npos);
+  EXPECT_EQ(host.Messages()[0].caption, "Invalid handler name");
+  EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
+  EXPECT_EQ(page.focus_when_closed, kIdTimerHandlers[1]);
+  EXPECT_EQ(page.result, kIdCancel);
+  EXPECT_EQ(settings_.TimerHandler[1], "goto");
+  // Back stores it without a check.
+  ScriptedHost back({Type(kIdTimerHandlers[2], "1st"), Click(kIdBack)});
+  Run(back);
+  EXPECT_TRUE(back.Messages().empty());
+  EXPECT_EQ(settings_.TimerHandler[2], "1st");
 }
 
 TEST_F(TimersPageTest, FourThousandSecondsAtPrescaler7AreAccepted) {
@@ -231,9 +362,7 @@ TEST_F(TimersPageTest, FourThousandSecondsAtPrescaler7AreAccepted) {
 }
 
 TEST_F(TimersPageTest, AClockThatCannotCountGetsItsOwnMessage) {
-  for (const std::string& clock :
-       {std::string("0"), std::string(""), std::string("kHz"),
-        std::string("2147483648")}) {
+  for (const std::string& clock : {std::string("0"), std::string("")}) {
     SCOPED_TRACE(clock);
     settings_ = ProjectSettings();
     ScriptedHost host({Type(kIdClock, clock), Click(kIdNext), Escape()});
@@ -243,6 +372,7 @@ TEST_F(TimersPageTest, AClockThatCannotCountGetsItsOwnMessage) {
     EXPECT_EQ(host.Messages()[0].caption, "Invalid timer");
     EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
     EXPECT_EQ(page.result, kIdCancel);
+    EXPECT_EQ(page.focus_when_closed, kIdClock);
   }
 }
 

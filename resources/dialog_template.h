@@ -30,6 +30,7 @@ enum ControlStyle : unsigned {
   kVScroll = 1u << 5,
   kNotify = 1u << 6,
   kNoIntegralHeight = 1u << 7,
+  kNumber = 1u << 8,  // an edit that takes digits only
 };
 
 // A rectangle in dialog units.
@@ -49,12 +50,15 @@ struct ControlTemplate {
 };
 
 // One dialog: its number, caption, position and size in dialog units, and
-// its controls in template order, which is also the tab order.
+// its controls in template order, which is also the tab order. A resizable
+// dialog can be made larger than its template (never smaller); how its
+// controls use the room is GrowRuleOf's (ui/layout_rules.h).
 struct DialogTemplate {
   int id;
   const char* caption;
   DialogRect rect;
   std::span<const ControlTemplate> controls;
+  bool resizable = false;
 };
 
 // True for every kind that takes the keyboard focus with Tab (all but group

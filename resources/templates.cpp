@@ -8,6 +8,7 @@ namespace {
 using K = ControlKind;
 
 constexpr unsigned kEditStyle = kBorder;
+constexpr unsigned kNumberStyle = kBorder | kNumber;
 constexpr unsigned kListStyle =
     kBorder | kVScroll | kNotify | kNoIntegralHeight;
 
@@ -174,7 +175,7 @@ constexpr ControlTemplate kPrescalerControls[] = {
 };
 
 constexpr ControlTemplate kTimersControls[] = {
-    {K::kEditText, kIdTimerPeriods[0], "", {45, 17, 26, 14}, kEditStyle},
+    {K::kEditText, kIdTimerPeriods[0], "", {45, 17, 26, 14}, kNumberStyle},
     {K::kAutoRadioButton,
      kIdTimerSec[0],
      "sec",
@@ -183,7 +184,7 @@ constexpr ControlTemplate kTimersControls[] = {
     {K::kAutoRadioButton, kIdTimerMsec[0], "msec", {78, 24, 33, 10}},
     {K::kEditText, kIdTimerHandlers[0], "", {45, 38, 124, 14}, kEditStyle},
     {K::kPushButton, kIdTimerPickers[0], "...", {174, 38, 16, 14}},
-    {K::kEditText, kIdTimerPeriods[1], "", {45, 70, 26, 14}, kEditStyle},
+    {K::kEditText, kIdTimerPeriods[1], "", {45, 70, 26, 14}, kNumberStyle},
     {K::kAutoRadioButton,
      kIdTimerSec[1],
      "sec",
@@ -192,7 +193,7 @@ constexpr ControlTemplate kTimersControls[] = {
     {K::kAutoRadioButton, kIdTimerMsec[1], "msec", {78, 77, 33, 10}},
     {K::kEditText, kIdTimerHandlers[1], "", {45, 91, 124, 14}, kEditStyle},
     {K::kPushButton, kIdTimerPickers[1], "...", {174, 91, 16, 14}},
-    {K::kEditText, kIdTimerPeriods[2], "", {45, 122, 26, 14}, kEditStyle},
+    {K::kEditText, kIdTimerPeriods[2], "", {45, 122, 26, 14}, kNumberStyle},
     {K::kAutoRadioButton,
      kIdTimerSec[2],
      "sec",
@@ -200,7 +201,7 @@ constexpr ControlTemplate kTimersControls[] = {
      kFirstOfGroup},
     {K::kAutoRadioButton, kIdTimerMsec[2], "msec", {77, 129, 33, 10}},
     {K::kEditText, kIdTimerHandlers[2], "", {45, 143, 124, 14}, kEditStyle},
-    {K::kEditText, kIdClock, "", {204, 143, 42, 14}, kEditStyle},
+    {K::kEditText, kIdClock, "", {204, 143, 42, 14}, kNumberStyle},
     {K::kPushButton, kIdTimerPickers[2], "...", {173, 143, 16, 14}},
     {K::kDefPushButton, kIdNext, "&Next", {210, 7, 50, 14}},
     {K::kPushButton, kIdBack, "&Back", {210, 25, 50, 14}},
@@ -275,7 +276,7 @@ constexpr DialogTemplate kTimers{
 constexpr DialogTemplate kPorts{
     kPortsDialog, "Port configuration", {0, 0, 267, 169}, kPortsControls};
 constexpr DialogTemplate kFinish{
-    kFinishDialog, "Finish", {0, 0, 267, 169}, kFinishControls};
+    kFinishDialog, "Finish", {0, 0, 267, 169}, kFinishControls, true};
 constexpr DialogTemplate kAbout{kAboutDialog,
                                 "About Tarn Code Generator",
                                 {94, 52, 230, 124},

@@ -652,7 +652,9 @@ TEST(Templates, StylesOfListsCombosAndEdits) {
       {kStartDialog, kIdFileName, kBorder},
       {kTaskNameDialog, kIdTaskName, kBorder},
       {kHandlersDialog, kIdHandlerEdits[0], kBorder},
-      {kTimersDialog, kIdClock, kBorder},
+      {kTimersDialog, kIdClock, kBorder | kNumber},  // digits only
+      {kTimersDialog, kIdTimerPeriods[0], kBorder | kNumber},
+      {kTimersDialog, kIdTimerPeriods[2], kBorder | kNumber},
       {kStartDialog, kIdBrowseFile, kStyleNone},
       {kInterruptsDialog, kIdGie, kStyleNone},
       {kInterruptsDialog, kIdPinClock, kStyleNone},

@@ -163,6 +163,16 @@ wait_for "Finish"
 # Down the summary to the timer periods and the checks at its end.
 keys ctrl+End
 shot 13-finish.png "Finish"
+# Made larger, the summary takes the room and the buttons keep to the right;
+# Back and Next bring it back at that size.
+xdotool search --onlyvisible --name "^Finish\$" windowsize --sync 760 460
+shot 15-finish-larger.png "Finish"
+keys alt+b
+wait_for "Port configuration"
+keys Return
+wait_for "Finish"
+keys ctrl+End
+shot 16-finish-kept-size.png "Finish"
 keys Return
 wait_for "Code generator message"
 shot 14-generated.png "Finish" "Code generator message"

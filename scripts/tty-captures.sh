@@ -8,6 +8,10 @@
 #   docs/tty-capture-linux.txt  the Interrupts page on the Linux console's
 #                               description (TERM=linux), where disabled
 #                               controls carry the '-' marks
+#   docs/tty-capture-invalid-timer.txt  the range message of the Timers
+#                               page, for a period of 0 sec
+#   docs/tty-capture-finish-120x40.txt  the Finish page in a 120 x 40
+#                               terminal, grown into the room, with its checks
 #
 # Usage: scripts/tty-captures.sh [BUILD_DIR]   (default: build)
 # Needs tmux and a UTF-8 locale (C.UTF-8).
@@ -24,13 +28,26 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/brisk-captures.XXXXXX")
 session=shot
 source "$root/testing/tmux_session.sh"
 
-# start TERM: the wizard in a fresh window, its settings in a fresh folder
-# (the one before may still be saving into its own).
+# start TERM [COLS ROWS]: the wizard in a fresh window (80 x 24 unless
+# given), its settings in a fresh folder (the one before may still be saving
+# into its own).
 start() {
   next_server
-  tmux_ new-session -d -s shot -x 80 -y 24 \
+  tmux_ new-session -d -s shot -x "${2:-80}" -y "${3:-24}" \
     "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 \
        XDG_CONFIG_HOME='$work/config-$runs' TERM='$1' '$brisk'; sleep 600"
+}
+# to_timers: from the Start page Next to the Timers page.
+to_timers() {
+  page "Start Gode Generator"
+  keys M-n
+  page "Interrupts"
+  keys Enter
+  page "Interrupt handlers"
+  keys Enter
+  page "Prescaler"
+  keys Enter
+  page "Timers"
 }
 # capture FILE: the screen, trailing blanks dropped.
 capture() {
@@ -40,15 +57,7 @@ capture() {
 }
 
 start tmux-256color
-page "Start Gode Generator"
-keys M-n
-page "Interrupts"
-keys Enter
-page "Interrupt handlers"
-keys Enter
-page "Prescaler"
-keys Enter
-page "Timers"
+to_timers
 keys Tab Tab
 type_text "blinkLed"
 capture tty-capture.txt
@@ -58,3 +67,21 @@ page "Start Gode Generator"
 keys M-n
 page "Interrupts"
 capture tty-capture-linux.txt
+
+start tmux-256color
+to_timers
+type_text "0"
+keys M-n
+wait_for " Invalid timer "
+capture tty-capture-invalid-timer.txt
+
+start tmux-256color 120 40
+to_timers
+keys Tab Tab
+type_text "blinkLed"
+keys M-n
+page "Port configuration"
+keys Enter
+page "Finish"
+wait_for "Checks:"
+capture tty-capture-finish-120x40.txt

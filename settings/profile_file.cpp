@@ -1,5 +1,6 @@
 #include "settings/profile_file.h"
 
+#include "settings/utf16_text.h"
 #include "text/text_helpers.h"
 
 namespace brisk {
@@ -95,9 +96,15 @@ ProfileFile ProfileFile::Parse(std::string_view bytes) {
   ProfileFile file;
   // Editors on some systems put a byte order mark before UTF-8 text; it is
   // not part of the first line, whose section would otherwise be lost.
+  std::string decoded;
   if (bytes.starts_with(kUtf8Bom)) {
-    file.bom_ = true;
+    file.encoding_ = Encoding::kUtf8WithBom;
     bytes.remove_prefix(kUtf8Bom.size());
+  } else if (bytes.starts_with(kUtf16LeBom) || bytes.starts_with(kUtf16BeBom)) {
+    const bool big_endian = bytes.starts_with(kUtf16BeBom);
+    file.encoding_ = big_endian ? Encoding::kUtf16Be : Encoding::kUtf16Le;
+    decoded = DecodeUtf16(bytes.substr(2), big_endian, file.odd_byte_);
+    bytes = decoded;
   }
   const size_t first_end = bytes.find_first_of("\r\n");
   if (first_end != std::string_view::npos && bytes[first_end] == '\r') {
@@ -223,13 +230,19 @@ void ProfileFile::SetString(std::string_view section, std::string_view key,
 std::string ProfileFile::Serialize() const {
   size_t size = 0;
   for (const Line& line : lines_) size += line.text.size() + line.end.size();
-  std::string bytes;
-  bytes.reserve(size + kUtf8Bom.size());
-  if (bom_) bytes += kUtf8Bom;
+  std::string text;
+  text.reserve(size + kUtf8Bom.size());
+  if (encoding_ == Encoding::kUtf8WithBom) text += kUtf8Bom;
   for (const Line& line : lines_) {
-    bytes += line.text;
-    bytes += line.end;
+    text += line.text;
+    text += line.end;
   }
+  if (encoding_ != Encoding::kUtf16Le && encoding_ != Encoding::kUtf16Be)
+    return text;
+  const bool big_endian = encoding_ == Encoding::kUtf16Be;
+  std::string bytes(big_endian ? kUtf16BeBom : kUtf16LeBom);
+  bytes += EncodeUtf16(text, big_endian);
+  if (odd_byte_ >= 0) bytes += static_cast<char>(odd_byte_);
   return bytes;
 }
 

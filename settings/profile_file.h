@@ -27,7 +27,10 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // Files with LF, CR LF or CR line ends are read; every line is kept byte for
 // byte (NUL bytes and very long lines included) unless a write changes it.
 // A UTF-8 byte order mark at the start of the file is not part of its first
-// line, and is written back in front of it.
+// line, and is written back in front of it. A file that starts with a UTF-16
+// byte order mark (what an editor's "Unicode" saves, little or big endian)
+// is read as the text it holds and written back in its own byte order with
+// its mark, so that the file keeps the form its editor gave it.
 class ProfileFile {
  public:
   // An empty file; new lines end in LF.
@@ -82,9 +85,13 @@ class ProfileFile {
   // Gives the last line a line end, so that a line can follow it.
   void EndLastLine();
 
+  // How the file's bytes hold its text.
+  enum class Encoding { kUtf8, kUtf8WithBom, kUtf16Le, kUtf16Be };
+
   std::vector<Line> lines_;
   std::string_view new_line_end_ = "\n";
-  bool bom_ = false;  // the file began with kUtf8Bom
+  Encoding encoding_ = Encoding::kUtf8;
+  int odd_byte_ = -1;  // a UTF-16 file's last byte when its count is odd
 };
 
 // The integer that a profile value stands for: leading blanks skipped, an

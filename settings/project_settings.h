@@ -13,8 +13,10 @@
 
 namespace brisk {
 
-inline constexpr int kTaskSlots = 64;   // slots of ProjectSettings::Tasks
-inline constexpr int kSavedTasks = 8;   // TSK00..TSK07 in the settings file
+inline constexpr int kTaskSlots = 64;  // slots of ProjectSettings::Tasks
+// TSK00..TSK07 are written on every save; TSK08 and up only while the task
+// list reaches them (or to empty a key that an earlier list left).
+inline constexpr int kAlwaysSavedTasks = 8;
 inline constexpr int kTimerCount = 3;   // software timers
 inline constexpr size_t kNameMax = 63;  // longest handler, timer or task name
 inline constexpr int32_t kPositionUnknown = 65535;
@@ -39,6 +41,13 @@ inline constexpr std::array<LanguageChoice, 2> LanguageChoices = {{
 struct PagePositionRecord {
   int32_t left = kPositionUnknown;
   int32_t top = kPositionUnknown;
+};
+
+// A number key of the settings file as written (see
+// ProjectSettings::UnfitNumbers).
+struct UnfitNumber {
+  std::string key;
+  std::string text;
 };
 
 // Every setting of the wizard. Flags are set when not zero; the pages store
@@ -82,6 +91,14 @@ struct ProjectSettings {
   // look valid); empty otherwise. Such a PS is refused by the generator,
   // written back as it was, and dropped when a page stores a rate.
   std::string PSText;
+  // The number keys of the settings file (PortA, PortB, the timer periods
+  // and Clock) whose text stands for a number that their field cannot hold:
+  // one outside 32 bits, or a port outside its register's bits (PortA 0 to
+  // 31, PortB 0 to 255). Key and text as written, in the order of the keys.
+  // The field holds what the reading rules make of the text; the generator
+  // refuses such a key, SaveSettings writes the text back as it was, and a
+  // page that stores the field drops its entry (DropUnfitNumber).
+  std::vector<UnfitNumber> UnfitNumbers;
   // Set when "Path" could not be written as the Start page was left; the
   // end of the run writes it again (or reports why it cannot).
   bool PathPending = false;
@@ -98,6 +115,22 @@ inline bool PrescalerIndexValid(const ProjectSettings& settings) {
 inline std::string PrescalerIndexText(const ProjectSettings& settings) {
   return settings.PSText.empty() ? std::to_string(settings.PS)
                                  : settings.PSText;
+}
+
+// The text as written of number key `key` when it is one of
+// settings.UnfitNumbers; nullptr otherwise.
+inline const std::string* UnfitNumberText(const ProjectSettings& settings,
+                                          std::string_view key) {
+  for (const UnfitNumber& number : settings.UnfitNumbers) {
+    if (number.key == key) return &number.text;
+  }
+  return nullptr;
+}
+
+// Forgets the text as written of `key`: a page has stored its field.
+inline void DropUnfitNumber(ProjectSettings& settings, std::string_view key) {
+  std::erase_if(settings.UnfitNumbers,
+                [&](const UnfitNumber& number) { return number.key == key; });
 }
 
 // The task list: the names of Tasks from slot 0 up to the first empty slot.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -145,9 +146,24 @@ constexpr bool TableIsSound() {
       if (&other != &key && other.key == key.key) return false;
     }
   }
-  return tasks == static_cast<size_t>(kSavedTasks);
+  return tasks == static_cast<size_t>(kAlwaysSavedTasks);
 }
 static_assert(TableIsSound(), "a row of kSettingsKeys does not fit");
+
+// "TSK08" for slot 8: the key of a task slot.
+std::string TaskKey(size_t slot) {
+  char key[8];
+  std::snprintf(key, sizeof key, "TSK%02zu", slot);
+  return key;
+}
+
+// The numbers that number key `key` (not PS, which has its own rule) can
+// stand for: a port's register bits, else any 32-bit number.
+std::pair<int32_t, int32_t> AcceptedNumbers(std::string_view key) {
+  if (key == "PortA") return {0, 31};
+  if (key == "PortB") return {0, 255};
+  return {INT32_MIN, INT32_MAX};
+}
 
 // A member's new value read from `file`; its present value is the default.
 int32_t ReadValue(const ProfileFile& file, std::string_view key,
@@ -226,17 +242,41 @@ Result<SaveStatus> UpdateSettingsFile(
   return Saved::Ok();
 }
 
+// Writes TSK08 and up: only while the list reaches them, so that a file of
+// a shorter list keeps its bytes; a key that a longer list left is emptied,
+// so that no removed task comes back.
+void WriteLaterTasks(const ProjectSettings& settings, size_t listed,
+                     ProfileFile& file) {
+  for (size_t slot = kAlwaysSavedTasks; slot < kTaskSlots; ++slot) {
+    const std::string key = TaskKey(slot);
+    if (slot < listed) {
+      file.SetString(kSection, key, settings.Tasks[slot].View());
+    } else if (file.Find(kSection, key)) {
+      file.SetString(kSection, key, "");
+    }
+  }
+}
+
 void WriteAllKeys(const ProjectSettings& settings, ProfileFile& file) {
   // Only the leading run of names is the list; the keys after it are
   // written empty so that the next start reads exactly this list.
   const size_t listed = TaskList(settings).size();
   for (const SettingsKey& key : kSettingsKeys) {
-    if (key.kind == K::kTask && key.index >= listed) {
-      file.SetString(kSection, key.key, "");
+    if (key.kind == K::kTask) {
+      file.SetString(kSection, key.key,
+                     key.index < listed ? settings.Tasks[key.index].View()
+                                        : std::string_view());
+      if (key.index + 1 == kAlwaysSavedTasks)
+        WriteLaterTasks(settings, listed, file);
       continue;
     }
-    // A hand-written PS out of range stays as written until a page stores a
-    // rate: its low 16 bits could pass for a valid rate at the next start.
+    // A number that its field cannot hold stays as written until a page
+    // stores the field, and so does a hand-written PS out of range: their
+    // fields' values could pass for valid ones at the next start.
+    if (const std::string* text = UnfitNumberText(settings, key.key)) {
+      file.SetString(kSection, key.key, *text);
+      continue;
+    }
     if (key.member == SettingMember(&P::PS) && !settings.PSText.empty()) {
       file.SetString(kSection, key.key, settings.PSText);
       continue;
@@ -264,6 +304,25 @@ void ReadAllKeys(const ProfileFile& file, ProjectSettings& settings) {
           field = ReadValue(file, key.key, field);
         },
         key.member);
+    const std::optional<std::string_view> text = file.Find(kSection, key.key);
+    if (!text) continue;
+    if (key.kind == K::kFlag &&
+        !ProfileIntWithin(*text, INT32_MIN, INT32_MAX)) {
+      // Set when not zero: a number too large for 32 bits is not zero,
+      // whatever its low 32 bits are.
+      settings.*std::get<int32_t P::*>(key.member) = 1;
+    }
+    if (key.kind == K::kNumber && key.key != "PS") {
+      const auto [low, high] = AcceptedNumbers(key.key);
+      if (!ProfileIntWithin(*text, low, high)) {
+        settings.UnfitNumbers.push_back(
+            {std::string(key.key), std::string(*text)});
+      }
+    }
+  }
+  for (size_t slot = kAlwaysSavedTasks; slot < kTaskSlots; ++slot) {
+    settings.Tasks[slot] =
+        TextString(CutToName(file.GetString(kSection, TaskKey(slot), "")));
   }
   if (const auto ps = file.Find(kSection, "PS");
       ps && !ProfileIntWithin(*ps, 0, 7)) {

@@ -40,14 +40,19 @@ std::string DefaultSettingsPath();
 // but cannot be read (also one that is not a regular file, which is never
 // read, or one larger than any settings file, kMaxReadBytes) gives all
 // defaults and kUnreadable with the reason. A leading UTF-8 byte order mark
-// is skipped. A PS whose text lies outside 0 to 7 is kept in PSText.
+// is skipped; a file in UTF-16 (with its byte order mark) is read as its
+// text. Tasks come from TSK00 up to TSK63. A PS whose text lies outside 0 to
+// 7 is kept in PSText, a number key that its field cannot hold in
+// UnfitNumbers; a flag too large for 32 bits reads as set.
 Result<LoadStatus> LoadSettings(ProjectSettings& settings,
                                 const std::string& path);
 
 // Writes every saved key of `settings` into the file at `path` as one atomic
 // update under a lock shared with other instances (io/file_lock.h, on the
-// file that `path` finally names): other lines of the file and a leading
-// byte order mark are kept, the folder is created when missing. On failure
+// file that `path` finally names): other lines of the file, a leading
+// byte order mark and a UTF-16 file's byte order are kept, the folder is
+// created when missing. TSK08 and up are written only while the task list
+// reaches them, or empty where the file holds them past the list. On failure
 // the old file is left whole and the reason is returned.
 Result<SaveStatus> SaveSettings(const ProjectSettings& settings,
                                 const std::string& path);

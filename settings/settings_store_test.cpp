@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "settings/profile_file.h"
+#include "settings/utf16_text.h"
 #include "testing/default_settings.h"
 #include "testing/failing_file_ops.h"
 #include "testing/lock_holder.h"
@@ -184,17 +185,130 @@ TEST_F(SettingsFile, ShorterTaskListEmptiesTheKeysAfterIt) {
   for (size_t i = 3; i < kTaskSlots; ++i) EXPECT_TRUE(loaded.Tasks[i].Empty());
 }
 
-TEST_F(SettingsFile, OnlyTheFirstEightTasksAreKept) {
+TEST_F(SettingsFile, EveryTaskIsKeptAndARemovedOneNeverComesBack) {
   ProjectSettings s;
-  for (size_t i = 0; i < 10; ++i)
+  for (size_t i = 0; i < kTaskSlots; ++i)
     s.Tasks[i] = TextString("task" + std::to_string(i));
   Save(s);
-  EXPECT_EQ(Key("TSK07"), "task7");
-  EXPECT_EQ(Key("TSK08"), std::nullopt);
+  EXPECT_EQ(Key("TSK08"), "task8");
+  EXPECT_EQ(Key("TSK63"), "task63");
+  ProjectSettings loaded = Load();
+  ASSERT_EQ(TaskList(loaded).size(), static_cast<size_t>(kTaskSlots));
+  EXPECT_EQ(loaded.Tasks[63].Str(), "task63");
+
+  // Cut to ten, then to three: each key past the list is emptied, those
+  // the file never held are not added.
+  loaded.Tasks[10] = "";
+  Save(loaded);
+  EXPECT_EQ(Key("TSK09"), "task9");
+  EXPECT_EQ(Key("TSK10"), "");
+  EXPECT_EQ(Key("TSK63"), "");
+  loaded = Load();
+  EXPECT_EQ(TaskList(loaded).size(), 10u);
+  loaded.Tasks[3] = "";
+  Save(loaded);
+  for (const char* key : {"TSK03", "TSK07", "TSK08", "TSK09"}) {
+    EXPECT_EQ(Key(key), "") << key;
+  }
+  EXPECT_EQ(TaskList(Load()).size(), 3u);
+}
+
+TEST_F(SettingsFile, AListOfEightOrFewerKeepsTheFileAsItWas) {
+  ProjectSettings s;
+  for (size_t i = 0; i < 8; ++i)
+    s.Tasks[i] = TextString("task" + std::to_string(i));
+  ASSERT_TRUE(WritePathKey(path_, "").ok());
+  Save(s);
+  const std::string eight = ReadFileBytes(path_);
+  EXPECT_EQ(eight.find("TSK08"), std::string::npos) << eight;
+  Save(Load());
+  EXPECT_EQ(ReadFileBytes(path_), eight);
+  // A hand-written key behind the list is emptied, not read as a task.
+  WriteFileBytes(path_, "[Brisk]\nTSK00=a\nTSK09=stale\n");
   const ProjectSettings loaded = Load();
-  EXPECT_EQ(loaded.Tasks[7].Str(), "task7");
-  EXPECT_TRUE(loaded.Tasks[8].Empty());
-  EXPECT_TRUE(loaded.Tasks[9].Empty());
+  EXPECT_EQ(TaskList(loaded).size(), 1u);
+  Save(loaded);
+  EXPECT_EQ(Key("TSK09"), "");
+  EXPECT_EQ(Key("TSK08"), std::nullopt);
+}
+
+TEST_F(SettingsFile, ANumberItsFieldCannotHoldIsKeptAsWritten) {
+  const struct {
+    const char* key;
+    const char* text;
+    bool fits;
+  } cases[] = {
+      {"Clock", "4294971296", false},  {"Clock", "2147483648", false},
+      {"Clock", "-2147483649", false}, {"Clock", "2147483647", true},
+      {"Clock", "-5", true},           {"Clock", "fast", true},
+      {"Clock", "8000kHz", true},      {"TMR01p", "99999999999", false},
+      {"TMR01p", "-2147483648", true}, {"PortA", "31", true},
+      {"PortA", "32", false},          {"PortA", "256", false},
+      {"PortA", "-1", false},          {"PortA", "65567", false},
+      {"PortB", "255", true},          {"PortB", "0", true},
+      {"PortB", "256", false},         {"PortB", "+7", true},
+      {"PortB", "-0", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+    WriteFileBytes(path_,
+                   std::string("[Brisk]\n") + c.key + "=" + c.text + "\n");
+    ProjectSettings loaded = Load();
+    const std::string* kept = UnfitNumberText(loaded, c.key);
+    EXPECT_EQ(kept == nullptr, c.fits);
+    if (kept != nullptr) {
+      EXPECT_EQ(*kept, c.text);
+    }
+    EXPECT_EQ(loaded.UnfitNumbers.size(), c.fits ? 0u : 1u);
+    Save(loaded);
+    if (!c.fits) {
+      EXPECT_EQ(Key(c.key), c.text);
+    }
+    // Once a page has stored the field, its value is written.
+    DropUnfitNumber(loaded, c.key);
+    loaded.Clock = 8000;
+    Save(loaded);
+    if (std::string_view(c.key) == "Clock") {
+      EXPECT_EQ(Key("Clock"), "8000");
+    }
+  }
+}
+
+TEST_F(SettingsFile, AFlagTooLargeFor32BitsIsSet) {
+  WriteFileBytes(path_, "[Brisk]\nGIE=0\nPSA=4294967296\nEEIE=00000000000\n");
+  const ProjectSettings loaded = Load();
+  EXPECT_EQ(loaded.PSA, 1);
+  EXPECT_EQ(loaded.EEIE, 0);
+  EXPECT_TRUE(loaded.UnfitNumbers.empty());
+}
+
+TEST_F(SettingsFile, AUtf16FileIsReadAndWrittenBackInItsOwnByteOrder) {
+  const std::string text =
+      "; from a Windows editor\r\n[Brisk]\r\nClock=20000\r\n"
+      "TSK00=m\xC3\xA4in\r\n";
+  for (const bool big_endian : {false, true}) {
+    SCOPED_TRACE(big_endian ? "big endian" : "little endian");
+    const std::string bom = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    WriteFileBytes(path_, bom + EncodeUtf16(text, big_endian));
+    ProjectSettings loaded = Load();
+    EXPECT_EQ(loaded.Clock, 20000);
+    EXPECT_EQ(loaded.Tasks[0].Str(), "m\xC3\xA4in");
+    loaded.Clock = 8000;
+    Save(loaded);
+    ASSERT_TRUE(WritePathKey(path_, "/fw/").ok());
+    const std::string bytes = ReadFileBytes(path_);
+    ASSERT_TRUE(bytes.starts_with(bom));
+    // All of it UTF-16: nothing in UTF-8 was added behind it.
+    ASSERT_EQ(bytes.size() % 2, 0u);
+    int odd = 0;
+    const std::string back = DecodeUtf16(bytes.substr(2), big_endian, odd);
+    EXPECT_TRUE(back.starts_with(
+        "; from a Windows editor\r\n[Brisk]\r\nClock=8000\r\n"))
+        << back;
+    EXPECT_EQ(back.find("[Brisk]"), back.rfind("[Brisk]"));
+    EXPECT_EQ(Load().Clock, 8000);
+    EXPECT_EQ(ReadPathKey(path_), "/fw/");
+  }
 }
 
 TEST_F(SettingsFile, LongNamesAreCutTo63ButPathIsKeptWhole) {

@@ -189,6 +189,8 @@ void ScriptedHost::CloseDialog(Dialog& dialog) {
   DialogRecord& record = dialogs_[open_.back().record];
   record.closed = Snapshot(dialog);
   record.result = dialog.Result();
+  record.focus_when_closed =
+      dialog.Focus() >= 0 ? dialog.Control(dialog.Focus()).tmpl->id : -1;
   open_.pop_back();
 }
 

@@ -64,6 +64,7 @@ struct DialogRecord {
   std::vector<ControlSnapshot> opened;
   std::vector<ControlSnapshot> closed;
   int result = 0;
+  int focus_when_closed = -1;  // number of the focused control, -1: none
 
   // Control `id` when the dialog opened (or closed); a test failure and an
   // empty snapshot when there is no such control.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "resources/templates.h"
+#include "text/utf8.h"
 #include "ui/caption.h"
 #include "ui/dialog_proc.h"
 
@@ -210,6 +211,20 @@ bool Dialog::IsItemEnabled(int id) const {
   return c != nullptr && c->enabled;
 }
 
+void Dialog::LimitText(int id, int max_chars) {
+  ControlState* c = Find(id);
+  if (c == nullptr || c->tmpl->kind != ControlKind::kEditText) return;
+  c->limit = std::max(0, max_chars);
+}
+
+void Dialog::SetFocusItem(int id) {
+  const int index = IndexOf(id);
+  if (index < 0 || ended_) return;
+  const ControlState& c = controls_[index];
+  if (!c.enabled || !IsTabStop(c.tmpl->kind)) return;
+  MoveFocus(index);
+}
+
 int Dialog::AddString(int id, std::string_view text) {
   ControlState* c = Find(id);
   if (c == nullptr || !HasRows(c->tmpl->kind)) return -1;
@@ -362,13 +377,28 @@ void Dialog::UserClick(int index) {
   Command(c.tmpl->id);
 }
 
-void Dialog::UserEdit(int index, std::string text) {
-  if (ended_ || index < 0 || index >= ControlCount()) return;
+bool Dialog::AcceptsEdit(int index, std::string_view text) const {
+  if (index < 0 || index >= ControlCount()) return false;
+  const ControlState& c = controls_[index];
+  if (c.tmpl->kind != ControlKind::kEditText) return true;
+  if ((c.tmpl->style & kNumber) != 0 &&
+      text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
+  const size_t length = Utf8Length(text);
+  return c.limit <= 0 || length <= static_cast<size_t>(c.limit) ||
+         length <= Utf8Length(c.text);
+}
+
+bool Dialog::UserEdit(int index, std::string text) {
+  if (ended_ || index < 0 || index >= ControlCount()) return false;
   ControlState& c = controls_[index];
-  if (!c.enabled) return;
+  if (!c.enabled) return false;
   if (c.tmpl->kind == ControlKind::kEditText) {
     // A read-only edit shows text; the user cannot change it.
-    if ((c.tmpl->style & kReadOnly) != 0 || c.text == text) return;
+    if ((c.tmpl->style & kReadOnly) != 0) return false;
+    if (c.text == text) return true;
+    if (!AcceptsEdit(index, text)) return false;
     c.text = std::move(text);
     Touch();
   } else if (c.tmpl->kind == ControlKind::kComboBox) {
@@ -379,12 +409,13 @@ void Dialog::UserEdit(int index, std::string text) {
         break;
       }
     }
-    if (c.text == text && c.selection == row) return;
+    if (c.text == text && c.selection == row) return true;
     c.text = std::move(text);
     c.selection = row;
     if (dropped_ == index) highlight_ = row;
     Touch();
   }
+  return true;
 }
 
 void Dialog::UserSelect(int index, int row) {

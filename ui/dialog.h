@@ -27,6 +27,8 @@ struct ControlState {
   bool enabled = true;
   std::vector<ListEntry> entries;  // list box and combo box rows
   int selection = -1;              // selected row, -1 for none
+  int limit = 0;  // the most characters the user may type into an edit; 0:
+                  // no limit (LimitText)
 };
 
 // A point on the screen in pixels (the front end's own unit).
@@ -91,6 +93,12 @@ class Dialog {
   void CheckRadioButton(int first_id, int last_id, int check_id);
   void EnableItem(int id, bool enabled);
   bool IsItemEnabled(int id) const;
+  // The most characters the user may type into edit `id` (0: no limit).
+  // Texts that the procedure sets are not cut.
+  void LimitText(int id, int max_chars);
+  // Moves the keyboard focus to control `id` the way the keyboard does (an
+  // edit's text is selected); ignored unless it is an enabled tab stop.
+  void SetFocusItem(int id);
 
   // List box and combo box rows. A sorted list box inserts in order (byte
   // comparison, as strcmp); others append. Returns the new row's index, or
@@ -209,9 +217,18 @@ class Dialog {
   // rest of its group; a plain check box changes only if the procedure says
   // so. Then the procedure receives the control's number as a command.
   void UserClick(int index);
+  // Whether edit `index` takes `text` from the user in place of the text it
+  // holds: an edit with the kNumber style takes only the digits 0 to 9, and
+  // one with a limit (LimitText) no text longer than the limit (counted in
+  // characters) unless it is no longer than what it holds now, so that a
+  // text set longer can still be shortened. True for any other control. A
+  // front end refuses what is not taken the way the platform refuses a key
+  // in a numeric edit: the text stays, and the terminal beeps or flashes.
+  bool AcceptsEdit(int index, std::string_view text) const;
   // The user changed the text of an edit or of the combo box's edit field
-  // (which then has no selected row unless the text equals a row).
-  void UserEdit(int index, std::string text);
+  // (which then has no selected row unless the text equals a row). A text
+  // that AcceptsEdit refuses changes nothing, and false is returned.
+  bool UserEdit(int index, std::string text);
   // The user chose row `row` of a list box or combo box.
   void UserSelect(int index, int row);
   // Enter with the focus on control `focus_index` (-1: none): a focused push

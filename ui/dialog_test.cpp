@@ -408,6 +408,45 @@ TEST_F(DialogTest, UserEditChangesOnlyWritableEdits) {
   EXPECT_TRUE(proc_.commands.empty());
 }
 
+TEST_F(DialogTest, ANumberEditTakesDigitsOnlyUpToItsLimit) {
+  Dialog& d = Open(kTimersDialog);
+  const int clock = d.IndexOf(kIdClock);
+  d.SetItemText(kIdClock, "4000");
+  EXPECT_TRUE(d.AcceptsEdit(clock, "40001"));
+  EXPECT_FALSE(d.AcceptsEdit(clock, "4000k"));
+  EXPECT_FALSE(d.AcceptsEdit(clock, "-4"));
+  EXPECT_FALSE(d.UserEdit(clock, "4 MHz"));
+  EXPECT_EQ(d.GetItemText(kIdClock), "4000");
+  d.LimitText(kIdClock, 5);
+  EXPECT_TRUE(d.UserEdit(clock, "40001"));
+  EXPECT_FALSE(d.UserEdit(clock, "400012"));
+  EXPECT_EQ(d.GetItemText(kIdClock), "40001");
+  // What the procedure sets is not cut, and can still be shortened.
+  d.SetItemText(kIdClock, "1234567");
+  EXPECT_TRUE(d.UserEdit(clock, "123456"));
+  EXPECT_FALSE(d.UserEdit(clock, "1234567"));
+  EXPECT_TRUE(d.UserEdit(clock, ""));
+  // A limit counts characters, and an edit without the number style takes
+  // any text.
+  Dialog& t = Open(kTaskNameDialog);
+  t.LimitText(kIdTaskName, 2);
+  EXPECT_TRUE(t.UserEdit(t.IndexOf(kIdTaskName), "\xC3\xA9x"));
+  EXPECT_FALSE(t.UserEdit(t.IndexOf(kIdTaskName), "abc"));
+  EXPECT_TRUE(proc_.commands.empty());
+}
+
+TEST_F(DialogTest, SetFocusItemMovesTheFocusAsTheKeyboardDoes) {
+  Dialog& d = Open(kTimersDialog);
+  const uint64_t moves = d.FocusMoves();
+  d.SetFocusItem(kIdTimerPeriods[2]);
+  EXPECT_EQ(d.Focus(), d.IndexOf(kIdTimerPeriods[2]));
+  EXPECT_EQ(d.FocusMoves(), moves + 1);  // so the front end selects the text
+  d.EnableItem(kIdClock, false);
+  d.SetFocusItem(kIdClock);  // disabled: ignored
+  d.SetFocusItem(kIdNone);
+  EXPECT_EQ(d.Focus(), d.IndexOf(kIdTimerPeriods[2]));
+}
+
 // ---- List boxes ----
 
 TEST_F(DialogTest, SortedListInsertsAlphabeticallyAfterEqualEntries) {

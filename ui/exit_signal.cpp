@@ -10,6 +10,14 @@
 namespace brisk {
 namespace {
 
+// What another program, the terminal or the system sends to end a
+// program: each ends the wizard the way Exit does. SIGPIPE and SIGXFSZ
+// then leave the write that raised them failing with its error instead.
+constexpr std::array kExitSignals = {
+    SIGTERM, SIGINT,  SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,
+    SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+};
+
 volatile sig_atomic_t g_exit_requested = 0;
 // Requests so far, so that a wait can tell a new one from an old one.
 volatile sig_atomic_t g_exit_count = 0;
@@ -60,7 +68,7 @@ void InstallExitSignalHandlers() {
   action.sa_handler = OnExitSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int signal_number : std::array{SIGTERM, SIGINT, SIGHUP}) {
+  for (int signal_number : kExitSignals) {
     sigaction(signal_number, &action, nullptr);
   }
   // A request made before the pipe existed must still wake the reader.

@@ -24,7 +24,9 @@ class ExitSignalTest : public ::testing::Test {
 };
 
 TEST_F(ExitSignalTest, EachSignalSetsTheFlagAndWakesTheDescriptor) {
-  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int signal_number :
+       {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
+        SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ}) {
     SCOPED_TRACE(signal_number);
     ResetExitRequestForTesting();
     ASSERT_FALSE(ExitRequested());

@@ -21,16 +21,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QValidator>
 #include <algorithm>
 #include <optional>
 
 #include "frontends/qt/qt_text.h"
+#include "frontends/qt/summary_edit.h"
 #include "ui/caption.h"
 #include "ui/dialog.h"
+#include "ui/layout_rules.h"
 
 namespace brisk {
 namespace {
@@ -136,6 +140,24 @@ class DialogComboBox : public QComboBox {
 
  private:
   bool popup_open_ = false;
+};
+
+// What a one-line edit takes as it is typed into: what the Dialog accepts
+// (Dialog::AcceptsEdit: digits only for a numeric edit, no more than its
+// limit). Anything else is refused, and the window beeps.
+class DialogEditValidator : public QValidator {
+ public:
+  DialogEditValidator(const Dialog& dialog, int index, QObject* parent)
+      : QValidator(parent), dialog_(dialog), index_(index) {}
+
+  State validate(QString& input, int& /*pos*/) const override {
+    return dialog_.AcceptsEdit(index_, ToStdString(input)) ? Acceptable
+                                                           : Invalid;
+  }
+
+ private:
+  const Dialog& dialog_;
+  int index_;
 };
 
 // A caption as Qt's buttons and group boxes take it: the text as shown,
@@ -281,7 +303,14 @@ void DialogWindow::Build() {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setWindowModality(Qt::ApplicationModal);
-  setFixedSize(metrics_.SizeOf(tmpl.rect));
+  if (tmpl.resizable) {
+    // Never smaller than the template; larger as the user drags it.
+    setMinimumSize(metrics_.SizeOf(tmpl.rect));
+    resize(metrics_.SizeOf(tmpl.rect));
+    setSizeGripEnabled(true);
+  } else {
+    setFixedSize(metrics_.SizeOf(tmpl.rect));
+  }
 
   widgets_.reserve(static_cast<size_t>(dialog_.ControlCount()));
   for (int i = 0; i < dialog_.ControlCount(); ++i) {
@@ -306,7 +335,6 @@ void DialogWindow::Build() {
 
 QWidget* DialogWindow::CreateControl(int index) {
   const ControlTemplate& ct = *dialog_.Control(index).tmpl;
-  const QRect rect = metrics_.RectOf(ct.rect);
   QWidget* widget = nullptr;
   switch (ct.kind) {
     case ControlKind::kLText: {
@@ -318,7 +346,12 @@ QWidget* DialogWindow::CreateControl(int index) {
       break;
     }
     case ControlKind::kEditText:
-      if ((ct.style & kMultiLine) != 0) {
+      if ((ct.style & (kMultiLine | kReadOnly)) == (kMultiLine | kReadOnly)) {
+        auto* summary = new SummaryEdit(this);
+        summary->setFrameShape((ct.style & kBorder) != 0 ? QFrame::StyledPanel
+                                                         : QFrame::NoFrame);
+        widget = summary;
+      } else if ((ct.style & kMultiLine) != 0) {
         auto* edit = new QPlainTextEdit(this);
         edit->setReadOnly((ct.style & kReadOnly) != 0);
         if (edit->isReadOnly()) {
@@ -346,6 +379,9 @@ QWidget* DialogWindow::CreateControl(int index) {
         auto* edit = new QLineEdit(this);
         edit->setFrame((ct.style & kBorder) != 0);
         edit->setReadOnly((ct.style & kReadOnly) != 0);
+        edit->setValidator(new DialogEditValidator(dialog_, index, edit));
+        connect(edit, &QLineEdit::inputRejected, this,
+                [] { QApplication::beep(); });
         connect(edit, &QLineEdit::textEdited, this,
                 [this, index](const QString& text) {
                   Forward([&] { dialog_.UserEdit(index, ToStdString(text)); });
@@ -436,14 +472,42 @@ QWidget* DialogWindow::CreateControl(int index) {
             [this, index] { Forward([&] { dialog_.UserClick(index); }); });
   }
   if (!IsTabStop(ct.kind)) widget->setFocusPolicy(Qt::NoFocus);
-  QRect geometry = rect;
+  widget->setGeometry(ControlGeometry(index, widget, QSize()));
+  return widget;
+}
+
+QRect DialogWindow::ControlGeometry(int index, const QWidget* widget,
+                                    QSize extra) const {
+  const ControlTemplate& ct = *dialog_.Control(index).tmpl;
+  QRect geometry = metrics_.RectOf(ct.rect);
   if (ct.kind == ControlKind::kComboBox) {
     // The template's height includes the drop-down list; the closed box is
     // as tall as its font makes it.
-    geometry.setHeight(std::min(rect.height(), widget->sizeHint().height()));
+    geometry.setHeight(
+        std::min(geometry.height(), widget->sizeHint().height()));
   }
-  widget->setGeometry(geometry);
-  return widget;
+  switch (GrowRuleOf(dialog_.Template(), static_cast<size_t>(index))) {
+    case GrowRule::kGrows:
+      geometry.setSize(geometry.size() + extra);
+      break;
+    case GrowRule::kMovesRight:
+      geometry.translate(extra.width(), 0);
+      break;
+    case GrowRule::kStays:
+      break;
+  }
+  return geometry;
+}
+
+void DialogWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (!dialog_.Template().resizable || widgets_.empty()) return;
+  const QSize extra = (size() - metrics_.SizeOf(dialog_.Template().rect))
+                          .expandedTo(QSize(0, 0));
+  for (size_t i = 0; i < widgets_.size(); ++i) {
+    widgets_[i]->setGeometry(
+        ControlGeometry(static_cast<int>(i), widgets_[i], extra));
+  }
 }
 
 int DialogWindow::ControlIndexOf(const QWidget* widget) const {
@@ -527,7 +591,9 @@ void DialogWindow::SyncControl(int index) {
       break;
     }
     case ControlKind::kEditText:
-      if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+      if (auto* summary = qobject_cast<SummaryEdit*>(widget)) {
+        summary->SetText(c.text);
+      } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
         const QString text = MultiLineText(c.text);
         if (edit->toPlainText() != text) edit->setPlainText(text);
       } else {

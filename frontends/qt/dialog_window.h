@@ -23,7 +23,9 @@ class Dialog;
 // decides, the window only re-reads it. Keys of the dialog's vocabulary
 // (DialogKey, Alt with a letter) go to the Dialog whenever it takes them;
 // the others are the focused widget's own. It never closes itself: when the
-// Dialog has ended it emits DialogEnded and its owner takes it down.
+// Dialog has ended it emits DialogEnded and its owner takes it down. A
+// resizable template's window can be made larger than the template (with
+// a size grip), its controls following the dialog layer's GrowRuleOf.
 class DialogWindow : public QDialog {
   Q_OBJECT
 
@@ -73,10 +75,15 @@ class DialogWindow : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  // A resizable dialog lays its controls out again (GrowRuleOf).
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Build();
   QWidget* CreateControl(int index);
+  // Where control `index`, shown by `widget`, goes in a window `extra`
+  // pixels larger than its template.
+  QRect ControlGeometry(int index, const QWidget* widget, QSize extra) const;
   void SyncControl(int index);
   // Runs one user input against the Dialog, then Sync; emits InputHandled,
   // and DialogEnded when the Dialog has ended.

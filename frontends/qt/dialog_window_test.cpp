@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -21,6 +22,7 @@
 
 #include "frontends/qt/dialog_font.h"
 #include "frontends/qt/qt_test_support.h"
+#include "frontends/qt/summary_edit.h"
 #include "resources/templates.h"
 #include "ui/dialog.h"
 
@@ -68,6 +70,10 @@ bool HasWidgetFor(ControlKind kind, unsigned style, QWidget* w) {
     case ControlKind::kLText:
       return qobject_cast<QLabel*>(w) != nullptr;
     case ControlKind::kEditText:
+      if ((style & (kMultiLine | kReadOnly)) == (kMultiLine | kReadOnly)) {
+        auto* summary = qobject_cast<SummaryEdit*>(w);
+        return summary != nullptr && summary->isReadOnly();
+      }
       if ((style & kMultiLine) != 0) {
         auto* edit = qobject_cast<QPlainTextEdit*>(w);
         return edit != nullptr &&
@@ -107,7 +113,10 @@ TEST(DialogWindow, BuildsOneWidgetPerControlAtItsRectangle) {
     const DialogMetrics& m = w.window->Metrics();
     EXPECT_EQ(w.window->windowTitle().toStdString(), tmpl->caption);
     EXPECT_EQ(w.window->size(), m.SizeOf(tmpl->rect));
-    EXPECT_EQ(w.window->minimumSize(), w.window->maximumSize());
+    // Only a resizable dialog can be made larger, never smaller.
+    EXPECT_EQ(w.window->minimumSize(), m.SizeOf(tmpl->rect));
+    EXPECT_EQ(w.window->minimumSize() == w.window->maximumSize(),
+              !tmpl->resizable);
     for (int i = 0; i < w.dialog.ControlCount(); ++i) {
       const ControlTemplate& ct = *w.dialog.Control(i).tmpl;
       SCOPED_TRACE(::testing::Message()
@@ -199,13 +208,36 @@ TEST(DialogWindow, FocusGivenByTheDialogSelectsAnEditsText) {
   EXPECT_EQ(w.As<QLineEdit>(kIdTimerPeriods[0])->selectedText(), "25");
 }
 
+TEST(DialogWindow, ANumericEditRefusesWhatTheDialogRefusesAndShowsEveryDigit) {
+  ScriptProc proc;
+  proc.on_init = [](Dialog& d) {
+    d.SetItemText(kIdTimerPeriods[0], "1");
+    d.LimitText(kIdTimerPeriods[0], 4);
+  };
+  OpenWindow w(Tmpl(kTimersDialog), proc);
+  auto* edit = w.As<QLineEdit>(kIdTimerPeriods[0]);
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  QSignalSpy refused(edit, &QLineEdit::inputRejected);
+  QTest::keyClicks(edit, "ab0");  // the "1" is selected: "0" replaces it
+  EXPECT_EQ(w.dialog.GetItemText(kIdTimerPeriods[0]), "0");
+  EXPECT_EQ(refused.count(), 2);
+  QTest::keyClicks(edit, "9999");
+  EXPECT_EQ(w.dialog.GetItemText(kIdTimerPeriods[0]), "0999");
+  EXPECT_EQ(edit->text(), "0999");
+  EXPECT_EQ(refused.count(), 3);
+  // The field is wide enough for all four digits.
+  EXPECT_LE(edit->fontMetrics().horizontalAdvance(QStringLiteral("9999")),
+            edit->contentsRect().width() - 4);
+  EXPECT_TRUE(proc.commands.empty());
+}
+
 TEST(DialogWindow, FinishSummaryShowsLinesInAReadOnlyEdit) {
   ScriptProc proc;
   proc.on_init = [](Dialog& d) {
     d.SetItemText(kIdSummary, "Output file type:  C\r\nPort A:  xxx11111\r\n");
   };
   OpenWindow w(Tmpl(kFinishDialog), proc);
-  auto* edit = w.As<QPlainTextEdit>(kIdSummary);
+  auto* edit = w.As<SummaryEdit>(kIdSummary);
   EXPECT_TRUE(edit->isReadOnly());
   EXPECT_EQ(edit->toPlainText(), "Output file type:  C\nPort A:  xxx11111\n");
   EXPECT_EQ(edit->document()->blockCount(), 3);

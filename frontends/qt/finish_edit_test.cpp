@@ -4,18 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
-#include <QPlainTextEdit>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "checks/checks.h"
 #include "frontends/qt/dialog_font.h"
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/qt_test_support.h"
+#include "frontends/qt/summary_edit.h"
 #include "pages/finish_checks.h"
 #include "pages/finish_page.h"
 #include "resources/templates.h"
@@ -54,14 +57,14 @@ struct FinishWindow {
     window->Open();
     EXPECT_TRUE(QTest::qWaitFor(
         [this] { return QApplication::activeWindow() == window.get(); }, 5000));
-    edit = qobject_cast<QPlainTextEdit*>(
+    edit = qobject_cast<QTextEdit*>(
         window->ControlWidget(dialog.IndexOf(kIdSummary)));
   }
 
   ScriptProc proc;
   Dialog dialog;
   std::unique_ptr<DialogWindow> window;
-  QPlainTextEdit* edit = nullptr;
+  QTextEdit* edit = nullptr;
 };
 
 TEST(FinishEdit, LongLinesWrapInsideTheEditAndKeepEveryCharacter) {
@@ -113,11 +116,72 @@ TEST(FinishEdit, ScrollsByKeysOnceItHasTheFocus) {
   // The end of the text, the last finding's, is in view.
   EXPECT_TRUE(w.edit->textCursor().atEnd());
   EXPECT_TRUE(w.edit->viewport()->rect().contains(w.edit->cursorRect()));
-  EXPECT_GE(bar->value(), bar->maximum() - 1);
+  // The bar counts pixels: the view is at the end but for the document's
+  // margin.
+  const int margin = static_cast<int>(w.edit->document()->documentMargin());
+  EXPECT_GE(bar->value(), bar->maximum() - margin);
   Press(Qt::Key_Home, Qt::ControlModifier);
-  EXPECT_EQ(bar->value(), 0);
+  EXPECT_LE(bar->value(), margin);
+  EXPECT_TRUE(w.edit->textCursor().atStart());
   // Keys that scroll are not commands of the dialog.
   EXPECT_TRUE(w.proc.commands.empty());
+}
+
+// The rows that block `b` is laid out in, as text.
+std::vector<QString> Rows(const QTextBlock& b) {
+  std::vector<QString> rows;
+  const QTextLayout* layout = b.layout();
+  for (int i = 0; i < layout->lineCount(); ++i) {
+    const QTextLine line = layout->lineAt(i);
+    rows.push_back(b.text().mid(line.textStart(), line.textLength()));
+  }
+  return rows;
+}
+
+TEST(FinishEdit, AWrappedCheckGoesOnUnderItsTextAndKeepsNumbersWhole) {
+  const std::string indent(17, ' ');
+  const std::string warning =
+      indent +
+      "warning: Timer 1 (secondTick) runs every 983.04 msec instead of 1 sec "
+      "(-1.70 %), since it counts whole TMR0 overflows of 65.54 msec: choose "
+      "the TMR0 rate 1:2 on the Prescaler page, which brings the largest "
+      "timer error down to 2.72 % (this timer: 999.94 msec, -0.01 %).";
+  FinishWindow w("Checks: 1 warning\r\n" + warning + "\r\n");
+  ASSERT_NE(w.edit, nullptr);
+  // What the edit holds reads as the text it was given.
+  EXPECT_EQ(w.edit->toPlainText().toStdString(),
+            "Checks: 1 warning\n" + warning + "\n");
+  const QTextBlock block = w.edit->document()->findBlockByNumber(1);
+  const std::vector<QString> rows = Rows(block);
+  ASSERT_GT(rows.size(), 2u);
+  const QTextLayout* layout = block.layout();
+  const qreal label_end =
+      QFontMetricsF(w.edit->font())
+          .horizontalAdvance(QString::fromStdString(indent + "warning: "));
+  EXPECT_NEAR(layout->lineAt(0).x(), 0, 0.5);
+  for (int i = 1; i < layout->lineCount(); ++i) {
+    SCOPED_TRACE(rows[static_cast<size_t>(i)].toStdString());
+    EXPECT_NEAR(layout->lineAt(i).x(), label_end, 0.5);
+  }
+  // No row starts with a unit or a sign's number cut from its number.
+  for (const QString& row : rows) {
+    SCOPED_TRACE(row.toStdString());
+    for (const char* unit : {"%", "msec", "sec"}) {
+      EXPECT_FALSE(row.trimmed().startsWith(QLatin1String(unit)));
+    }
+  }
+  // Wider, the same text takes fewer rows, still indented.
+  w.window->resize(w.window->size() + QSize(300, 0));
+  QApplication::processEvents();
+  EXPECT_LT(Rows(w.edit->document()->findBlockByNumber(1)).size(), rows.size());
+  EXPECT_NEAR(block.layout()->lineAt(1).x(), label_end, 0.5);
+}
+
+TEST(UnbrokenText, JoinsANumberToItsUnitForQtsWrapping) {
+  // Message boxes show their text this way too.
+  EXPECT_EQ(UnbrokenText("between 65.54 msec and\r\n4261.47 sec (-0.01 %)\n"),
+            QString::fromUtf8("between 65.54\u00A0msec and\n4261.47\u00A0sec "
+                              "(-0.01\u00A0%)\n"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/file_chooser.h"
 #include "frontends/qt/qt_text.h"
+#include "frontends/qt/summary_edit.h"
 #include "ui/dialog.h"
 #include "ui/exit_signal.h"
 
@@ -57,6 +58,9 @@ QWidget* QtHost::WindowOf(const Dialog* dialog) const {
 void QtHost::OpenDialog(Dialog& dialog) {
   windows_.push_back(
       std::make_unique<DialogWindow>(dialog, font_, WindowOf(dialog.Owner())));
+  // A page the user made larger opens at that size again.
+  if (const auto it = sizes_.find(dialog.Template().id); it != sizes_.end())
+    windows_.back()->resize(it->second);
   windows_.back()->Open();
 }
 
@@ -77,7 +81,10 @@ void QtHost::WaitForInput(Dialog& dialog) {
 void QtHost::CloseDialog(Dialog& dialog) {
   QWidget* owner = WindowOf(dialog.Owner());
   if (!windows_.empty()) {
-    windows_.back()->hide();
+    DialogWindow& window = *windows_.back();
+    if (dialog.Template().resizable)
+      sizes_[dialog.Template().id] = window.size();
+    window.hide();
     windows_.pop_back();
   }
   ReturnFocusTo(owner);
@@ -93,7 +100,7 @@ void QtHost::ShowMessage(const Dialog* owner, std::string_view text,
                          std::string_view caption, MessageIcon icon) {
   if (ExitRequested()) return;
   QWidget* owner_window = WindowOf(owner);
-  QMessageBox box(QtMessageIcon(icon), ToQString(caption), ToQString(text),
+  QMessageBox box(QtMessageIcon(icon), ToQString(caption), UnbrokenText(text),
                   QMessageBox::Ok, owner_window);
   box.setTextFormat(Qt::PlainText);
   box.setFont(font_);
@@ -115,7 +122,7 @@ bool QtHost::AskYesNo(const Dialog* owner, std::string_view text,
                       std::string_view caption, MessageIcon icon) {
   if (ExitRequested()) return false;
   QWidget* owner_window = WindowOf(owner);
-  QMessageBox box(QtMessageIcon(icon), ToQString(caption), ToQString(text),
+  QMessageBox box(QtMessageIcon(icon), ToQString(caption), UnbrokenText(text),
                   QMessageBox::Yes | QMessageBox::No, owner_window);
   box.setTextFormat(Qt::PlainText);
   box.setFont(font_);

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSize>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +31,8 @@ QMessageBox::Icon QtMessageIcon(MessageIcon icon);
 // the dialog that opens them. An exit request (ExitSignalFd()) closes an open
 // message box or chooser, or else wakes the innermost dialog's wait, so that
 // its modal loop (RunModal) sends it Escape; every dialog below it gets
-// Escape when control returns to it. Needs a QApplication.
+// Escape when control returns to it. A resizable page opens at the size it
+// had when it last closed in this run. Needs a QApplication.
 class QtHost : public Host {
  public:
   explicit QtHost(const QFont& font);
@@ -64,6 +67,9 @@ class QtHost : public Host {
   std::vector<QEventLoop*> waits_;  // the waits for input, innermost last
   QPointer<QDialog> box_;
   std::unique_ptr<QSocketNotifier> exit_notifier_;
+  // The size each resizable dialog had when it last closed, by template
+  // number: kept for the rest of the run.
+  std::map<int, QSize> sizes_;
 };
 
 }  // namespace brisk

@@ -106,6 +106,44 @@ TEST_F(QtHostTest, RunsAPageUntilItEndsAndThenTakesItsWindowDown) {
   EXPECT_TRUE(window.isNull());
 }
 
+TEST_F(QtHostTest, TheFinishPageKeepsTheSizeItWasGivenForTheRun) {
+  ScriptProc proc;
+  proc.end_on[kIdCancel] = kIdCancel;
+  QSize base;
+  const QSize larger_by(240, 130);
+  Then([&] {
+    DialogWindow& w = Top();
+    base = w.size();
+    w.resize(base + larger_by);
+    Press(Qt::Key_Escape);
+  });
+  RunModal(*host_, Tmpl(kFinishDialog), proc, nullptr);
+  Then([&] {
+    DialogWindow& w = Top();
+    EXPECT_EQ(w.size(), base + larger_by);
+    // The summary has the room; the buttons are as far from the right edge
+    // as before.
+    QWidget* summary = w.ControlWidget(w.ShownDialog().IndexOf(kIdSummary));
+    QWidget* finish = w.ControlWidget(w.ShownDialog().IndexOf(kIdOk));
+    const QRect summary_at =
+        w.Metrics().RectOf(Tmpl(kFinishDialog).controls[0].rect);
+    EXPECT_EQ(summary->size(), summary_at.size() + larger_by);
+    EXPECT_EQ(
+        w.width() - finish->geometry().right(),
+        base.width() -
+            w.Metrics().RectOf(Tmpl(kFinishDialog).controls[1].rect).right());
+    Press(Qt::Key_Escape);
+  });
+  RunModal(*host_, Tmpl(kFinishDialog), proc, nullptr);
+  // Another page keeps its own size.
+  Then([&] {
+    DialogWindow& w = Top();
+    EXPECT_EQ(w.size(), w.Metrics().SizeOf(Tmpl(kTasksDialog).rect));
+    Press(Qt::Key_Escape);
+  });
+  RunModal(*host_, Tmpl(kTasksDialog), proc, nullptr);
+}
+
 TEST_F(QtHostTest, EnterAndClicksReachThePage) {
   ScriptProc proc;
   proc.end_on[kIdNext] = kIdNext;

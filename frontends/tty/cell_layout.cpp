@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/caption.h"
+#include "ui/layout_rules.h"
 
 namespace brisk {
 namespace {
@@ -112,13 +113,31 @@ int CaptionCells(ControlKind kind, std::string_view text) {
   }
 }
 
-DialogLayout ComputeLayout(const DialogTemplate& tmpl) {
+DialogLayout ComputeLayout(const DialogTemplate& tmpl, CellSize extra) {
   DialogLayout layout;
   layout.client = ClientCells(tmpl.rect);
+  if (tmpl.resizable) {
+    layout.client.rows += std::max(0, extra.rows);
+    layout.client.cols += std::max(0, extra.cols);
+  } else {
+    extra = CellSize{};
+  }
   const size_t n = tmpl.controls.size();
   layout.controls.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    layout.controls[i].body = BodyOf(tmpl.controls[i]);
+    CellRect& body = layout.controls[i].body;
+    body = BodyOf(tmpl.controls[i]);
+    switch (GrowRuleOf(tmpl, i)) {
+      case GrowRule::kGrows:
+        body.rows += std::max(0, extra.rows);
+        body.cols += std::max(0, extra.cols);
+        break;
+      case GrowRule::kMovesRight:
+        body.col += std::max(0, extra.cols);
+        break;
+      case GrowRule::kStays:
+        break;
+    }
   }
 
   // Cells that a caption may not run into: the bodies of the other

@@ -79,8 +79,10 @@ struct DialogLayout {
 // Maps every control of `tmpl` to cells and works out how far each caption
 // may run on to the right: into cells that no other control owns, across a
 // group box's frame (which gives way), up to the client area's edge. The
-// caption of a group box is an obstacle for the others.
-DialogLayout ComputeLayout(const DialogTemplate& tmpl);
+// caption of a group box is an obstacle for the others. A resizable dialog
+// given `extra` cells more than its template has them in its client area,
+// and its controls follow GrowRuleOf (ui/layout_rules.h).
+DialogLayout ComputeLayout(const DialogTemplate& tmpl, CellSize extra = {});
 
 // The cells inside a control that shows content: the text cells of an edit
 // ("[" text "]") or of a combo box's edit field ("[" text "v]"), the rows

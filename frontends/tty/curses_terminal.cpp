@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cwchar>
+#include <string>
 
 #include "frontends/tty/cell_attributes.h"
+#include "frontends/tty/fault_restore.h"
 #include "ui/exit_signal.h"
 
 namespace brisk {
@@ -132,7 +134,20 @@ class CursesTerminal::Screen : public Canvas {
   TerminalCaps caps_;
 };
 
+// The sequence that leaves the screen curses drew on, from the terminal's
+// description: attributes off, the cursor shown, the alternate screen left.
+static std::string LeaveSequence() {
+  std::string leave;
+  for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
+    const char* value = tigetstr(const_cast<char*>(cap));
+    if (value != nullptr && value != reinterpret_cast<char*>(-1))
+      leave += value;
+  }
+  return leave;
+}
+
 CursesTerminal::CursesTerminal() {
+  SaveTerminalModes(STDIN_FILENO);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) return;
   set_term(screen);
@@ -146,6 +161,7 @@ CursesTerminal::CursesTerminal() {
   nodelay(stdscr, TRUE);
   screen_->SetUp();
   look_ = screen_->ScreenLook();
+  ArmFaultRestore(STDOUT_FILENO, LeaveSequence());
   ok_ = true;
 }
 
@@ -155,6 +171,7 @@ void CursesTerminal::End() {
   if (!screen_) return;
   screen_->End();
   screen_.reset();
+  DisarmFaultRestore();
 }
 
 CellSize CursesTerminal::Size() const {
@@ -177,6 +194,9 @@ void CursesTerminal::EndFrame(std::optional<CellPoint> cursor) {
 }
 
 void CursesTerminal::Repaint() { clearok(curscr, TRUE); }
+
+// beep() falls back to flash() on a terminal without a bell.
+void CursesTerminal::Beep() { beep(); }
 
 bool CursesTerminal::ReadAvailable() {
   bool read = false;

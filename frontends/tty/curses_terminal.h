@@ -35,6 +35,7 @@ class CursesTerminal : public Terminal {
   void EndFrame(std::optional<CellPoint> cursor) override;
   std::optional<Key> WaitKey() override;
   void Repaint() override;
+  void Beep() override;
 
  private:
   class Screen;

@@ -120,7 +120,7 @@ DialogController::DialogController(Dialog& dialog)
       shown_selection_(dialog.ControlCount(), -1) {
   for (int i = 0; i < dialog.ControlCount(); ++i) {
     if (HasEditor(*dialog.Control(i).tmpl)) {
-      editors_[i].Reset(dialog.Control(i).text, false, ContentWidth(i));
+      editors_[i].Reset(dialog.Control(i).text, false, EditorWidth(i));
     }
   }
   Sync();
@@ -132,6 +132,33 @@ int DialogController::ContentWidth(int index) const {
       .cols;
 }
 
+void DialogController::Grow(CellSize extra) {
+  if (extra == extra_) return;
+  extra_ = extra;
+  layout_ = ComputeLayout(dialog_->Template(), extra);
+  for (int i = 0; i < dialog_->ControlCount(); ++i) {
+    if (HasEditor(*dialog_->Control(i).tmpl)) editors_[i].Fit(EditorWidth(i));
+  }
+  Sync();
+}
+
+int DialogController::EditorWidth(int index) const {
+  const int width = ContentWidth(index);
+  // An edit that takes no more than its field shows never scrolls: when it
+  // is full, the cursor stands on the closing bracket.
+  // A longer text that the page set scrolls as in any edit.
+  const ControlState& c = dialog_->Control(index);
+  const bool fits = c.limit > 0 && c.limit <= width &&
+                    Utf8Length(c.text) <= static_cast<size_t>(width);
+  return fits ? width + 1 : width;
+}
+
+bool DialogController::TakeBeep() {
+  const bool beep = beep_;
+  beep_ = false;
+  return beep;
+}
+
 int DialogController::ContentRows(int index) const {
   return std::max(1, ContentCells(*dialog_->Control(index).tmpl,
                                   layout_.controls[index].body)
@@ -139,7 +166,8 @@ int DialogController::ContentRows(int index) const {
 }
 
 std::vector<std::string> DialogController::Lines(int index) const {
-  return WrapText(dialog_->Control(index).text, ContentWidth(index));
+  return WrapText(dialog_->Control(index).text, ContentWidth(index),
+                  /*hanging=*/true);
 }
 
 void DialogController::Sync() {
@@ -148,7 +176,7 @@ void DialogController::Sync() {
     const ControlState& c = dialog_->Control(i);
     if (HasEditor(*c.tmpl)) {
       if (editors_[i].Text() != c.text) {
-        editors_[i].Reset(c.text, i == focus, ContentWidth(i));
+        editors_[i].Reset(c.text, i == focus, EditorWidth(i));
       }
     } else if (c.tmpl->kind == ControlKind::kListBox) {
       const int count = static_cast<int>(c.entries.size());
@@ -175,9 +203,9 @@ void DialogController::Sync() {
     seen_focus_moves_ = dialog_->FocusMoves();
     if (focus >= 0 && HasEditor(*dialog_->Control(focus).tmpl)) {
       if (dialog_->SelectsTextOnEntry(focus)) {
-        editors_[focus].SelectAll(ContentWidth(focus));
+        editors_[focus].SelectAll(EditorWidth(focus));
       } else {
-        editors_[focus].ToEnd(ContentWidth(focus));
+        editors_[focus].ToEnd(EditorWidth(focus));
       }
     }
   }
@@ -275,9 +303,17 @@ void DialogController::ControlKey(const Key& key) {
 void DialogController::EditKey(const Key& key) {
   const int focus = dialog_->Focus();
   LineEditor& editor = editors_[focus];
-  if (editor.Apply(key, ContentWidth(focus)) == LineEditor::Result::kChanged) {
-    dialog_->UserEdit(focus, editor.Text());
+  const LineEditor before = editor;
+  if (editor.Apply(key, EditorWidth(focus)) != LineEditor::Result::kChanged)
+    return;
+  if (!dialog_->AcceptsEdit(focus, editor.Text())) {
+    // Refused as a numeric edit refuses a letter: nothing changes, and the
+    // terminal beeps.
+    editor = before;
+    beep_ = true;
+    return;
   }
+  dialog_->UserEdit(focus, editor.Text());
 }
 
 void DialogController::SummaryKey(const Key& key) {

@@ -32,6 +32,11 @@ class DialogController {
 
   Dialog& ShownDialog() const { return *dialog_; }
   const DialogLayout& Layout() const { return layout_; }
+  // Lays a resizable dialog out with `extra` cells more than its template
+  // gives its client area (ComputeLayout); the edits and the summary keep
+  // their text and scroll within their new size.
+  void Grow(CellSize extra);
+  CellSize Extra() const { return extra_; }
 
   // Brings this state in line with the dialog after it changed: an edit
   // whose text was set shows the new text, an edit that the dialog moved the
@@ -57,6 +62,10 @@ class DialogController {
   CellRect DropListCells() const;
   // The first row shown of the open drop-down list.
   int DropScroll() const { return drop_scroll_; }
+  // Whether a key was refused since the last call (a letter in a numeric
+  // edit, a digit past its limit: Dialog::AcceptsEdit), for the terminal
+  // to beep or flash.
+  bool TakeBeep();
 
  private:
   // The rows inside the open drop-down list's frame.
@@ -69,10 +78,13 @@ class DialogController {
   void ListKey(const Key& key);
   void ComboKey(const Key& key);
   int ContentWidth(int index) const;
+  // The width an edit's LineEditor scrolls in.
+  int EditorWidth(int index) const;
   int ContentRows(int index) const;
   void ShowSelection(int index);
 
   Dialog* dialog_;
+  CellSize extra_;
   DialogLayout layout_;
   uint64_t seen_focus_moves_ = 0;  // Dialog::FocusMoves at the last Sync
   std::vector<LineEditor> editors_;
@@ -81,6 +93,7 @@ class DialogController {
   int shown_focus_ = -1;              // Dialog::Focus at the last Sync
   int shown_dropped_ = -1;            // Dialog::DroppedList at the last Sync
   int drop_scroll_ = 0;
+  bool beep_ = false;
 };
 
 }  // namespace brisk

@@ -332,5 +332,37 @@ TEST(Keys, TheSummaryScrollsByLinesAndPages) {
   EXPECT_EQ(f.proc.commands, (std::vector<int>{1}));
 }
 
+TEST(NumberEdit, RefusesWhatTheDialogRefusesWithABeepAndShowsEveryDigit) {
+  Fixture f(kTimersDialog, [](Dialog& d) {
+    d.SetItemText(kIdTimerPeriods[0], "1");
+    d.LimitText(kIdTimerPeriods[0], 4);
+  });
+  const int period = f.dialog.IndexOf(kIdTimerPeriods[0]);
+  ASSERT_EQ(f.dialog.Focus(), period);
+  const int cells = ContentCells(*f.dialog.Control(period).tmpl,
+                                 f.controller->Layout().controls[period].body)
+                        .cols;
+  ASSERT_EQ(cells, 4) << "the field shows as many digits as it takes";
+  f.Type("9");  // replaces the selected "1"
+  EXPECT_FALSE(f.controller->TakeBeep());
+  f.Type("x");
+  EXPECT_TRUE(f.controller->TakeBeep());
+  EXPECT_FALSE(f.controller->TakeBeep());  // once per refusal
+  f.Type("999");
+  f.Type("9");
+  EXPECT_TRUE(f.controller->TakeBeep());
+  EXPECT_EQ(f.dialog.GetItemText(kIdTimerPeriods[0]), "9999");
+  const LineEditor& editor = f.controller->Editor(period);
+  EXPECT_EQ(editor.Text(), "9999");
+  // All four digits in view, the cursor behind them.
+  EXPECT_EQ(editor.Scroll(), 0);
+  EXPECT_EQ(editor.Cursor(), 4);
+  // Backspace and a digit are taken again.
+  f.Press(Key::Of(Key::kBackspace));
+  f.Type("1");
+  EXPECT_FALSE(f.controller->TakeBeep());
+  EXPECT_EQ(f.dialog.GetItemText(kIdTimerPeriods[0]), "9991");
+}
+
 }  // namespace
 }  // namespace brisk

@@ -65,9 +65,11 @@ std::optional<CellPoint> DrawLineField(Canvas& canvas, const CellRect& body,
     canvas.Draw(body.row, content.Right(), Glyph::kArrowDown, frame_style);
   canvas.Text(body.row, body.Right() - 1, std::string(1, close), frame_style);
   if (!focused) return std::nullopt;
+  // One cell past the text, on the bracket, for a full field that does not
+  // scroll.
   return CellPoint{content.row,
                    content.col + std::clamp(editor.Cursor() - editor.Scroll(),
-                                            0, std::max(0, content.cols - 1))};
+                                            0, std::max(0, content.cols))};
 }
 
 // The frame of a list box or multi-line edit, with arrows on its right

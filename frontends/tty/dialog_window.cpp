@@ -1,6 +1,9 @@
 #include "frontends/tty/dialog_window.h"
 
+#include <algorithm>
+
 #include "frontends/tty/dialog_view.h"
+#include "frontends/tty/tty_host.h"
 #include "resources/templates.h"
 #include "ui/caption.h"
 
@@ -9,8 +12,17 @@ namespace brisk {
 TtyDialogWindow::TtyDialogWindow(Dialog& dialog)
     : dialog_(&dialog), controller_(dialog) {}
 
-CellSize TtyDialogWindow::OuterSize(CellSize) const {
-  return WindowCells(dialog_->Template().rect);
+CellSize TtyDialogWindow::OuterSize(CellSize screen) const {
+  const CellSize base = WindowCells(dialog_->Template().rect);
+  if (!dialog_->Template().resizable) return base;
+  // Into what the terminal has beyond the smallest one the wizard works
+  // on, to the right and down from where the page stands.
+  const CellPoint at = WantedOrigin(screen, nullptr);
+  const int rows = std::min(screen.rows + 1 - kMinimumScreen.rows,
+                            screen.rows - at.row - base.rows);
+  const int cols = std::min(screen.cols - kMinimumScreen.cols,
+                            screen.cols - at.col - base.cols);
+  return CellSize{base.rows + std::max(0, rows), base.cols + std::max(0, cols)};
 }
 
 CellPoint TtyDialogWindow::WantedOrigin(CellSize, const CellRect* owner) const {
@@ -29,6 +41,9 @@ CellPoint TtyDialogWindow::WantedOrigin(CellSize, const CellRect* owner) const {
 }
 
 void TtyDialogWindow::Placed(const CellRect& frame) {
+  const CellSize base = WindowCells(dialog_->Template().rect);
+  controller_.Grow(CellSize{std::max(0, frame.rows - base.rows),
+                            std::max(0, frame.cols - base.cols)});
   const ScreenPoint where{frame.col, frame.row};
   if (!dialog_->HasPosition() || dialog_->Position() != where) {
     dialog_->UserMoved(where);

@@ -25,6 +25,8 @@ class Terminal {
   virtual std::optional<Key> WaitKey() = 0;
   // Paints the whole screen anew at the next EndFrame (Ctrl+L).
   virtual void Repaint() {}
+  // Sounds the terminal's bell, or flashes the screen where it has none.
+  virtual void Beep() {}
 };
 
 }  // namespace brisk

@@ -20,6 +20,11 @@
 #      choose one.
 #   7. A terminal smaller than 80 x 24: the wizard asks for room, and
 #      Escape there ends it, saving the settings.
+#   8. Ctrl+\ (SIGQUIT) and the other signals that end a program from
+#      outside: each ends the wizard as SIGTERM does.
+#   9. A fault (SIGSEGV, SIGABRT): nothing is saved, but the terminal is
+#      restored before the core dump (not in a sanitizer build, whose own
+#      handlers report the fault).
 #
 # The output file of the first run has a non-ASCII letter in its name: it is
 # typed as text (never Alt with a letter) and written under that name.
@@ -59,7 +64,7 @@ brisk_pid() {
   local shell_pid stat pid comm state ppid rest
   shell_pid=$(tmux_ display-message -p -t e2e '#{pane_pid}')
   for stat in /proc/[0-9]*/stat; do
-    read -r pid comm state ppid rest <"$stat" 2>/dev/null || continue
+    { read -r pid comm state ppid rest <"$stat"; } 2>/dev/null || continue
     if [[ $ppid == "$shell_pid" && $comm == "(brisk)" ]]; then
       echo "$pid"
       return 0
@@ -298,3 +303,48 @@ wait_for "brisk exited with 0"
 wait_for "modes: icanon echo"
 default_settings_with "UseInterrupt=0" | expect_settings "$config/velmo.ini"
 echo "small terminal: ok"
+
+# start_unticked CONFIG_HOME: a run whose Start page has "Will you use
+# interrupts" cleared, a change for the settings to keep.
+start_unticked() {
+  start "$1" tmux-256color
+  page "Start Gode Generator"
+  keys Tab Tab Space
+  wait_for "[ ] Will you use interrupts"
+}
+
+# ---- 8. Ctrl+\ and the other signals that end a program ----
+for sig in QUIT USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ; do
+  config="$work/config-sig-$sig"
+  start_unticked "$config"
+  if [[ $sig == QUIT ]]; then
+    keys 'C-\'
+  else
+    pid=$(brisk_pid) || fail "brisk is not running"
+    kill -"$sig" "$pid"
+  fi
+  wait_for "brisk exited with 0"
+  wait_for "modes: icanon echo"
+  screen | grep -qF "Start Gode Generator" &&
+    fail "SIG$sig: the wizard's screen was not restored"
+  default_settings_with "UseInterrupt=0" | expect_settings "$config/velmo.ini"
+done
+echo "signals that end a program: ok"
+
+# ---- 9. A fault restores the terminal and saves nothing ----
+if [[ -z ${BRISK_SANITIZED:-} ]]; then
+  for sig in SEGV ABRT; do
+    # The shell's status for a death by the signal: 128 and its number.
+    status=$((128 + $(kill -l "$sig")))
+    config="$work/config-fault-$sig"
+    start_unticked "$config"
+    pid=$(brisk_pid) || fail "brisk is not running"
+    kill -"$sig" "$pid"
+    wait_for "brisk exited with $status"
+    wait_for "modes: icanon echo"
+    screen | grep -qF "Start Gode Generator" &&
+      fail "SIG$sig: the wizard's screen was not restored"
+    [[ -e $config/velmo.ini ]] && fail "SIG$sig: the settings were saved"
+  done
+  echo "faults: ok"
+fi

@@ -114,6 +114,7 @@ void TtyHost::Step(TtyWindow& window) {
     return;
   }
   window.HandleKey(*key);
+  if (window.TakeBeep()) terminal_->Beep();
 }
 
 void TtyHost::Redraw() {

@@ -148,6 +148,44 @@ TEST_F(TtyHostTest, KeysReachTheDialogUntilItEnds) {
   EXPECT_FALSE(terminal.ran_out);
 }
 
+// The width of the frame whose top-left corner is at the start of row 0.
+int FrameWidth(const std::string& screen) {
+  const std::string top = screen.substr(0, screen.find('\n'));
+  return static_cast<int>(top.find_last_of('+')) + 1;
+}
+
+TEST_F(TtyHostTest, TheFinishPageGrowsIntoALargerTerminal) {
+  const std::string long_line =
+      std::string(17, ' ') + "warning: " + std::string(50, 'w') + " end";
+  FakeTerminal terminal({40, 120});
+  terminal.Snapshot();
+  terminal.Resize({24, 80});
+  terminal.Snapshot();
+  terminal.Press(Key::Of(Key::kEscape));
+  TtyHost host(terminal, "/");
+  ScriptProc proc;
+  proc.on_init = [&](Dialog& d) { d.SetItemText(kIdSummary, long_line); };
+  RunModal(host, *FindTemplate(kFinishDialog), proc, nullptr);
+  ASSERT_EQ(terminal.snapshots.size(), 2u);
+  const std::string& large = terminal.snapshots[0];
+  // 68 x 23 and the 40 columns and 16 rows beyond 80 x 24, to the help line.
+  EXPECT_EQ(FrameWidth(large), 108);
+  const auto row = [](const std::string& screen, int r) {
+    size_t at = 0;
+    for (int i = 0; i < r; ++i) at = screen.find('\n', at) + 1;
+    return screen.substr(at, screen.find('\n', at) - at);
+  };
+  EXPECT_EQ(row(large, 38).substr(0, 2), "+-");
+  EXPECT_EQ(row(large, 39).substr(0, 4), "Tab:");
+  // The buttons stay at the right edge, the summary uses the room: the
+  // whole line fits.
+  EXPECT_EQ(row(large, 2).find("<  Finish   >"), 93u);  // 40 right of 53
+  EXPECT_NE(large.find(std::string(50, 'w') + " end"), std::string::npos);
+  EXPECT_EQ(row(terminal.snapshots[1], 2).find("<  Finish   >"), 53u);
+  // Back at 80 x 24 it is the template's size again.
+  EXPECT_EQ(FrameWidth(terminal.snapshots[1]), 68);
+}
+
 TEST_F(TtyHostTest, PagesAreDrawnWhereTheyAskAndReportWhereThatWas) {
   struct Case {
     CellSize screen;

@@ -40,6 +40,9 @@ class TtyWindow {
                                         const Look& look,
                                         bool active) const = 0;
   virtual void HandleKey(const Key& key) = 0;
+  // Whether the keys handed to it since the last call held one it refused,
+  // for the host to beep.
+  virtual bool TakeBeep() { return false; }
   // True once it has closed.
   virtual bool Done() const = 0;
   // A request to end the program (SIGTERM, SIGINT, SIGHUP): a message box or

@@ -459,10 +459,14 @@ class Run {
       }
       const bool all_calls = t.calls.size() == static_cast<size_t>(kCallsTimed);
       if (!all_calls) {
+        const size_t n = t.calls.size();
+        const std::string ran = n == 0 ? "never ran"
+                                : n == 1
+                                    ? "ran once"
+                                    : "ran " + std::to_string(n) + " times";
         differences.push_back(
-            name + " ran " + std::to_string(t.calls.size()) + " times in " +
-            std::to_string(report_.cycles_run) + " cycles, not " +
-            std::to_string(kCallsTimed) +
+            name + " " + ran + " in " + std::to_string(report_.cycles_run) +
+            " cycles instead of " + std::to_string(kCallsTimed) + " times" +
             (report_.cap_reached
                  ? ": the simulation stopped at its cap of " +
                        std::to_string(report_.cycle_cap) + " cycles."

@@ -260,8 +260,8 @@ TEST_F(Simulation, TheCycleCapStopsTheRunAndSaysSo) {
   EXPECT_EQ(report.differences[0],
             "Timer 1 (secondTick) ran 2 times in " +
                 std::to_string(report.cycles_run) +
-                " cycles, not 4: the simulation stopped at its cap of 2500000 "
-                "cycles.");
+                " cycles instead of 4 times: the simulation stopped at its cap "
+                "of 2500000 cycles.");
 }
 
 TEST_F(Simulation, TimersThatNothingCallsDoNotAgree) {

@@ -109,7 +109,9 @@ void WriteTextSimulation(const SimulationReport& report, std::ostream& out) {
   }
   if (report.Agrees()) {
     out << "Everything simulated agrees with the timer plan and the Finish "
-           "summary.\n";
+           "summary"
+        << (report.limits.empty() ? "" : "; what the limits name was not shown")
+        << ".\n";
     return;
   }
   out << "Differences:\n";

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <optional>
 #include <sstream>
 
+#include "testing/scoped_env.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {
@@ -15,25 +14,6 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using std::chrono::steady_clock;
-
-// PATH set for one test, and restored after it.
-class ScopedPath {
- public:
-  explicit ScopedPath(const std::string& path) {
-    if (const char* old = std::getenv("PATH")) old_ = old;
-    setenv("PATH", path.c_str(), 1);
-  }
-  ~ScopedPath() {
-    if (old_) {
-      setenv("PATH", old_->c_str(), 1);
-    } else {
-      unsetenv("PATH");
-    }
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 void MakeFile(const std::string& path, mode_t mode) {
   WriteFileBytes(path, "#!/bin/sh\n");
@@ -45,7 +25,7 @@ TEST(FindProgram, TakesTheFirstExecutableFileOnPath) {
   MakeFile(first.File("tool"), 0644);  // not executable: passed over
   MakeFile(second.File("tool"), 0755);
   ASSERT_EQ(mkdir(first.File("dir").c_str(), 0755), 0);  // a folder neither
-  const ScopedPath path(first.Path() + ":" + second.Path());
+  const ScopedEnv path("PATH", first.Path() + ":" + second.Path());
   EXPECT_EQ(FindProgram("tool"), second.File("tool"));
   EXPECT_EQ(FindProgram("dir"), "");
   EXPECT_EQ(FindProgram("missing"), "");

@@ -3,35 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <optional>
-
+#include "testing/scoped_env.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {
 namespace {
 
-class ScopedTmpdir {
- public:
-  explicit ScopedTmpdir(const std::string& value) {
-    if (const char* old = std::getenv("TMPDIR")) old_ = old;
-    setenv("TMPDIR", value.c_str(), 1);
-  }
-  ~ScopedTmpdir() {
-    if (old_) {
-      setenv("TMPDIR", old_->c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-  }
-
- private:
-  std::optional<std::string> old_;
-};
-
 TEST(ScratchFolder, IsMadeInTmpdirAndRemovedWithAllItHolds) {
   TempDir parent;
-  const ScopedTmpdir tmpdir(parent.Path() + "/");
+  const ScopedEnv tmpdir("TMPDIR", parent.Path() + "/");
   std::string path;
   {
     ScratchFolder folder;
@@ -50,14 +30,14 @@ TEST(ScratchFolder, IsMadeInTmpdirAndRemovedWithAllItHolds) {
 }
 
 TEST(ScratchFolder, ARelativeTmpdirIsNotUsed) {
-  const ScopedTmpdir tmpdir("relative/folder");
+  const ScopedEnv tmpdir("TMPDIR", "relative/folder");
   ScratchFolder folder;
   ASSERT_TRUE(folder.Create().ok());
   EXPECT_EQ(folder.Path().rfind("/tmp/brisk-sim.", 0), 0u) << folder.Path();
 }
 
 TEST(ScratchFolder, AFolderThatCannotBeMadeSaysWhere) {
-  const ScopedTmpdir tmpdir("/nonexistent-parent");
+  const ScopedEnv tmpdir("TMPDIR", "/nonexistent-parent");
   ScratchFolder folder;
   const Result<int> created = folder.Create();
   EXPECT_FALSE(created.ok());

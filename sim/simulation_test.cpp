@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-
+#include "testing/scoped_env.h"
 #include "testing/temp_dir.h"
 
 #ifndef BRISK_GPASM
@@ -24,18 +22,9 @@ namespace {
 // simulation leaves behind.
 class Simulation : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("TMPDIR")) old_tmpdir_ = old;
-    setenv("TMPDIR", tmp_.Path().c_str(), 1);
-  }
   void TearDown() override {
     EXPECT_TRUE(FolderEntries(tmp_.Path()).empty())
         << "the simulation left files behind";
-    if (old_tmpdir_) {
-      setenv("TMPDIR", old_tmpdir_->c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
   }
 
   static SimulationSubject Subject(const ProjectSettings& s) {
@@ -62,7 +51,7 @@ class Simulation : public ::testing::Test {
   }
 
   TempDir tmp_;
-  std::optional<std::string> old_tmpdir_;
+  ScopedEnv tmpdir_{"TMPDIR", tmp_.Path()};
 };
 
 // Every routine timed at its plan's period, every register as the Finish

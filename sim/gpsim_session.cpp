@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "sim/output_lines.h"
+
 namespace brisk {
 namespace {
 
@@ -32,19 +34,6 @@ size_t CyclesAnswerEnd(std::string_view text, int64_t& cycles) {
   return std::string_view::npos;
 }
 
-// The line of `text` that holds `at`.
-std::string LineAt(std::string_view text, size_t at) {
-  const size_t begin = text.rfind('\n', at);
-  const size_t start = begin == std::string_view::npos ? 0 : begin + 1;
-  const size_t end = text.find('\n', at);
-  std::string line(text.substr(start, end == std::string_view::npos
-                                          ? std::string_view::npos
-                                          : end - start));
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
-    line.pop_back();
-  return line;
-}
-
 // gpsim reports these as text and carries on; each means that the program
 // did not load or a command was not taken.
 constexpr std::array<std::string_view, 5> kComplaints = {
@@ -59,10 +48,7 @@ std::string Tail(std::string_view text) {
   while (end > 0 && lines < 3) {
     size_t start = text.rfind('\n', end - 1);
     start = start == std::string_view::npos ? 0 : start + 1;
-    std::string_view line = text.substr(start, end - start);
-    while (!line.empty() &&
-           std::isspace(static_cast<unsigned char>(line.back())))
-      line.remove_suffix(1);
+    const std::string_view line = TrimSpace(text.substr(start, end - start));
     if (!line.empty() && line != "**gpsim>") {
       tail = std::string(line) + (tail.empty() ? "" : " / ") + tail;
       ++lines;

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "sim/output_lines.h"
+
 namespace brisk {
 namespace {
 
@@ -35,24 +37,13 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text[0]))) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() &&
-         std::isspace(static_cast<unsigned char>(text.back()))) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 // The instruction or directive of a line, lower case, without its comment
 // and surrounding blanks; "" for a label line or a comment line.
 std::string Statement(std::string_view line) {
   if (line.empty() || !std::isspace(static_cast<unsigned char>(line[0]))) {
     return "";
   }
-  return Lower(Trim(line.substr(0, line.find(';'))));
+  return Lower(TrimSpace(line.substr(0, line.find(';'))));
 }
 
 // The label that starts a line in its first column, if any.
@@ -74,10 +65,10 @@ bool StartsWithWord(std::string_view text, std::string_view word) {
 
 // A comment that reads like an include line: ";include "x.inc"".
 bool IsCommentedInclude(std::string_view line) {
-  std::string_view text = Trim(line);
+  std::string_view text = TrimSpace(line);
   if (!text.starts_with(';')) return false;
   text.remove_prefix(1);
-  const std::string lower = Lower(Trim(text));
+  const std::string lower = Lower(TrimSpace(text));
   return StartsWithWord(lower, "include") &&
          lower.find(".inc") != std::string::npos;
 }
@@ -111,7 +102,7 @@ Result<RunnableStatus> MakeRunnable(
     if (label == "main" && main == kNone) main = i;
     if (label == "brisk_endless_loop") has_loop = true;
     if (main != kNone && ready == kNone && StartsWithWord(statement, "movwf") &&
-        Lower(Trim(statement.substr(5))) == "intcon") {
+        Lower(TrimSpace(statement.substr(5))) == "intcon") {
       ready = i;
     }
   }

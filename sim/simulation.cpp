@@ -11,6 +11,7 @@
 #include "sim/child_process.h"
 #include "sim/gpsim_session.h"
 #include "sim/listing_symbols.h"
+#include "sim/output_lines.h"
 #include "sim/runnable_copy.h"
 #include "sim/scratch_folder.h"
 
@@ -78,18 +79,17 @@ std::string AssemblerErrors(const std::string& output) {
   std::string errors;
   int count = 0;
   std::istringstream lines(output);
-  std::string line, last;
+  std::string line;
+  std::string last_kept;
   while (std::getline(lines, line)) {
-    while (!line.empty() &&
-           std::isspace(static_cast<unsigned char>(line.back())))
-      line.pop_back();
-    if (line.empty()) continue;
-    last = line;
-    if (line.find("Error") == std::string::npos || count == 3) continue;
-    errors += (errors.empty() ? "" : " / ") + line;
+    const std::string_view text = TrimSpace(line);
+    if (text.empty()) continue;
+    last_kept = std::string(text);
+    if (text.find("Error") == std::string_view::npos || count == 3) continue;
+    errors += (errors.empty() ? "" : " / ") + std::string(text);
     ++count;
   }
-  return errors.empty() ? last : errors;
+  return errors.empty() ? last_kept : errors;
 }
 
 // The execution breakpoints in gpsim's "break" list ("1: p16c84 Execution
@@ -125,11 +125,7 @@ std::string StopMessage(std::string_view answer) {
   constexpr std::string_view kRunning = "running...\n";
   const size_t at = answer.find(kRunning);
   if (at == std::string_view::npos) return "it did not say why";
-  const size_t start = at + kRunning.size();
-  std::string line(answer.substr(start, answer.find('\n', start) - start));
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
-    line.pop_back();
-  return line;
+  return LineAt(answer, at + kRunning.size());
 }
 
 std::string Capitalised(std::string text) {
@@ -144,11 +140,7 @@ std::string Capitalised(std::string text) {
 // expire"), or "".
 std::string ResetReason(std::string_view answer) {
   const size_t at = answer.find("Reset on ");
-  if (at == std::string_view::npos) return "";
-  std::string line(answer.substr(at, answer.find('\n', at) - at));
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
-    line.pop_back();
-  return line;
+  return at == std::string_view::npos ? "" : LineAt(answer, at);
 }
 
 // The cycle of the next TMR0 overflow in gpsim's list of breakpoints
@@ -320,7 +312,20 @@ class Run {
         !set.ok()) {
       return SessionFailure(set);
     }
-    std::map<int64_t, int> breaks = ExecutionBreaks(answer.text);
+    const std::map<int64_t, int> breaks = ExecutionBreaks(answer.text);
+    // Each breakpoint is cleared by its number once it has done its work.
+    auto clear_break = [&](int64_t address) {
+      return "clear " + std::to_string(breaks.at(address)) + "\n";
+    };
+    std::vector<int64_t> watched = addresses_;
+    watched.push_back(ready_);
+    for (const int64_t at : watched) {
+      if (at >= 0 && !breaks.contains(at)) {
+        session.Quit();
+        return Fail(SimStatus::kToolFailed,
+                    "gpsim does not list the breakpoint at " + Hex(at));
+      }
+    }
 
     int64_t next_progress = options_.progress ? kProgressCycles : -1;
     bool progress_armed = false;
@@ -346,7 +351,7 @@ class Run {
           return SessionFailure(read);
         }
         report_.initialised = known = true;
-        clear += "clear " + std::to_string(breaks[ready_]) + "\n";
+        clear += clear_break(ready_);
       } else if (pc == 0 && cycles > 0) {
         const std::string reason = ResetReason(answer.text);
         report_.differences.push_back(
@@ -369,7 +374,7 @@ class Run {
         }
         report_.timings[i].overflows.push_back(NextOverflow(answer.text));
         if (calls.size() == static_cast<size_t>(kCallsTimed)) {
-          clear += "clear " + std::to_string(breaks[addresses_[i]]) + "\n";
+          clear += clear_break(addresses_[i]);
         }
       }
       if (cycles >= cap) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "codegen/generate_text.h"
 #include "testing/scoped_env.h"
 #include "testing/temp_dir.h"
 
@@ -336,6 +337,23 @@ TEST_F(Simulation, AFileThatDoesNotAssembleIsGpasmsFailure) {
       << ran.reason;
   EXPECT_NE(ran.reason.find("Error"), std::string::npos) << ran.reason;
   EXPECT_NE(ran.reason.find("bogus"), std::string::npos) << ran.reason;
+}
+
+TEST_F(Simulation, AStoppedSimulatorIsAFailureWithWhatItSaid) {
+  // The EEPROM write interrupt kept in: gpsim 0.31 stops on an assertion,
+  // which is why the simulated file leaves it out.
+  ProjectSettings s;
+  s.EEIE = 1;
+  SimulationSubject subject = Subject(s);
+  s.Language = OutputLanguage::kAsm;
+  ASSERT_TRUE(GenerateText(s, subject.text).ok());
+  SimulationReport report;
+  const Result<SimStatus> ran = RunSimulation(subject, Tools(), report);
+  EXPECT_EQ(ran.status, SimStatus::kToolFailed);
+  EXPECT_EQ(
+      ran.reason.rfind("gpsim stopped (signal 6 (Aborted)); it said: ", 0), 0u)
+      << ran.reason;
+  EXPECT_NE(ran.reason.find("Assertion"), std::string::npos) << ran.reason;
 }
 
 TEST_F(Simulation, MissingProgramsNameTheirPackages) {

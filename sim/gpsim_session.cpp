@@ -36,9 +36,9 @@ size_t CyclesAnswerEnd(std::string_view text, int64_t& cycles) {
 
 // gpsim reports these as text and carries on; each means that the program
 // did not load or a command was not taken.
-constexpr std::array<std::string_view, 5> kComplaints = {
+constexpr std::array<std::string_view, 4> kComplaints = {
     "***ERROR", "is not a valid processor", "failed to open program file",
-    "Colon missing", "Unknown processor"};
+    "Colon missing"};
 
 // The last non-empty lines of what gpsim wrote, for an error message.
 std::string Tail(std::string_view text) {
@@ -151,14 +151,15 @@ Result<GpsimStatus> GpsimSession::Command(std::string_view commands,
   answer.text = child_.Output().substr(0, end);
   answer.cycles = cycles;
   child_.Consume(end);
+  // The first complaint tells the cause; what follows is its echo.
+  size_t first = std::string::npos;
   for (const std::string_view complaint : kComplaints) {
-    if (const size_t at = answer.text.find(complaint);
-        at != std::string::npos) {
-      const std::string line = LineAt(answer.text, at);
-      child_.Kill();
-      return Result<GpsimStatus>::Fail(GpsimStatus::kFailed,
-                                       "gpsim refused: " + line);
-    }
+    first = std::min(first, answer.text.find(complaint));
+  }
+  if (first != std::string::npos) {
+    child_.Kill();
+    return Result<GpsimStatus>::Fail(
+        GpsimStatus::kFailed, "gpsim refused: " + LineAt(answer.text, first));
   }
   return Result<GpsimStatus>::Ok();
 }

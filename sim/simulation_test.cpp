@@ -356,6 +356,16 @@ TEST_F(Simulation, AStoppedSimulatorIsAFailureWithWhatItSaid) {
   EXPECT_NE(ran.reason.find("Assertion"), std::string::npos) << ran.reason;
 }
 
+TEST_F(Simulation, AChipGpsimDoesNotKnowIsRefused) {
+  // gpsim 0.31 has no p16f84a: why the PIC16F84A runs on its p16f84.
+  SimulationSubject subject = Subject({});
+  subject.processor = {"PIC16F84A", "p16f84a", "p16f84a.inc", "p16f84a", ""};
+  SimulationReport report;
+  const Result<SimStatus> ran = RunSimulation(subject, Tools(), report);
+  EXPECT_EQ(ran.status, SimStatus::kToolFailed);
+  EXPECT_EQ(ran.reason, "gpsim refused: p16f84a is not a valid processor.");
+}
+
 TEST_F(Simulation, MissingProgramsNameTheirPackages) {
   struct MissingCase {
     const char* gpasm;

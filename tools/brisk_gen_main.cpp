@@ -20,6 +20,7 @@
 #include "settings/settings_store.h"
 #include "text/result.h"
 #include "tools/report.h"
+#include "tools/simulate_command.h"
 
 namespace brisk {
 namespace {
@@ -36,6 +37,9 @@ struct Options {
   std::optional<std::string> settings;
   std::optional<std::string> language;
   std::optional<std::string> output;
+  // --simulate[=json] and --simulate-cycles.
+  std::optional<std::string> simulate;  // "text" or "json"
+  std::optional<std::string> simulate_cycles;
 };
 
 void PrintHelp(std::ostream& out) {
@@ -46,6 +50,9 @@ void PrintHelp(std::ostream& out) {
          "--output FILE --check\n"
          "       brisk-gen [--settings FILE] [--strict] --language c|asm "
          "--report[=json]\n"
+         "       brisk-gen [--settings FILE] [--strict] --language asm "
+         "--simulate[=json]\n"
+         "                 [--simulate-cycles N]\n"
          "       brisk-gen --help | --version\n"
          "\n"
          "Writes the skeleton PIC16C84 source file that the Brisk Code "
@@ -102,6 +109,31 @@ void PrintHelp(std::ostream& out) {
          "--language,\n"
          "                    takes no --output.\n"
          "  --report=json     the same as one JSON object.\n"
+         "  --simulate        write nothing; assemble the file with gpasm in a "
+         "temporary\n"
+         "                    folder, run it in gpsim, the PIC simulator, and "
+         "print\n"
+         "                    what the simulated chip did beside what the "
+         "timer plan\n"
+         "                    and the Finish summary say: the period of each "
+         "software\n"
+         "                    timer and of the TMR0 handler in instruction "
+         "cycles and\n"
+         "                    ms, and OPTION_REG, INTCON, TRISA and TRISB "
+         "after the\n"
+         "                    hardware initialisation, then what the "
+         "simulation could\n"
+         "                    not show. Needs --language asm and the Debian "
+         "packages\n"
+         "                    gputils and gpsim; takes no --output.\n"
+         "  --simulate=json   the same as one JSON object.\n"
+         "  --simulate-cycles N\n"
+         "                    simulate at most N instruction cycles (default: "
+         "enough\n"
+         "                    for four calls of the longest timer, at most "
+         "2000000000).\n"
+         "                    A long simulation shows its progress on a "
+         "terminal.\n"
          "  --strict          treat every warning as an error: nothing is "
          "written and\n"
          "                    the exit status is 3.\n"
@@ -162,18 +194,22 @@ void PrintHelp(std::ostream& out) {
          "  0  the file was written (merged or not) or is up to date, or "
          "with --check\n"
          "     generating it again would change nothing, or --report found "
-         "no error\n"
+         "no error,\n"
+         "     or with --simulate everything simulated agrees\n"
          "  1  with --check: generating the file again would change it, or "
          "it does\n"
-         "     not exist, or it is not a regular file\n"
+         "     not exist, or it is not a regular file; with --simulate: "
+         "something\n"
+         "     that the simulated chip did differs (the first difference is "
+         "shown),\n"
+         "     or the simulation reached its cycle cap\n"
          "  2  bad usage (an unknown option, a missing value, no --language "
          "or\n"
          "     --output, --output with --report, --report json instead of\n"
-         "     --report=json, a language other than c or asm), a settings "
-         "file that\n"
-         "     does not exist or cannot be read, or an output file that is "
-         "the\n"
-         "     settings file\n"
+         "     --report=json, a language other than c or asm, --simulate with\n"
+         "     --language c or --output), a settings file that does not exist "
+         "or\n"
+         "     cannot be read, or an output file that is the settings file\n"
          "  3  the settings cannot be generated (for example a timer whose "
          "period\n"
          "     needs more TMR0 overflows than its counters hold, or a routine "
@@ -184,7 +220,9 @@ void PrintHelp(std::ostream& out) {
          "skeletons kept\n"
          "     beside it cannot be written, or it kept changing during the "
          "run; a\n"
-         "     file larger than any generated file is never merged\n"
+         "     file larger than any generated file is never merged; with "
+         "--simulate:\n"
+         "     gpasm or gpsim is not installed, or fails\n"
          "  5  the file was written with conflicts between your changes and "
          "the new\n"
          "     skeleton; the file as it was is kept as FILE.orig\n"
@@ -235,12 +273,28 @@ std::string Parse(const std::vector<std::string>& args, Options& options) {
       options.report = format;
       continue;
     }
+    // --simulate[=json]: like --report, the format only after "=".
+    if (arg == "--simulate" || arg.starts_with("--simulate=")) {
+      if (options.simulate) return "--simulate is given twice";
+      const std::string format = arg == "--simulate" ? "text" : arg.substr(11);
+      if (format != "text" && format != "json") {
+        return "unknown simulation format " + format +
+               ": use --simulate or --simulate=json";
+      }
+      if (arg == "--simulate" && i + 1 < args.size() &&
+          (args[i + 1] == "json" || args[i + 1] == "text")) {
+        return "give the simulation format after =: --simulate=" + args[i + 1];
+      }
+      options.simulate = format;
+      continue;
+    }
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     std::optional<std::string>* slot = nullptr;
     if (name == "--settings") slot = &options.settings;
     if (name == "--language") slot = &options.language;
     if (name == "--output") slot = &options.output;
+    if (name == "--simulate-cycles") slot = &options.simulate_cycles;
     if (slot == nullptr) {
       if (arg.starts_with("-") && arg != "-") {
         return "unknown option " + arg + " (see brisk-gen --help)";
@@ -260,6 +314,27 @@ std::string Parse(const std::vector<std::string>& args, Options& options) {
   return "";
 }
 
+// Checks --simulate and what goes with it, once the language is known.
+// Returns "" or the usage error.
+std::string ValidateSimulate(const Options& options) {
+  if (!options.simulate) return "--simulate-cycles needs --simulate";
+  if (*options.language == "c") {
+    return "the C dialect needs the Tarn compiler, which is not here; "
+           "--simulate runs assembler";
+  }
+  if (options.output) return "--simulate writes no file: leave out --output";
+  if (options.report) return "--simulate and --report cannot be combined";
+  if (options.check) return "--simulate and --check cannot be combined";
+  if (options.force) return "--simulate writes no file: leave out --force";
+  if (options.simulate_cycles &&
+      !ParseSimulateCycles(*options.simulate_cycles)) {
+    return "--simulate-cycles takes a number of instruction cycles from 1 to " +
+           std::to_string(kMaxSimulateCycles) + ", not " +
+           *options.simulate_cycles;
+  }
+  return "";
+}
+
 // Checks the parsed options together. Returns "" or the usage error.
 std::string Validate(const Options& options) {
   if (!options.language) {
@@ -267,6 +342,9 @@ std::string Validate(const Options& options) {
   }
   if (*options.language != "c" && *options.language != "asm") {
     return "unknown language " + *options.language + ": use c or asm";
+  }
+  if (options.simulate || options.simulate_cycles) {
+    return ValidateSimulate(options);
   }
   if (options.report) {
     if (options.output) return "--report writes no file: leave out --output";
@@ -440,7 +518,7 @@ Outcome Report(const ProjectSettings& settings, bool json, bool strict,
 }
 
 Outcome Run(const std::vector<std::string>& args, std::ostream& out,
-            std::ostream& err, FileOps& ops) {
+            std::ostream& err, FileOps& ops, bool err_is_terminal) {
   Options options;
   const std::string parse_error = Parse(args, options);
   if (options.help && parse_error.empty()) {
@@ -475,6 +553,19 @@ Outcome Run(const std::vector<std::string>& args, std::ostream& out,
   if (options.report) {
     return Report(settings, *options.report == "json", options.strict, out);
   }
+  if (options.simulate) {
+    if (Outcome refused = WarnAndRefuse(settings, options.strict, err);
+        !refused.ok()) {
+      return refused;
+    }
+    SimulateRequest request;
+    request.json = *options.simulate == "json";
+    if (options.simulate_cycles) {
+      request.cycle_cap = *ParseSimulateCycles(*options.simulate_cycles);
+    }
+    request.show_progress = err_is_terminal;
+    return SimulateCommand(settings, request, out, err);
+  }
   settings.OutputFile.Assign(*options.output);
   if (Outcome refused = WarnAndRefuse(settings, options.strict, err);
       !refused.ok()) {
@@ -488,8 +579,8 @@ Outcome Run(const std::vector<std::string>& args, std::ostream& out,
 }  // namespace
 
 int BriskGenMain(const std::vector<std::string>& args, std::ostream& out,
-                 std::ostream& err, FileOps& ops) {
-  const Outcome outcome = Run(args, out, err, ops);
+                 std::ostream& err, FileOps& ops, bool err_is_terminal) {
+  const Outcome outcome = Run(args, out, err, ops, err_is_terminal);
   if (!outcome.reason.empty()) err << kPrefix << outcome.reason << '\n';
   return outcome.status;
 }

@@ -445,6 +445,14 @@ void Dialog::UserFocus(int index) {
   Touch();
 }
 
+void Dialog::SetFocusItem(int id) {
+  const int index = IndexOf(id);
+  if (ended_ || index < 0) return;
+  const ControlState& c = controls_[index];
+  if (!c.enabled || !IsTabStop(c.tmpl->kind)) return;
+  MoveFocus(index);
+}
+
 bool Dialog::SelectsTextOnEntry(int index) const {
   if (index < 0 || index >= ControlCount()) return false;
   const ControlTemplate& t = *controls_[index].tmpl;
@@ -591,6 +599,19 @@ bool Dialog::UserMnemonic(char letter) {
     if (next >= 0) MoveFocus(next);
   }
   return true;
+}
+
+bool Dialog::TakesLetter(char letter) const {
+  if (ended_ || !plain_mnemonics_ || dropped_ >= 0 || focus_ < 0 ||
+      !IsButton(controls_[focus_].tmpl->kind)) {
+    return false;
+  }
+  return MnemonicTarget(letter) >= 0;
+}
+
+bool Dialog::UserLetter(char letter) {
+  if (!TakesLetter(letter)) return false;
+  return UserMnemonic(letter);
 }
 
 void Dialog::UserMoved(ScreenPoint point) {

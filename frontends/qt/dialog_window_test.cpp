@@ -22,6 +22,7 @@
 #include "frontends/qt/dialog_font.h"
 #include "frontends/qt/qt_test_support.h"
 #include "resources/templates.h"
+#include "testing/test_dialog.h"
 #include "ui/dialog.h"
 
 namespace brisk {
@@ -30,7 +31,7 @@ namespace {
 // One open window over its Dialog, as the host opens it, without the
 // loop: the test drives it and looks at both sides.
 struct OpenWindow {
-  OpenWindow(const DialogTemplate& tmpl, ScriptProc& proc,
+  OpenWindow(const DialogTemplate& tmpl, RecordingProc& proc,
              DialogWindow* owner = nullptr)
       : dialog(tmpl, proc, owner == nullptr ? nullptr : &owner->ShownDialog()) {
     dialog.Init();
@@ -102,7 +103,7 @@ bool HasWidgetFor(ControlKind kind, unsigned style, QWidget* w) {
 TEST(DialogWindow, BuildsOneWidgetPerControlAtItsRectangle) {
   for (const DialogTemplate* tmpl : AllTemplates()) {
     SCOPED_TRACE(tmpl->caption);
-    ScriptProc proc;
+    RecordingProc proc;
     OpenWindow w(*tmpl, proc);
     const DialogMetrics& m = w.window->Metrics();
     EXPECT_EQ(w.window->windowTitle().toStdString(), tmpl->caption);
@@ -132,7 +133,7 @@ TEST(DialogWindow, BuildsOneWidgetPerControlAtItsRectangle) {
 }
 
 TEST(DialogWindow, ShowsWhatTheDialogHoldsWithoutReportingItBack) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) {
     d.SetItemText(kIdFileName, "/tmp/out.c");
     d.CheckButton(kIdUseInterrupt, true);
@@ -179,7 +180,7 @@ TEST(DialogWindow, ShowsWhatTheDialogHoldsWithoutReportingItBack) {
 }
 
 TEST(DialogWindow, FocusGivenByTheDialogSelectsAnEditsText) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) {
     d.SetItemText(kIdTimerPeriods[0], "1");
     d.SetItemText(kIdTimerHandlers[0], "tick");
@@ -200,7 +201,7 @@ TEST(DialogWindow, FocusGivenByTheDialogSelectsAnEditsText) {
 }
 
 TEST(DialogWindow, FinishSummaryShowsLinesInAReadOnlyEdit) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) {
     d.SetItemText(kIdSummary, "Output file type:  C\r\nPort A:  xxx11111\r\n");
   };
@@ -216,7 +217,7 @@ TEST(DialogWindow, AnEditableMultiLineEditReportsItsLinesWithCrLf) {
       {ControlKind::kEditText, 10, "", {5, 5, 100, 40}, kMultiLine | kBorder},
   };
   const DialogTemplate notes{9002, "Notes", {0, 0, 120, 60}, kControls};
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) { d.SetItemText(10, "one\r\n"); };
   OpenWindow w(notes, proc);
   auto* edit = w.As<QPlainTextEdit>(10);
@@ -227,7 +228,7 @@ TEST(DialogWindow, AnEditableMultiLineEditReportsItsLinesWithCrLf) {
 }
 
 TEST(DialogWindow, PlainCheckBoxChangesOnlyWhenTheProcedureSaysSo) {
-  ScriptProc proc;
+  RecordingProc proc;
   OpenWindow w(Tmpl(kInterruptsDialog), proc);
   auto* plain = w.As<QCheckBox>(kIdGie);  // CHECKBOX "Enable interrupts"
   QTest::mouseClick(plain, Qt::LeftButton);
@@ -256,7 +257,7 @@ TEST(DialogWindow, PlainCheckBoxChangesOnlyWhenTheProcedureSaysSo) {
 }
 
 TEST(DialogWindow, RadioButtonsFollowTheirGroupInTheDialog) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) {
     d.CheckRadioButton(kIdInternalClock, kIdPinClock, kIdInternalClock);
     d.CheckRadioButton(kIdLowToHigh, kIdHighToLow, kIdLowToHigh);
@@ -288,7 +289,7 @@ TEST(DialogWindow, RadioButtonsFollowTheirGroupInTheDialog) {
 }
 
 TEST(DialogWindow, EditsListsAndComboBoxesReportTheUsersInput) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) {
     d.AddString(kIdLanguage, "C (Tarn dialect)");
     d.AddString(kIdLanguage, "Asm (MPASM dialect)");
@@ -310,7 +311,7 @@ TEST(DialogWindow, EditsListsAndComboBoxesReportTheUsersInput) {
   EXPECT_EQ(start.dialog.GetCurSel(kIdLanguage), -1);
   EXPECT_EQ(combo->count(), 2) << "typing adds no row";
 
-  ScriptProc list_proc;
+  RecordingProc list_proc;
   list_proc.on_init = [](Dialog& d) {
     d.AddString(kIdPickerListBox, "zeta");
     d.AddString(kIdPickerListBox, "alpha");
@@ -332,7 +333,7 @@ TEST(DialogWindow, EscapeAndTheCloseBoxEndAPageWithTwo) {
   for (const DialogTemplate* tmpl : AllTemplates()) {
     SCOPED_TRACE(tmpl->caption);
     for (const bool close_box : {false, true}) {
-      ScriptProc proc;
+      RecordingProc proc;
       proc.end_on[kIdCancel] = kIdCancel;
       OpenWindow w(*tmpl, proc);
       int ended = 0;
@@ -355,7 +356,7 @@ TEST(DialogWindow, EscapeAndTheCloseBoxEndAPageWithTwo) {
 TEST(DialogWindow, EnterPressesTheDefaultButtonOrTheFocusedButton) {
   for (const DialogTemplate* tmpl : AllTemplates()) {
     SCOPED_TRACE(tmpl->caption);
-    ScriptProc proc;
+    RecordingProc proc;
     proc.on_init = [](Dialog& d) {
       // Something to select in list boxes and combo boxes.
       for (int i = 0; i < d.ControlCount(); ++i) {
@@ -391,13 +392,13 @@ TEST(DialogWindow, EnterWithoutDefaultButtonSendsOkAndSkipsDisabledDefault) {
   };
   const DialogTemplate no_default{
       9001, "No default", {0, 0, 100, 50}, kControls};
-  ScriptProc proc;
+  RecordingProc proc;
   OpenWindow w(no_default, proc);
   EXPECT_EQ(w.window->FocusIndex(), 0);
   Press(Qt::Key_Return);
   EXPECT_EQ(proc.commands, std::vector<int>{kIdOk});
 
-  ScriptProc start_proc;
+  RecordingProc start_proc;
   start_proc.on_init = [](Dialog& d) { d.EnableItem(kIdNext, false); };
   OpenWindow start(Tmpl(kStartDialog), start_proc);
   Press(Qt::Key_Return);
@@ -432,7 +433,7 @@ std::vector<int> WalkTab(const OpenWindow& w, size_t presses, bool forward) {
 TEST(DialogWindow, TabFollowsTheTemplateOrder) {
   for (const DialogTemplate* tmpl : AllTemplates()) {
     SCOPED_TRACE(tmpl->caption);
-    ScriptProc proc;
+    RecordingProc proc;
     OpenWindow w(*tmpl, proc);
     const std::vector<int> cycle = ExpectedTabCycle(*tmpl);
     ASSERT_FALSE(cycle.empty());
@@ -466,7 +467,7 @@ TEST(DialogWindow, TabFollowsTheTemplateOrder) {
 }
 
 TEST(DialogWindow, TabEntersARadioGroupAtItsCheckedButton) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) {
     d.CheckRadioButton(kIdInternalClock, kIdPinClock, kIdPinClock);
     d.CheckRadioButton(kIdLowToHigh, kIdHighToLow, kIdHighToLow);
@@ -482,7 +483,7 @@ TEST(DialogWindow, TabEntersARadioGroupAtItsCheckedButton) {
 }
 
 TEST(DialogWindow, QtsFocusIsTheDialogsFocus) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) {
     d.CheckRadioButton(kIdInternalClock, kIdPinClock, kIdPinClock);
   };
@@ -531,7 +532,7 @@ TEST(DialogWindow, MnemonicsClickTheirButtons) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.dialog << " Alt+" << char(c.key));
-    ScriptProc proc;
+    RecordingProc proc;
     OpenWindow w(Tmpl(c.dialog), proc);
     const int focus = w.window->FocusIndex();
     Press(c.key, Qt::AltModifier);
@@ -543,7 +544,7 @@ TEST(DialogWindow, MnemonicsClickTheirButtons) {
   }
   // A disabled button's mnemonic does nothing, and a letter no caption
   // marks does nothing either.
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) { d.EnableItem(kIdBack, false); };
   OpenWindow w(Tmpl(kTasksDialog), proc);
   Press(Qt::Key_B, Qt::AltModifier);
@@ -555,7 +556,7 @@ TEST(DialogWindow, MnemonicsClickTheirButtons) {
 // frame; the page's default button gets it back when the focus moves on to
 // a control that is not a push button.
 TEST(DialogWindow, TheDefaultFrameIsOnTheButtonEnterPresses) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) { d.SetItemText(kIdCancel, "Exit"); };
   OpenWindow w(Tmpl(kStartDialog), proc);
   const auto defaults = [&w] {
@@ -582,10 +583,10 @@ TEST(DialogWindow, TheDefaultFrameIsOnTheButtonEnterPresses) {
 // shows from the moment the page opens, also after a click, and the focus
 // on the default button looks different from none.
 TEST(DialogWindow, TheFocusShowsFromTheStart) {
-  ScriptProc proc;
+  RecordingProc proc;
   OpenWindow w(Tmpl(kAboutDialog), proc);
   EXPECT_TRUE(w.window->testAttribute(Qt::WA_KeyboardFocusChange));
-  ScriptProc start_proc;
+  RecordingProc start_proc;
   OpenWindow start(Tmpl(kStartDialog), start_proc);
   QTest::mouseClick(start.Widget(kIdUseTask), Qt::LeftButton);
   EXPECT_TRUE(start.window->testAttribute(Qt::WA_KeyboardFocusChange));
@@ -602,7 +603,7 @@ TEST(DialogWindow, TheFocusShowsFromTheStart) {
 TEST(DialogWindow, EveryControlShowsWhenItHasTheFocus) {
   for (const DialogTemplate* tmpl : AllTemplates()) {
     SCOPED_TRACE(tmpl->caption);
-    ScriptProc proc;
+    RecordingProc proc;
     proc.on_init = [](Dialog& d) {
       for (int i = 0; i < d.ControlCount(); ++i) {
         const int id = d.Control(i).tmpl->id;
@@ -640,7 +641,7 @@ TEST(DialogWindow, AltDownAndF4OpenTheLanguageList) {
     const Qt::KeyboardModifiers mods =
         key == Qt::Key_Down ? Qt::AltModifier : Qt::NoModifier;
     SCOPED_TRACE(key == Qt::Key_Down ? "Alt+Down" : "F4");
-    ScriptProc proc;
+    RecordingProc proc;
     proc.on_init = [](Dialog& d) {
       d.AddString(kIdLanguage, "C (Tarn dialect)");
       d.AddString(kIdLanguage, "Asm (MPASM dialect)");

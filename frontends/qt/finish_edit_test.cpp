@@ -19,6 +19,7 @@
 #include "pages/finish_checks.h"
 #include "pages/finish_page.h"
 #include "resources/templates.h"
+#include "testing/test_dialog.h"
 #include "ui/dialog.h"
 
 namespace brisk {
@@ -58,7 +59,7 @@ struct FinishWindow {
         window->ControlWidget(dialog.IndexOf(kIdSummary)));
   }
 
-  ScriptProc proc;
+  RecordingProc proc;
   Dialog dialog;
   std::unique_ptr<DialogWindow> window;
   QPlainTextEdit* edit = nullptr;

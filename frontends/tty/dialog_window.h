@@ -26,7 +26,6 @@ class TtyDialogWindow : public TtyWindow {
   std::optional<CellPoint> Draw(Canvas& canvas, const CellRect& frame,
                                 const Look& look, bool active) const override;
   void HandleKey(const Key& key) override { controller_.HandleKey(key); }
-  bool Done() const override { return dialog_->Ended(); }
   // The keys that work on the focused control, what Enter presses
   // (Dialog::EnterTarget), and Escape; the keys of the list while a combo
   // box's list is open.

@@ -18,6 +18,7 @@ constexpr int kButtonsAbove = 8;
 constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 14;
 constexpr int kButtonGap = 4;
+constexpr int kButtonPadding = 6;
 
 // The lines that `paragraph` takes at `width` pixels.
 QStringList WrapParagraph(const QString& paragraph, const QFont& font,
@@ -93,7 +94,11 @@ QtBoxLayout LayoutQtBox(const Box& box, const QFont& font,
   int row_width = 0;
   const int gap = metrics.ToPixelsX(kButtonGap);
   for (size_t i = 0; i < box.buttons.size(); ++i) {
-    const int hint = i < button_hints.size() ? button_hints[i].width() : 0;
+    // The style's size leaves the caption little air: give it some.
+    const int hint =
+        i < button_hints.size()
+            ? button_hints[i].width() + metrics.ToPixelsX(kButtonPadding)
+            : 0;
     const QSize size(std::max(hint, metrics.ToPixelsX(kButtonWidth)),
                      row_height);
     row_width += (i > 0 ? gap : 0) + size.width();

@@ -25,8 +25,9 @@ struct QtBoxLayout {
 // Lays out `box` for `font`: the text wrapped at `max_text_width` pixels
 // (between words where it can, anywhere in a word longer than that), beside
 // the icon of `icon_size` pixels square; below them the buttons in a row,
-// centred, each at least as large as its `button_hints` entry (the size the
-// style asks for its caption) and 50 x 14 dialog units, 4 units apart. The
+// centred, each as large as its `button_hints` entry (the size the style
+// asks for its caption) with 6 dialog units more of width, at least 50 x 14
+// units, 4 units apart. The
 // box is as wide as the widest of the text with the icon, the row of buttons
 // and the caption.
 QtBoxLayout LayoutQtBox(const Box& box, const QFont& font,

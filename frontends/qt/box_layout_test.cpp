@@ -56,7 +56,7 @@ TEST(LayoutQtBox, TheButtonsSitInACentredRowBelowTheTextAndTheIcon) {
   ASSERT_EQ(layout.buttons.size(), 3u);
   // At least 50 x 14 units, as large as the style asks, all as tall.
   EXPECT_EQ(layout.buttons[0].width(), kMetrics.ToPixelsX(50));
-  EXPECT_EQ(layout.buttons[2].width(), 120);
+  EXPECT_EQ(layout.buttons[2].width(), 120 + kMetrics.ToPixelsX(6));
   for (const QRect& b : layout.buttons) EXPECT_EQ(b.height(), 26);
   for (size_t i = 1; i < layout.buttons.size(); ++i) {
     EXPECT_EQ(layout.buttons[i].left(),

@@ -535,13 +535,22 @@ QPoint DialogWindow::InitialPosition() const {
     origin = screen->geometry().topLeft();
   }
   if (BoxOf(dialog_) != nullptr) {
-    QRect over;
-    if (owner_window_ != nullptr) {
-      over = owner_window_->frameGeometry();
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      over = screen->availableGeometry();
+    const QScreen* screen = owner_window_ != nullptr
+                                ? owner_window_->screen()
+                                : QGuiApplication::primaryScreen();
+    const QRect desk =
+        screen != nullptr ? screen->availableGeometry() : QRect();
+    const QRect over =
+        owner_window_ != nullptr ? owner_window_->frameGeometry() : desk;
+    QPoint at = over.center() - QPoint(width() / 2, height() / 2);
+    // A box wider than its page stays whole on the screen.
+    if (!desk.isEmpty()) {
+      at.setX(
+          std::max(desk.left(), std::min(at.x(), desk.right() + 1 - width())));
+      at.setY(
+          std::max(desk.top(), std::min(at.y(), desk.bottom() + 1 - height())));
     }
-    return over.center() - QPoint(width() / 2, height() / 2);
+    return at;
   }
   const DialogRect& r = dialog_.Template().rect;
   return origin + metrics_.ToPixels(r.x, r.y);

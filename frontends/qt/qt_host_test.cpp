@@ -278,6 +278,58 @@ TEST_F(QtHostTest, MessageBoxesShowCaptionTextAndIconOverTheirPage) {
   }
 }
 
+// A box opens over the middle of its page, but never off the screen: a box
+// wider than a page in the screen's corner starts at the screen's edge.
+TEST_F(QtHostTest, ABoxOpensCentredOverItsPageAndWholeOnTheScreen) {
+  const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    ScreenPoint page;
+    std::string text;
+    bool centred;
+  };
+  const Case cases[] = {
+      {{300, 200}, "Replace it?", true},
+      {{0, 0}, "A text much wider than the page it belongs to: " +
+                   std::string(60, 'w'),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RecordingProc proc;
+    proc.on_init = [&](Dialog& d) { d.MoveTo(c.page); };
+    QRect page_frame;
+    QRect box_frame;
+    proc.on_command = [&](Dialog& d, int id) {
+      if (id != kIdOk) return;
+      Then([&] {
+        DialogWindow* box = OpenBoxWindow(*host_);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [box] { return QApplication::activeWindow() == box; }, 5000));
+        box_frame = box->frameGeometry();
+        Press(Qt::Key_Escape);
+      });
+      host_->ShowMessage(&d, c.text, "M", MessageIcon::kWarning);
+      d.End(kIdOk);
+    };
+    Then([&] {
+      page_frame = Top().frameGeometry();
+      Press(Qt::Key_Return);
+    });
+    RunModal(*host_, Tmpl(kFinishDialog), proc, nullptr);
+    ASSERT_FALSE(box_frame.isEmpty());
+    EXPECT_TRUE(desk.contains(box_frame.topLeft())) << box_frame.x();
+    if (c.centred) {
+      // Each centre rounds down by up to a pixel.
+      EXPECT_LE(std::abs(box_frame.center().x() - page_frame.center().x()), 2);
+      EXPECT_LE(std::abs(box_frame.center().y() - page_frame.center().y()), 2);
+    } else {
+      EXPECT_GT(box_frame.width(), page_frame.width());
+      EXPECT_EQ(box_frame.left(), desk.left());
+    }
+  }
+}
+
 TEST_F(QtHostTest, DiagnosticsGoToStandardErrorAtOnceWithTheProgramName) {
   ::testing::internal::CaptureStderr();
   host_->ShowDiagnostic("Cannot lock /x/velmo.ini.lock: Permission denied");

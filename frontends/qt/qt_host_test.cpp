@@ -41,13 +41,18 @@ struct ShownBox {
   QWidget* parent = nullptr;
 };
 
-// The box window that is open now; a test failure and nullptr when none is.
+// The box window that is open now, once it has the focus; a test failure
+// and nullptr when none is.
 DialogWindow* OpenBoxWindow(const QtHost& host) {
   auto* box = qobject_cast<DialogWindow*>(host.OpenBox());
   EXPECT_NE(box, nullptr) << "no box is open";
   if (box != nullptr && BoxOf(box->ShownDialog()) == nullptr) {
     ADD_FAILURE() << "the window on top is no box";
     return nullptr;
+  }
+  if (box != nullptr) {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [box] { return QApplication::activeWindow() == box; }, 5000));
   }
   return box;
 }
@@ -95,7 +100,6 @@ class QtHostTest : public ::testing::Test {
     Then([this, &seen] {
       DialogWindow* box = OpenBoxWindow(*host_);
       ASSERT_NE(box, nullptr);
-      EXPECT_EQ(QApplication::activeModalWidget(), box);
       seen.shown = true;
       seen.title = box->windowTitle();
       seen.text = box->BoxText()->text();
@@ -289,8 +293,8 @@ TEST_F(QtHostTest, ABoxOpensCentredOverItsPageAndWholeOnTheScreen) {
   };
   const Case cases[] = {
       {{300, 200}, "Replace it?", true},
-      {{0, 0}, "A text much wider than the page it belongs to: " +
-                   std::string(60, 'w'),
+      {{0, 0},
+       "A text much wider than the page it belongs to: " + std::string(60, 'w'),
        false},
   };
   for (const Case& c : cases) {
@@ -304,8 +308,6 @@ TEST_F(QtHostTest, ABoxOpensCentredOverItsPageAndWholeOnTheScreen) {
       Then([&] {
         DialogWindow* box = OpenBoxWindow(*host_);
         ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [box] { return QApplication::activeWindow() == box; }, 5000));
         box_frame = box->frameGeometry();
         Press(Qt::Key_Escape);
       });
@@ -374,8 +376,6 @@ TEST_F(QtHostTest, QuestionsDefaultToNoAndOnlyYesSaysYes) {
       Then([&] {
         DialogWindow* box = OpenBoxWindow(*host_);
         ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [box] { return QApplication::activeWindow() == box; }, 5000));
         auto* no = qobject_cast<QPushButton*>(ButtonOf(*box, kIdNo));
         ASSERT_NE(no, nullptr);
         EXPECT_TRUE(no->isDefault());

@@ -57,7 +57,7 @@ BoxLayout LayoutBox(const Box& box, int screen_cols) {
 }
 
 TtyBoxWindow::TtyBoxWindow(Dialog& dialog)
-    : dialog_(&dialog), box_(BoxOf(dialog)), controller_(dialog) {}
+    : TtyDialogWindow(dialog), box_(BoxOf(dialog)) {}
 
 CellSize TtyBoxWindow::OuterSize(CellSize screen) const {
   return LayoutBox(*box_, screen.cols).outer;
@@ -65,9 +65,7 @@ CellSize TtyBoxWindow::OuterSize(CellSize screen) const {
 
 CellPoint TtyBoxWindow::WantedOrigin(CellSize screen,
                                      const CellRect* owner) const {
-  const CellRect over =
-      owner != nullptr ? *owner : CellRect{0, 0, screen.rows, screen.cols};
-  return CentreOver(over, OuterSize(screen));
+  return CentreOverOwner(screen, owner, OuterSize(screen));
 }
 
 std::optional<CellPoint> TtyBoxWindow::Draw(Canvas& canvas,
@@ -86,14 +84,14 @@ std::optional<CellPoint> TtyBoxWindow::Draw(Canvas& canvas,
     canvas.Text(row + 1 + static_cast<int>(i), col + layout.text_col,
                 layout.lines[i], kStyleWindow);
   }
-  const int def = dialog_->DefaultLook();
-  for (int i = 0; i < dialog_->ControlCount() &&
+  const int def = Shown().DefaultLook();
+  for (int i = 0; i < Shown().ControlCount() &&
                   i < static_cast<int>(layout.buttons.size());
        ++i) {
-    const ControlState& c = dialog_->Control(i);
+    const ControlState& c = Shown().Control(i);
     const CellRect& cells = layout.buttons[static_cast<size_t>(i)];
     DrawButton(canvas, row + cells.row, col + cells.col, cells.cols, cells.cols,
-               c.text, i == def, active && i == dialog_->Focus(), c.enabled,
+               c.text, i == def, active && i == Shown().Focus(), c.enabled,
                look);
   }
   return std::nullopt;

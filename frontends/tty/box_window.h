@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/tty/dialog_controller.h"
-#include "frontends/tty/tty_window.h"
+#include "frontends/tty/dialog_window.h"
 #include "ui/box.h"
 
 namespace brisk {
@@ -27,31 +26,25 @@ struct BoxLayout {
 // widest of the text, the caption and the row of buttons.
 BoxLayout LayoutBox(const Box& box, int screen_cols);
 
-// A box (BoxOf(dialog), ui/box.h) as a terminal window, laid out by
-// LayoutBox and centred over its owner's window (or the screen). It only
-// draws the box's Dialog: the keys go to the Dialog as a page's do (a
-// DialogController), and the Dialog decides what they press. The button
-// Enter presses is drawn as the default (`< >`).
-class TtyBoxWindow : public TtyWindow {
+// A box (BoxOf(dialog), ui/box.h) as a terminal window: a dialog's window
+// whose keys go to the Dialog as a page's do, and the Dialog decides what
+// they press; only its layout (LayoutBox, centred over its owner's window
+// or the screen) and its look are a box's. The button Enter presses is
+// drawn as the default (`< >`).
+class TtyBoxWindow : public TtyDialogWindow {
  public:
   // `dialog` shows a box and outlives the window.
   explicit TtyBoxWindow(Dialog& dialog);
 
   CellSize OuterSize(CellSize screen) const override;
   CellPoint WantedOrigin(CellSize screen, const CellRect* owner) const override;
-  const Dialog* OwnerDialog() const override { return dialog_->Owner(); }
-  const Dialog* ShownDialog() const override { return dialog_; }
-  void Sync() override { controller_.Sync(); }
   std::optional<CellPoint> Draw(Canvas& canvas, const CellRect& frame,
                                 const Look& look, bool active) const override;
-  void HandleKey(const Key& key) override { controller_.HandleKey(key); }
   // Each button's letter and caption, Escape's with it, and Tab and Enter.
   std::string HelpText() const override;
 
  private:
-  Dialog* dialog_;
   const Box* box_;
-  DialogController controller_;
 };
 
 }  // namespace brisk

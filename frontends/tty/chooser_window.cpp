@@ -75,9 +75,7 @@ CellSize ChooserWindow::OuterSize(CellSize screen) const {
 
 CellPoint ChooserWindow::WantedOrigin(CellSize screen,
                                       const CellRect* owner) const {
-  const CellRect over =
-      owner != nullptr ? *owner : CellRect{0, 0, screen.rows, screen.cols};
-  return CentreOver(over, OuterSize(screen));
+  return CentreOverOwner(screen, owner, OuterSize(screen));
 }
 
 std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,

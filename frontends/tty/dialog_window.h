@@ -31,6 +31,9 @@ class TtyDialogWindow : public TtyWindow {
   // box's list is open.
   std::string HelpText() const override;
 
+ protected:
+  Dialog& Shown() const { return *dialog_; }
+
  private:
   Dialog* dialog_;
   DialogController controller_;

@@ -54,6 +54,11 @@ CellPoint KeepOnScreen(CellPoint wanted, CellSize size, CellSize screen);
 // The top-left corner that centres `size` over `over`.
 CellPoint CentreOver(const CellRect& over, CellSize size);
 
+// The top-left corner that centres `size` over the frame of the owner's
+// window, `owner`, or over a `screen` when that is nullptr.
+CellPoint CentreOverOwner(CellSize screen, const CellRect* owner,
+                          CellSize size);
+
 }  // namespace brisk
 
 #endif  // BRISK_FRONTENDS_TTY_TTY_WINDOW_H_

@@ -55,7 +55,8 @@ struct Box {
   MessageIcon icon = MessageIcon::kNone;
   std::vector<BoxButton> buttons;
   // What Escape, the close box and an exit request answer: the id of a
-  // button without an action.
+  // button without an action. A box with a button numbered kIdCancel has
+  // Escape press that button; its escape_id is then kIdCancel.
   int escape_id = kIdOk;
 
   // The button numbered `id`; nullptr when there is none.

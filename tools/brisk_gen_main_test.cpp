@@ -280,6 +280,39 @@ TEST_F(BriskGen, ASettingsFileThatIsNoRegularFileOrTooLargeIsStatusTwo) {
   EXPECT_FALSE(PathExists(out_file_));
 }
 
+// "--settings /dev/null" is no settings: every setting takes its default,
+// also beside a user's settings file that holds others, whatever the output
+// is (also /dev/null, which is then no settings file to protect).
+TEST_F(BriskGen, SettingsFromDevNullAreEveryDefault) {
+  SaveAt(Custom(), DefaultSettingsPath());
+  ASSERT_EQ(symlink("/dev/null", work_.File("none.ini").c_str()), 0);
+  const std::string defaults = Expected(ProjectSettings(), OutputLanguage::kC);
+  for (const std::string& none :
+       {std::string("/dev/null"), work_.File("none.ini")}) {
+    SCOPED_TRACE(none);
+    const Outcome to_stdout =
+        Gen({"--settings", none, "--language", "c", "--output", "-"});
+    EXPECT_EQ(to_stdout.status, kExitDone) << to_stdout.err;
+    EXPECT_EQ(to_stdout.out, defaults);
+    EXPECT_EQ(to_stdout.err, "");
+    const Outcome to_null =
+        Gen({"--settings", none, "--language", "c", "--output", "/dev/null"});
+    EXPECT_EQ(to_null.status, kExitDone) << to_null.err;
+    const Outcome report =
+        Gen({"--settings", none, "--language", "asm", "--report=json"});
+    EXPECT_EQ(report.status, kExitDone) << report.err;
+  }
+  EXPECT_EQ(
+      Gen({"--settings", "/dev/null", "--language", "c", "--output", out_file_})
+          .status,
+      kExitDone);
+  EXPECT_EQ(ReadFileBytes(out_file_), defaults);
+  // Other devices stay refused (see the test above).
+  EXPECT_EQ(Gen({"--settings", "/dev/zero", "--language", "c", "--output", "-"})
+                .status,
+            kExitUsage);
+}
+
 TEST_F(BriskGen, CheckOfAnOutputThatIsNoRegularFileOrTooLargeIsDifferent) {
   const std::string fifo = work_.File("fifo.c");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "io/file_lock.h"
+#include "testing/fake_host.h"
 #include "testing/lock_holder.h"
 #include "testing/temp_dir.h"
+#include "ui/box.h"
+#include "ui/dialog.h"
 #include "ui/exit_signal.h"
 
 namespace brisk {
@@ -27,27 +30,19 @@ struct Shown {
   MessageIcon icon;
 };
 
-// Records message boxes; `on_message` stands for what happens while one is
-// open.
-class RecordingHost : public Host {
+// Records the boxes shown, which the user closes with Enter; `on_message`
+// stands for what happens while one is open.
+class RecordingHost : public FakeHost {
  public:
-  void OpenDialog(Dialog&) override {}
-  void WaitForInput(Dialog&) override {}
-  void CloseDialog(Dialog&) override {}
-  void ShowDiagnostic(std::string_view) override {}
-  void ShowMessage(const Dialog* owner, std::string_view text,
-                   std::string_view caption, MessageIcon icon) override {
-    shown.push_back({owner, std::string(text), std::string(caption), icon});
-    if (on_message) on_message();
-  }
-  bool AskYesNo(const Dialog*, std::string_view, std::string_view,
-                MessageIcon) override {
-    ADD_FAILURE() << "no question is asked while waiting for a lock";
-    return false;
-  }
-  std::optional<std::string> ChooseOpenFile(const Dialog*,
-                                            const OpenFileRequest&) override {
-    return std::nullopt;
+  RecordingHost() {
+    script = [this](Dialog& dialog) {
+      const Box* box = BoxOf(dialog);
+      ASSERT_NE(box, nullptr) << "only a box opens while waiting for a lock";
+      EXPECT_EQ(box->buttons.size(), 1u) << "no question is asked";
+      shown.push_back({dialog.Owner(), box->text, box->caption, box->icon});
+      if (on_message) on_message();
+      dialog.UserKey(DialogKey::kEnter);
+    };
   }
   std::vector<Shown> shown;
   std::function<void()> on_message;

@@ -28,6 +28,8 @@
 #include "frontends/qt/qt_test_support.h"
 #include "resources/templates.h"
 #include "settings/project_settings.h"
+#include "testing/test_dialog.h"
+#include "ui/box.h"
 #include "ui/dialog.h"
 
 namespace brisk {
@@ -164,7 +166,7 @@ TEST(CaptionFit, EveryCaptionFitsItsControl) {
       << "' is not Liberation Sans: install fonts-liberation2";
   std::vector<Fit> fits;
   for (const DialogTemplate* tmpl : AllTemplates()) {
-    ScriptProc proc;
+    RecordingProc proc;
     Dialog dialog(*tmpl, proc, nullptr);
     dialog.Init();
     DialogWindow window(dialog, DialogFont(), nullptr);
@@ -224,6 +226,71 @@ TEST(CaptionFit, EveryCaptionFitsItsControl) {
   for (size_t i = 0; i < std::min<size_t>(3, fits.size()); ++i) {
     std::cout << "tightest: " << fits[i].what << " " << fits[i].need_width
               << "/" << fits[i].have_width << " px\n";
+  }
+}
+
+// A box is laid out from its text and buttons: with more buttons, a long
+// path or several paragraphs, its text and every caption are whole, and
+// nothing in it overlaps or runs off the window.
+TEST(CaptionFit, EveryBoxShowsItsTextAndButtonsWhole) {
+  const QFontInfo info(DialogFont());
+  ASSERT_TRUE(IsArialMetricFamily(info.family()))
+      << "font '" << info.family().toStdString()
+      << "' is not Liberation Sans: install fonts-liberation2";
+  Box with_more = YesNoBox(
+      "main.c holds changes that were not generated. Replace it? The current "
+      "file is kept as main.c.orig.",
+      "Code generator message", MessageIcon::kWarning);
+  with_more.buttons.push_back({"&Show changes", 8, false, [](Dialog&) {}});
+  Box lock = OkBox(
+      "Another program is using the settings file\n/home/user/.config/"
+      "velmo.ini\nand has not let go of it for 3 seconds.\n\nClose that "
+      "program or wait until it is done, then press OK to try again.",
+      "Settings file in use", MessageIcon::kWarning);
+  lock.buttons.push_back({"E&xit without saving", 9, false, nullptr});
+  const Box boxes[] = {
+      OkBox("The file /home/user/" + std::string(150, 'p') +
+                "/firmware.c was successfully generated.",
+            "Code generator message", MessageIcon::kNone),
+      YesNoBox("Replace it?", "Q", MessageIcon::kInformation),
+      with_more,
+      lock,
+      OkBox("", "ERROR", MessageIcon::kError),
+  };
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(box.text);
+    TestBox shown(box);
+    DialogWindow window(shown.dialog, DialogFont(), nullptr);
+    window.Open();
+    std::vector<QRect> parts;
+    for (int i = 0; i < shown.dialog.ControlCount(); ++i) {
+      Fit fit;
+      QWidget* button = window.ControlWidget(i);
+      ASSERT_TRUE(Measure(button, ControlKind::kPushButton, fit));
+      EXPECT_TRUE(fit.Fits())
+          << shown.dialog.Control(i).text << " needs " << fit.need_width
+          << " px, has " << fit.have_width;
+      parts.push_back(button->geometry());
+    }
+    QLabel* text = window.BoxText();
+    ASSERT_NE(text, nullptr);
+    const QRect need =
+        QFontMetrics(text->font())
+            .boundingRect(QRect(0, 0, 1 << 20, 1 << 20),
+                          Qt::AlignLeft | Qt::AlignTop, text->text());
+    EXPECT_GE(text->contentsRect().width(), need.width());
+    EXPECT_GE(text->contentsRect().height(), need.height());
+    parts.push_back(text->geometry());
+    if (QLabel* icon = window.BoxIcon()) {
+      EXPECT_GE(icon->width(), icon->pixmap().deviceIndependentSize().width());
+      parts.push_back(icon->geometry());
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_TRUE(window.rect().contains(parts[i])) << "part " << i;
+      for (size_t j = i + 1; j < parts.size(); ++j) {
+        EXPECT_FALSE(parts[i].intersects(parts[j])) << i << " and " << j;
+      }
+    }
   }
 }
 

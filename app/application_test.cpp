@@ -300,6 +300,30 @@ TEST_F(ApplicationTest, ASignalWhileTheSettingsFileIsHeldEndsTheWaitAndTells) {
   EXPECT_FALSE(PathExists(settings_path_));
 }
 
+TEST_F(ApplicationTest, ExitWithoutSavingWhileTheFileIsHeldEndsTheWizardAtOnce) {
+  const std::string saved = SettingsFile("/keep/", "kept");
+  WriteFileBytes(settings_path_, saved);
+  LockHolder holder(LockFileFor(settings_path_));
+  ASSERT_TRUE(holder.Holding());
+  // Next on the Start page writes "Path": the lock box comes after three
+  // seconds, and its second button ends the wizard there.
+  ScriptedHost host({Click(kIdPullUp), Click(kIdNext)});
+  host.AnswerBox(kIdExitWithoutSaving);
+  EXPECT_EQ(RunApplication(host, settings_path_), 1);
+  EXPECT_EQ(host.DialogIds(), std::vector<int>{kStartDialog});
+  ASSERT_EQ(host.Boxes().size(), 1u);
+  EXPECT_EQ(host.Boxes()[0].caption, "Settings file in use");
+  EXPECT_EQ(host.Boxes()[0].buttons,
+            (std::vector<std::string>{"&OK", "E&xit without saving"}));
+  EXPECT_EQ(host.Boxes()[0].answer, kIdExitWithoutSaving);
+  ASSERT_EQ(host.Diagnostics().size(), 1u);
+  EXPECT_EQ(host.Diagnostics()[0],
+            "the settings were not saved: Exit without saving was chosen "
+            "while another program held " +
+                settings_path_);
+  EXPECT_EQ(ReadFileBytes(settings_path_), saved);
+}
+
 TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {
   const std::string saved = "[Brisk]\nUseTask=1\nTSK00=keep\n";
   WriteFileBytes(settings_path_, saved);

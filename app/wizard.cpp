@@ -100,6 +100,15 @@ void Report(Host& host, const std::string& text, const std::string& caption,
   host.ShowMessage(nullptr, text, caption, icon);
 }
 
+// The user chose "Exit without saving" while another program held the
+// settings file: nothing of this run is in it, which the status says.
+int NotSaved(Host& host, const std::string& settings_path) {
+  host.ShowDiagnostic("the settings were not saved: Exit without saving was "
+                      "chosen while another program held " +
+                      settings_path);
+  return 1;
+}
+
 }  // namespace
 
 Page NextPage(Page page, const ProjectSettings& settings) {
@@ -149,14 +158,17 @@ int RunApplication(Host& host, const std::string& settings_path) {
     return 1;
   }
   RunWizard(host, settings, settings_path);
+  if (settings.ExitWithoutSaving) return NotSaved(host, settings_path);
   HostLockWaiter waiter(host, nullptr, settings_path);
   Result<SaveStatus> saved =
       SaveSettings(settings, settings_path, RealFileOps(), waiter);
+  if (waiter.ExitWithoutSaving()) return NotSaved(host, settings_path);
   if (saved.ok() && settings.PathPending) {
     // The Start page could not write it; the file took the settings now.
     HostLockWaiter path_waiter(host, nullptr, settings_path);
     saved =
         WritePathKey(settings_path, settings.Path, RealFileOps(), path_waiter);
+    if (path_waiter.ExitWithoutSaving()) return NotSaved(host, settings_path);
   }
   if (!saved.ok()) {
     Report(host, "The settings could not be saved:\n" + saved.reason, "ERROR",

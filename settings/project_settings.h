@@ -102,6 +102,10 @@ struct ProjectSettings {
   // Set when "Path" could not be written as the Start page was left; the
   // end of the run writes it again (or reports why it cannot).
   bool PathPending = false;
+  // Set when the user chose to end the wizard without saving the settings
+  // (while another program held the settings file): nothing is written to
+  // it at the end of the run.
+  bool ExitWithoutSaving = false;
 };
 
 // Whether PS is a prescaler rate index, 0 to 7, as the settings file

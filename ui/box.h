@@ -20,6 +20,8 @@ inline constexpr int kBoxDialog = 32770;
 // The answers of a question's buttons (kIdOk is the message box's).
 inline constexpr int kIdYes = 6;
 inline constexpr int kIdNo = 7;
+// The lock box's way out: end the wizard without saving the settings.
+inline constexpr int kIdExitWithoutSaving = 9;
 
 // One button of a box.
 struct BoxButton {

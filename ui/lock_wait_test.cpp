@@ -30,22 +30,31 @@ struct Shown {
   MessageIcon icon;
 };
 
-// Records the boxes shown, which the user closes with Enter; `on_message`
-// stands for what happens while one is open.
+// Records the boxes shown, which the user closes with Enter (OK, the
+// default) or, with `exit_without_saving`, with that button's letter;
+// `on_message` stands for what happens while one is open.
 class RecordingHost : public FakeHost {
  public:
   RecordingHost() {
     script = [this](Dialog& dialog) {
       const Box* box = BoxOf(dialog);
       ASSERT_NE(box, nullptr) << "only a box opens while waiting for a lock";
-      EXPECT_EQ(box->buttons.size(), 1u) << "no question is asked";
+      ASSERT_EQ(box->buttons.size(), 2u);
+      EXPECT_EQ(box->buttons[0].id, kIdOk);
+      EXPECT_TRUE(box->buttons[0].is_default);
+      EXPECT_EQ(box->buttons[1].id, kIdExitWithoutSaving);
       shown.push_back({dialog.Owner(), box->text, box->caption, box->icon});
       if (on_message) on_message();
-      dialog.UserKey(DialogKey::kEnter);
+      if (exit_without_saving) {
+        dialog.UserMnemonic('x');
+      } else {
+        dialog.UserKey(DialogKey::kEnter);
+      }
     };
   }
   std::vector<Shown> shown;
   std::function<void()> on_message;
+  bool exit_without_saving = false;
 };
 
 // Short times, so that the tests do not wait for seconds.
@@ -82,6 +91,18 @@ TEST_F(HostLockWaiterTest, TellsTheUserOnceThenGivesUp) {
   EXPECT_TRUE(host_.shown[0].text.starts_with(
       "Another program is using the settings file\n" + file_ + "\n"))
       << host_.shown[0].text;
+}
+
+TEST_F(HostLockWaiterTest, ExitWithoutSavingEndsTheWaitAtOnce) {
+  host_.exit_without_saving = true;
+  // Long times: only the answer can end this wait before the holder's 30 s.
+  HostLockWaiter waiter(host_, nullptr, file_,
+                        {milliseconds(100), std::chrono::minutes(10)});
+  FileLock lock;
+  EXPECT_FALSE(lock.Acquire(lock_path_, waiter).ok());
+  EXPECT_FALSE(lock.Held());
+  EXPECT_EQ(host_.shown.size(), 1u);
+  EXPECT_TRUE(waiter.ExitWithoutSaving());
 }
 
 TEST_F(HostLockWaiterTest, TheSaveGoesOnWhenTheOtherProgramLetsGo) {
@@ -143,7 +164,8 @@ TEST(SettingsFileInUseMessage, NamesTheFileTheWaitAndWhatToDo) {
       "/home/u/.config/velmo.ini\n"
       "and has not let go of it for 3 seconds.\n\n"
       "Close that program or wait until it is done, then press OK to "
-      "try again.");
+      "try again. Exit without saving ends the wizard and leaves the "
+      "settings file as it is; the files you generated stay.");
 }
 
 }  // namespace

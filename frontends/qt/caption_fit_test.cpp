@@ -245,9 +245,12 @@ TEST(CaptionFit, EveryBoxShowsItsTextAndButtonsWhole) {
   Box lock = OkBox(
       "Another program is using the settings file\n/home/user/.config/"
       "velmo.ini\nand has not let go of it for 3 seconds.\n\nClose that "
-      "program or wait until it is done, then press OK to try again.",
+      "program or wait until it is done, then press OK to try again. Exit "
+      "without saving ends the wizard and leaves the settings file as it "
+      "is; the files you generated stay.",
       "Settings file in use", MessageIcon::kWarning);
-  lock.buttons.push_back({"E&xit without saving", 9, false, nullptr});
+  lock.buttons.push_back(
+      {"E&xit without saving", kIdExitWithoutSaving, false, nullptr});
   const Box boxes[] = {
       OkBox("The file /home/user/" + std::string(150, 'p') +
                 "/firmware.c was successfully generated.",

@@ -5,6 +5,7 @@
 #include "pages/interrupts_page.h"
 #include "pages/ports_page.h"
 #include "pages/prescaler_page.h"
+#include "pages/processor_page.h"
 #include "pages/start_page.h"
 #include "pages/tasks_page.h"
 #include "pages/timers_page.h"
@@ -64,6 +65,10 @@ int ShowPage(Host& host, Page page, ProjectSettings& settings,
     case Page::kPorts: {
       PortsPage proc(settings);
       return Run(host, kPortsDialog, proc);
+    }
+    case Page::kProcessor: {
+      ProcessorPage proc(settings);
+      return Run(host, kProcessorDialog, proc);
     }
     case Page::kFinish: {
       // The settings file is named so that it is never generated over.

@@ -299,7 +299,7 @@ Outcome Report(const ProjectSettings& settings, bool json, bool strict,
   CheckReport report = RunChecks(settings, settings.Language);
   if (strict) PromoteWarnings(report);
   if (json) {
-    WriteJsonReport(report, out);
+    WriteJsonReport(report, settings, out);
   } else {
     WriteTextReport(report, settings, out);
   }

@@ -155,6 +155,8 @@ constexpr GenOption kOptions[] = {
      .modes = kReportMode,
      .help = "the same as one JSON object.",
      .manual = "The same as one JSON object with the keys\n"
+               ".BR processor ,\n"
+               ".BR config_word ,\n"
                ".BR timers ,\n"
                ".B better_prescaler\n"
                "and\n"

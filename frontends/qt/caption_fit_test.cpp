@@ -21,8 +21,10 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "codegen/chip.h"
 #include "frontends/qt/dialog_font.h"
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/qt_test_support.h"
@@ -191,20 +193,29 @@ TEST(CaptionFit, EveryCaptionFitsItsControl) {
         }
       }
     }
-    // The rows of the language box fit its edit field.
+    // The rows of the language and processor boxes fit their edit fields.
+    std::vector<std::pair<int, std::string>> rows;
     if (tmpl->id == kStartDialog) {
-      auto* combo = qobject_cast<QComboBox*>(
-          window.ControlWidget(dialog.IndexOf(kIdLanguage)));
-      ASSERT_NE(combo, nullptr);
       for (const LanguageChoice& choice : LanguageChoices) {
-        Fit fit;
-        fit.what = std::string(tmpl->caption) + ": row '" + choice.text + "'";
-        fit.need_width = TextWidth(combo, QString::fromLatin1(choice.text));
-        fit.have_width = combo->lineEdit()->width() - 2 * kLineEditTextMargin;
-        fit.need_height = TextHeight(combo);
-        fit.have_height = combo->lineEdit()->height();
-        fits.push_back(fit);
+        rows.emplace_back(kIdLanguage, choice.text);
       }
+    }
+    if (tmpl->id == kProcessorDialog) {
+      for (const Chip& chip : Chips()) {
+        rows.emplace_back(kIdProcessor, std::string(chip.name));
+      }
+    }
+    for (const auto& [id, row] : rows) {
+      auto* combo =
+          qobject_cast<QComboBox*>(window.ControlWidget(dialog.IndexOf(id)));
+      ASSERT_NE(combo, nullptr);
+      Fit fit;
+      fit.what = std::string(tmpl->caption) + ": row '" + row + "'";
+      fit.need_width = TextWidth(combo, QString::fromStdString(row));
+      fit.have_width = combo->lineEdit()->width() - 2 * kLineEditTextMargin;
+      fit.need_height = TextHeight(combo);
+      fit.have_height = combo->lineEdit()->height();
+      fits.push_back(fit);
     }
   }
   ASSERT_GT(fits.size(), 100u);

@@ -20,7 +20,34 @@ std::string Digits(Int value, int base, int min_width) {
   return text;
 }
 
+// `text` without the bytes at either end for which `drop` holds.
+template <typename Drop>
+std::string_view TrimWith(std::string_view text, Drop drop) {
+  while (!text.empty() && drop(text.front())) text.remove_prefix(1);
+  while (!text.empty() && drop(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace
+
+std::string LowerAsciiText(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = LowerAscii(c);
+  return lower;
+}
+
+std::string CapitalizedFirst(std::string text) {
+  if (!text.empty()) text[0] = UpperAscii(text[0]);
+  return text;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  return TrimWith(text, IsBlank);
+}
+
+std::string_view TrimSpace(std::string_view text) {
+  return TrimWith(text, IsAsciiSpace);
+}
 
 std::string Decimal(int64_t value) { return Digits(value, 10, 1); }
 

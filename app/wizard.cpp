@@ -24,7 +24,8 @@ Page Step(Page page, int delta) {
   return static_cast<Page>(static_cast<int>(page) + delta);
 }
 
-int Run(Host& host, int template_id, DialogProc& proc) {
+int Run(Host& host, Page page, DialogProc& proc) {
+  const int template_id = PageDialog(page);
   const DialogTemplate* tmpl = FindTemplate(template_id);
   if (tmpl == nullptr) {
     host.ShowDiagnostic("dialog " + Decimal(template_id) + " is missing");
@@ -40,40 +41,40 @@ int ShowPage(Host& host, Page page, ProjectSettings& settings,
   switch (page) {
     case Page::kStart: {
       StartPage proc(settings, host, write_path_key ? settings_path : "");
-      return Run(host, kStartDialog, proc);
+      return Run(host, page, proc);
     }
     case Page::kTasks: {
       TasksPage proc(settings, host);
-      return Run(host, kTasksDialog, proc);
+      return Run(host, page, proc);
     }
     case Page::kInterrupts: {
       InterruptsPage proc(settings);
-      return Run(host, kInterruptsDialog, proc);
+      return Run(host, page, proc);
     }
     case Page::kHandlers: {
       HandlersPage proc(settings, host);
-      return Run(host, kHandlersDialog, proc);
+      return Run(host, page, proc);
     }
     case Page::kPrescaler: {
       PrescalerPage proc(settings);
-      return Run(host, kPrescalerDialog, proc);
+      return Run(host, page, proc);
     }
     case Page::kTimers: {
       TimersPage proc(settings, host);
-      return Run(host, kTimersDialog, proc);
+      return Run(host, page, proc);
     }
     case Page::kPorts: {
       PortsPage proc(settings);
-      return Run(host, kPortsDialog, proc);
+      return Run(host, page, proc);
     }
     case Page::kProcessor: {
       ProcessorPage proc(settings);
-      return Run(host, kProcessorDialog, proc);
+      return Run(host, page, proc);
     }
     case Page::kFinish: {
       // The settings file is named so that it is never generated over.
       FinishPage proc(settings, host, RealFileOps(), settings_path);
-      return Run(host, kFinishDialog, proc);
+      return Run(host, page, proc);
     }
   }
   return kIdCancel;
@@ -108,9 +109,10 @@ void Report(Host& host, const std::string& text, const std::string& caption,
 // The user chose "Exit without saving" while another program held the
 // settings file: nothing of this run is in it, which the status says.
 int NotSaved(Host& host, const std::string& settings_path) {
-  host.ShowDiagnostic("the settings were not saved: Exit without saving was "
-                      "chosen while another program held " +
-                      settings_path);
+  host.ShowDiagnostic(
+      "the settings were not saved: Exit without saving was "
+      "chosen while another program held " +
+      settings_path);
   return 1;
 }
 

@@ -17,23 +17,6 @@ constexpr std::string_view kVarStart = "VARSTART\tequ 0x0c";
 
 int16_t Bit(int32_t flag, int value) { return flag != 0 ? value : 0; }
 
-// Without an interrupt routine GIE stays clear: an interrupt would jump to
-// address 4, into the main code. The enables are written as stored.
-int16_t IntconValue(const ProjectSettings& s) {
-  const bool gie = s.GIE != 0 && s.UseInterrupt != 0;
-  return static_cast<int16_t>(Bit(gie, 128) + Bit(s.EEIE, 64) +
-                              Bit(s.T0IE, 32) + Bit(s.INTE, 16) +
-                              Bit(s.RBIE, 8));
-}
-
-// RBPU is active low: bit 7 is set when the pull-ups are off. PS must be
-// 0 to 7 (checked before) so that it fills bits 2 to 0 alone.
-int16_t OptionValue(const ProjectSettings& s) {
-  return static_cast<int16_t>((s.PullUp == 0 ? 128 : 0) + Bit(s.INTEDG, 64) +
-                              Bit(s.T0CS, 32) + Bit(s.T0SE, 16) +
-                              Bit(s.PSA, 8) + s.PS);
-}
-
 // Writes one file: every byte comes from a target operation or is a blank
 // line written here.
 class FileWriter {
@@ -151,13 +134,16 @@ class FileWriter {
     Put(t_.Comment("before any interrupt processing here", 1));
     Blank(2);
     Put(t_.Comment("Interrupt processing", 1));
-    if (s_.EEIE != 0) Put(t_.InterruptSourceBlock(6, s_.EEIE_Handler));
-    if (s_.T0IE != 0) {
-      const std::array<SoftTimerPlan, kTimerCount> plans = FillTimerPlans(s_);
-      Put(t_.TimerOverflowBlock(s_.T0IE_Handler, plans));
+    for (const InterruptSource& source : kInterruptSources) {
+      if (s_.*source.enable == 0) continue;
+      if (IsTmr0Source(source)) {
+        const std::array<SoftTimerPlan, kTimerCount> plans = FillTimerPlans(s_);
+        Put(t_.TimerOverflowBlock(s_.*source.handler, plans));
+      } else {
+        Put(t_.InterruptSourceBlock(static_cast<int16_t>(source.intcon_bit),
+                                    s_.*source.handler));
+      }
     }
-    if (s_.INTE != 0) Put(t_.InterruptSourceBlock(4, s_.INTE_Handler));
-    if (s_.RBIE != 0) Put(t_.InterruptSourceBlock(3, s_.RBIE_Handler));
     Put(t_.Comment("Insert your code which should run", 1));
     Put(t_.Comment("after any interrupt processing here", 1));
     Blank(2);
@@ -229,6 +215,25 @@ class FileWriter {
 };
 
 }  // namespace
+
+// Without an interrupt routine GIE stays clear: an interrupt would jump to
+// address 4, into the main code. The enables are written as stored.
+int16_t IntconValue(const ProjectSettings& s) {
+  const bool gie = s.GIE != 0 && s.UseInterrupt != 0;
+  int16_t value = Bit(gie, 128);
+  for (const InterruptSource& source : kInterruptSources) {
+    value = static_cast<int16_t>(value +
+                                 Bit(s.*source.enable, source.IntconMask()));
+  }
+  return value;
+}
+
+// RBPU is active low: bit 7 is set when the pull-ups are off.
+int16_t OptionValue(const ProjectSettings& s) {
+  return static_cast<int16_t>((s.PullUp == 0 ? 128 : 0) + Bit(s.INTEDG, 64) +
+                              Bit(s.T0CS, 32) + Bit(s.T0SE, 16) +
+                              Bit(s.PSA, 8) + (s.PS & 7));
+}
 
 bool WritesTaskLoop(const ProjectSettings& settings) {
   return settings.UseTask != 0 && !settings.Tasks[0].Empty();

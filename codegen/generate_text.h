@@ -18,6 +18,17 @@ enum class GenerateStatus : int {
                    // base, markers left, too large); nothing written
 };
 
+// The value that the file for `settings` writes into INTCON: GIE (bit 7)
+// when GIE is set and an interrupt routine is written, and the enable bit of
+// each source that is set (kInterruptSources); the flags, bits 2 to 0, clear.
+int16_t IntconValue(const ProjectSettings& settings);
+
+// The value that the file for `settings` writes into OPTION: RBPU (bit 7,
+// set when PullUp is clear), INTEDG, T0CS, T0SE, PSA, then PS in bits 2 to
+// 0. A PS outside 0 to 7 is never written (GenerateText refuses it); here
+// it gives its low three bits.
+int16_t OptionValue(const ProjectSettings& settings);
+
 // Whether the file for `settings` holds the task loop: UseTask is set and
 // the task list is not empty. Without it the main code ends at a reminder
 // to write the loop.

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "codegen/chip.h"
-#include "codegen/timer_math.h"
-#include "io/file_identity.h"
+#include "codegen/generate_text.h"
+#include "codegen/period_text.h"
 #include "pages/finish_checks.h"
 #include "pages/page_contract.h"
 #include "regen/regenerate.h"
 #include "regen/regenerate_file.h"
 #include "resources/resource_ids.h"
+#include "settings/output_file_check.h"
+#include "settings/wizard_pages.h"
 #include "ui/dialog.h"
 
 namespace brisk {
@@ -62,14 +64,6 @@ void AppendHandlers(const ProjectSettings& s, std::string& text) {
   if (!listed) AppendEntry("none", text);
 }
 
-// A timer's period as the summary shows it: whole seconds as "%ldsec",
-// any other period in whole milliseconds, "%ldmsec" (2.5 s is "2500msec",
-// as the Timers page shows it, not a truncated "2sec").
-std::string SummaryPeriodText(int64_t period) {
-  if (period >= 10000 && period % 10000 == 0) return PeriodText(period);
-  return std::to_string(period / 10) + "msec";
-}
-
 void AppendTimers(const ProjectSettings& s, std::string& text) {
   text += "Timers:           ";
   text += kCrLf;
@@ -77,7 +71,7 @@ void AppendTimers(const ProjectSettings& s, std::string& text) {
   for (int k = 0; k < kTimerCount; ++k) {
     if (s.TimerHandler[k].empty()) continue;
     AppendEntry(
-        s.TimerHandler[k] + " (" + SummaryPeriodText(s.TimerPeriod[k]) + ")",
+        s.TimerHandler[k] + " (" + CompactPeriodText(s.TimerPeriod[k]) + ")",
         text);
     listed = true;
   }
@@ -92,21 +86,16 @@ std::string FinishSummary(const ProjectSettings& s) {
                                            : "ASM (MPASM dialect)";
   text += kCrLf;
 
+  // The registers as the file writes them; a rate index that the file
+  // cannot write is left out.
+  const int option = OptionValue(s);
   text += "OPTION register: ";
-  text += Digit(s.PullUp == 0);  // RBPU is active low
-  text += Digit(s.INTEDG != 0);
-  text += Digit(s.T0CS != 0);
-  text += Digit(s.T0SE != 0);
-  text += Digit(s.PSA != 0);
-  if (PrescalerIndexValid(s)) text += Bits(s.PS, 2);
+  text += Bits(option >> 3, 4);
+  if (PrescalerIndexValid(s)) text += Bits(option, 2);
   text += kCrLf;
 
   text += "INTCON register: ";
-  text += Digit(s.GIE != 0 && s.UseInterrupt != 0);  // as the file writes it
-  text += Digit(s.EEIE != 0);
-  text += Digit(s.T0IE != 0);
-  text += Digit(s.INTE != 0);
-  text += Digit(s.RBIE != 0);
+  text += Bits(IntconValue(s) >> 3, 4);
   text += "xxx";
   text += kCrLf;
 
@@ -146,9 +135,10 @@ std::string OpenFailureMessage(const std::string& output_file,
     }
     text += reason + "\n";
   }
-  return text +
-         "Choose the output file on the Start page: go Back to it, type a "
-         "file name or press \"...\", and come back to Finish.";
+  return text + "Choose the output file " + OnPage(Page::kStart) +
+         ": go Back to it, type a file name or press " +
+         Caption(Page::kStart, kIdBrowseFile) + ", and come back to " +
+         std::string(PageName(Page::kFinish)) + ".";
 }
 
 FinishPage::FinishPage(ProjectSettings& settings, Host& host, FileOps& ops,
@@ -166,14 +156,14 @@ void FinishPage::OnInit(Dialog& dialog) {
 }
 
 void FinishPage::Generate(Dialog& dialog) {
-  if (!settings_path_.empty() &&
-      IsSameFile(settings_.OutputFile.Str(), settings_path_)) {
+  if (OutputIsSettingsFile(settings_.OutputFile.Str(), settings_path_)) {
     host_.ShowMessage(&dialog,
                       "The file was not generated:\nThe output file " +
                           settings_.OutputFile.Str() +
-                          " is the wizard's settings file; writing it would "
-                          "replace the settings with the generated code. Go "
-                          "back to the Start page and choose another file.",
+                          " is the wizard's settings file; " +
+                          kOutputIsSettingsFileReason + ". Go back to the " +
+                          std::string(PageName(Page::kStart)) +
+                          " page and choose another file.",
                       "ERROR", MessageIcon::kError);
     return;
   }

@@ -16,6 +16,7 @@
 #include "io/file_access.h"
 #include "io/file_identity.h"
 #include "regen/regenerate_file.h"
+#include "settings/output_file_check.h"
 #include "settings/project_settings.h"
 #include "settings/settings_store.h"
 #include "text/result.h"
@@ -334,15 +335,15 @@ Outcome Run(const std::vector<std::string>& args, std::ostream& out,
 
   ProjectSettings settings;
   if (Outcome loaded = Load(options, settings); !loaded.ok()) return loaded;
-  // --report has no output file, and /dev/null is no settings file.
+  // --report has no output file, and "-" is standard output.
   const std::string* output = options.Value(GenOptionId::kOutput);
-  if (output != nullptr && *output != "-" && !NoSettings(options) &&
-      IsSameFile(*output, SettingsPath(options))) {
-    return Outcome::Fail(kExitUsage,
-                         "--output " + *output + " is the settings file " +
-                             SettingsPath(options) +
-                             ": writing it would replace the settings with "
-                             "the generated code; give another output file");
+  if (output != nullptr && *output != "-" &&
+      OutputIsSettingsFile(*output, SettingsPath(options))) {
+    return Outcome::Fail(kExitUsage, "--output " + *output +
+                                         " is the settings file " +
+                                         SettingsPath(options) + ": " +
+                                         kOutputIsSettingsFileReason +
+                                         "; give another output file");
   }
   // Neither is a saved setting: they come from the command line, as the
   // Start page supplies them to the wizard.
@@ -355,8 +356,7 @@ Outcome Run(const std::vector<std::string>& args, std::ostream& out,
     return Report(settings, *format == "json", strict, out);
   }
   if (const std::string* format = options.Value(GenOptionId::kSimulate)) {
-    if (Outcome refused = WarnAndRefuse(settings, strict, err);
-        !refused.ok()) {
+    if (Outcome refused = WarnAndRefuse(settings, strict, err); !refused.ok()) {
       return refused;
     }
     SimulateRequest request;

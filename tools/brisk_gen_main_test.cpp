@@ -23,6 +23,7 @@
 #include "regen/base_history.h"
 #include "settings/settings_store.h"
 #include "testing/failing_file_ops.h"
+#include "testing/regeneration_scenario.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {
@@ -874,18 +875,6 @@ TEST_F(BriskGen, ReportUsageIsCheckedLikeTheRest) {
   }
 }
 
-// The generated file with a line of the user's in the routine of task
-// `task`.
-std::string WithUserLine(const std::string& file, const std::string& task,
-                         const std::string& line) {
-  const std::string header = "void " + task + "( void )\r\n{\r\n";
-  std::string edited = file;
-  const size_t at = edited.find(header);
-  EXPECT_NE(at, std::string::npos) << task;
-  if (at != std::string::npos) edited.insert(at + header.size(), line + "\r\n");
-  return edited;
-}
-
 TEST_F(BriskGen, KeepsTheUsersChangesAndTellsConflictsAndRefusals) {
   const std::string settings = work_.File("project.ini");
   ProjectSettings s = Custom();
@@ -911,7 +900,7 @@ TEST_F(BriskGen, KeepsTheUsersChangesAndTellsConflictsAndRefusals) {
 
   // A clean merge: status 0, the user's line and the new task both there.
   const std::string edited =
-      WithUserLine(ReadFileBytes(out_file_), "show", "\tPORTA = 3;");
+      WithLineInRoutine(ReadFileBytes(out_file_), "show", "\tPORTA = 3;", OutputLanguage::kC);
   WriteFileBytes(out_file_, edited);
   EXPECT_EQ(Gen(with({"--check"})).status, kExitDone);
   s.Tasks[2] = "beep";

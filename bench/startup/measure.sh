@@ -15,6 +15,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/testing/xvfb.sh"
 build=${1:-$root/build}
 runs=${2:-21}
 brisk="$build/frontends/main/brisk"
@@ -39,16 +40,7 @@ trap cleanup EXIT
 
 # -noreset: the server keeps its state between clients, as a desktop with
 # other clients does, so no run waits for a server reset.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" \
-  2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-[[ -s "$work/display" ]] || { echo "Xvfb did not start" >&2; exit 2; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+start_xvfb "$work" 1280x800x24 -noreset || exit 2
 export XDG_CONFIG_HOME="$work/config"  # brisk's settings stay in here
 
 now_us() { echo $(( $(date +%s%N) / 1000 )); }

@@ -300,8 +300,7 @@ TEST_F(ApplicationTest, ASignalWhileTheSettingsFileIsHeldEndsTheWaitAndTells) {
   EXPECT_FALSE(PathExists(settings_path_));
 }
 
-TEST_F(ApplicationTest,
-       ExitWithoutSavingWhileTheFileIsHeldEndsTheWizardAtOnce) {
+TEST_F(ApplicationTest, ExitWithoutSavingWhileTheFileIsHeldEndsTheWizardAtOnce) {
   const std::string saved = SettingsFile("/keep/", "kept");
   WriteFileBytes(settings_path_, saved);
   LockHolder holder(LockFileFor(settings_path_));

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/wizard.h"
+#include "io/file_lock.h"
 #include "pages/page_test_support.h"
 #include "resources/templates.h"
 #include "testing/default_settings.h"
+#include "testing/lock_holder.h"
 #include "testing/scripted_host.h"
 #include "testing/temp_dir.h"
 
@@ -163,6 +165,26 @@ TEST_F(ProjectRunTest, AProjectWhoseLanguageIsNoLanguageIsNotOpened) {
       std::vector<std::string>{reason + "; the project file was not opened"});
   EXPECT_EQ(ReadFileBytes(project_), held);
   EXPECT_FALSE(PathExists(output_));
+}
+
+TEST_F(ProjectRunTest, ExitWithoutSavingWhileTheProjectIsHeldLeavesItAsItWas) {
+  const std::string held = DefaultProjectFileWith({{"OutputFile", "fw.c"}});
+  WriteFileBytes(project_, held);
+  LockHolder holder(LockFileFor(project_));
+  ASSERT_TRUE(holder.Holding());
+  // The save at the end waits for the lock; the box comes after three
+  // seconds, and its second button ends the wizard without saving.
+  ScriptedHost host({Click(kIdPullUp), Click(kIdCancel)});
+  host.AnswerBox(kIdExitWithoutSaving);
+  EXPECT_EQ(Run(host), 1);
+  ASSERT_EQ(host.Boxes().size(), 1u);
+  EXPECT_EQ(host.Boxes()[0].caption, "Settings file in use");
+  EXPECT_EQ(host.Diagnostics(),
+            std::vector<std::string>{
+                "the settings were not saved: Exit without saving was chosen "
+                "while another program held " +
+                project_});
+  EXPECT_EQ(ReadFileBytes(project_), held);
 }
 
 }  // namespace

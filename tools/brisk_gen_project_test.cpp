@@ -5,31 +5,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "codegen/generate_text.h"
 #include "settings/settings_store.h"
+#include "testing/brisk_gen_run.h"
 #include "testing/default_settings.h"
 #include "testing/scoped_env.h"
 #include "testing/temp_dir.h"
-#include "tools/brisk_gen_main.h"
 
 namespace brisk {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = GenRun;
 
-Outcome Gen(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = BriskGenMain(args, out, err);
-  return {status, out.str(), err.str()};
-}
+Outcome Gen(const std::vector<std::string>& args) { return RunBriskGen(args); }
 
 // Runs with `folder` as the working folder, and goes back after.
 class InFolder {

@@ -37,7 +37,7 @@ struct PageFiles {
 
 // Shows dialog `template_id` for `proc` as a modal dialog owned by the
 // desktop; returns its result. With a project its caption names the project
-// file: "Start Gode Generator \u2014 board.brisk".
+// file: "Start Gode Generator — board.brisk".
 int Run(Host& host, int template_id, DialogProc& proc,
         const std::string& project) {
   const DialogTemplate* tmpl = FindTemplate(template_id);
@@ -125,10 +125,9 @@ void Report(Host& host, const std::string& text, const std::string& caption,
 // The user chose "Exit without saving" while another program held the
 // settings file: nothing of this run is in it, which the status says.
 int NotSaved(Host& host, const std::string& settings_path) {
-  host.ShowDiagnostic(
-      "the settings were not saved: Exit without saving was "
-      "chosen while another program held " +
-      settings_path);
+  host.ShowDiagnostic("the settings were not saved: Exit without saving was "
+                      "chosen while another program held " +
+                      settings_path);
   return 1;
 }
 

@@ -290,27 +290,25 @@ Outcome ProjectOutput(const GenArgs& options, const std::string& stored,
 // output file (resolved against the project file's folder). kExitUsage,
 // naming the option and the key, for a key the file lacks.
 Outcome SupplyFromProject(const ProjectKeys& keys, GenArgs& options) {
-  const bool project = FromProjectFile(options);
-  const std::string path = project ? SettingsPath(options) : "";
+  const std::string path =
+      FromProjectFile(options) ? SettingsPath(options) : "";
   for (const GenOption* o : GenOptionsFromProject(options)) {
+    const bool language = o->id == GenOptionId::kLanguage;
     const std::optional<std::string>& text =
-        o->id == GenOptionId::kLanguage ? keys.language : keys.output_file;
+        language ? keys.language : keys.output_file;
     if (!text) return Outcome::Fail(kExitUsage, GenMissingOption(*o, path));
-    if (o->id == GenOptionId::kLanguage) {
-      const std::optional<OutputLanguage> language = ProjectLanguage(*text);
-      if (!language) {
+    std::string value;
+    if (language) {
+      const std::optional<OutputLanguage> chosen = ProjectLanguage(*text);
+      if (!chosen) {
         return Outcome::Fail(kExitInvalid, LanguageKeyProblem(path, *text));
       }
-      options.SetFromProject(o->id,
-                             *language == OutputLanguage::kAsm ? "asm" : "c");
-    } else {
-      std::string resolved;
-      if (Outcome output = ProjectOutput(options, *text, resolved);
-          !output.ok()) {
-        return output;
-      }
-      options.SetFromProject(o->id, resolved);
+      value = *chosen == OutputLanguage::kAsm ? "asm" : "c";
+    } else if (Outcome output = ProjectOutput(options, *text, value);
+               !output.ok()) {
+      return output;
     }
+    options.SetFromProject(o->id, std::move(value));
   }
   return Outcome::Ok();
 }

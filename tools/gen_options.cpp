@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "settings/project_file.h"
+
 namespace brisk {
 namespace {
 
@@ -47,7 +49,7 @@ constexpr GenOption kOptions[] = {
      .value_noun = "language",
      .required_in = kEveryMode,
      .when_missing = "give --language c or --language asm",
-     .project_key = "Language",
+     .project_key = kLanguageKey,
      .project_value = "1 for c, 2 for asm",
      .completion = GenCompletion::kWords,
      .help = "c: C for the Tarn compiler; asm: MPASM assembler.",
@@ -64,7 +66,7 @@ constexpr GenOption kOptions[] = {
      .required_in = kWriteMode | kCheckMode,
      .dash_in = kWriteMode,
      .when_missing = "give a file, or - for standard output",
-     .project_key = "OutputFile",
+     .project_key = kOutputFileKey,
      .project_value = "a file, relative to the project\nfile's folder",
      .completion = GenCompletion::kOutputFile,
      .help = "the file to generate. It is replaced only once it is\n"
@@ -639,10 +641,9 @@ std::string CheckGenArgs(const GenArgs& parsed) {
 
 std::vector<const GenOption*> GenOptionsFromProject(const GenArgs& parsed) {
   std::vector<const GenOption*> rows;
-  for (const GenOption& o : kOptions) {
-    if (Parsed(o) && !o.project_key.empty() &&
-        (o.required_in & parsed.Mode()) != 0 && !parsed.Has(o.id)) {
-      rows.push_back(&o);
+  for (const GenOption* o : ProjectKeyed()) {
+    if ((o->required_in & parsed.Mode()) != 0 && !parsed.Has(o->id)) {
+      rows.push_back(o);
     }
   }
   return rows;

@@ -363,7 +363,7 @@ page "Finish — board.brisk"
 wait_for "ASM (MPASM dialect)"
 keys M-f
 wait_for " Code generator message "
-wait_for "The file $fw was"
+wait_for "was successfully generated."
 keys Enter
 wait_gone " Code generator message "
 keys Escape

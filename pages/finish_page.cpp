@@ -14,6 +14,7 @@
 #include "regen/regenerate.h"
 #include "regen/regenerate_file.h"
 #include "resources/resource_ids.h"
+#include "settings/project_file.h"
 #include "ui/dialog.h"
 
 namespace brisk {
@@ -152,11 +153,12 @@ std::string OpenFailureMessage(const std::string& output_file,
 }
 
 FinishPage::FinishPage(ProjectSettings& settings, Host& host, FileOps& ops,
-                       std::string settings_path)
+                       std::string settings_path, std::string project_path)
     : settings_(settings),
       host_(host),
       ops_(ops),
-      settings_path_(std::move(settings_path)) {}
+      settings_path_(std::move(settings_path)),
+      project_path_(std::move(project_path)) {}
 
 void FinishPage::OnInit(Dialog& dialog) {
   dialog.SetItemText(
@@ -166,20 +168,31 @@ void FinishPage::OnInit(Dialog& dialog) {
 }
 
 void FinishPage::Generate(Dialog& dialog) {
-  if (!settings_path_.empty() &&
-      IsSameFile(settings_.OutputFile.Str(), settings_path_)) {
+  // A project keeps the name relative to its folder.
+  ProjectSettings settings = settings_;
+  if (!project_path_.empty()) {
+    settings.OutputFile.Assign(
+        ResolvedOutputFile(project_path_, settings_.OutputFile.Str()));
+  }
+  const std::string& name = settings.OutputFile.Str();
+  const struct {
+    const std::string& path;
+    const char* what;
+  } kept[] = {{settings_path_, "the wizard's settings file"},
+              {project_path_, "the project file"}};
+  for (const auto& file : kept) {
+    if (file.path.empty() || !IsSameFile(name, file.path)) continue;
     host_.ShowMessage(&dialog,
-                      "The file was not generated:\nThe output file " +
-                          settings_.OutputFile.Str() +
-                          " is the wizard's settings file; writing it would "
-                          "replace the settings with the generated code. Go "
-                          "back to the Start page and choose another file.",
+                      "The file was not generated:\nThe output file " + name +
+                          " is " + file.what +
+                          "; writing it would replace the settings with the "
+                          "generated code. Go back to the Start page and "
+                          "choose another file.",
                       "ERROR", MessageIcon::kError);
     return;
   }
-  const std::string& name = settings_.OutputFile.Str();
   FileRegeneration result =
-      RegenerateFile(settings_, RegenerateMode::kMerge, ops_);
+      RegenerateFile(settings, RegenerateMode::kMerge, ops_);
   if (result.result.status == RegenerateFileStatus::kNeedsConsent) {
     // A file of the other language is never put over silently: the question
     // names both.
@@ -197,7 +210,7 @@ void FinishPage::Generate(Dialog& dialog) {
             "Code generator message", MessageIcon::kWarning)) {
       return;
     }
-    result = RegenerateFile(settings_, RegenerateMode::kReplace, ops_);
+    result = RegenerateFile(settings, RegenerateMode::kReplace, ops_);
   }
   switch (result.result.status) {
     case RegenerateFileStatus::kDone:

@@ -1,5 +1,6 @@
 #include "app/wizard.h"
 
+#include "io/path.h"
 #include "pages/finish_page.h"
 #include "pages/handlers_page.h"
 #include "pages/interrupts_page.h"
@@ -10,6 +11,7 @@
 #include "pages/tasks_page.h"
 #include "pages/timers_page.h"
 #include "resources/templates.h"
+#include "settings/project_file.h"
 #include "settings/settings_store.h"
 #include "text/text_helpers.h"
 #include "ui/lock_wait.h"
@@ -24,72 +26,91 @@ Page Step(Page page, int delta) {
   return static_cast<Page>(static_cast<int>(page) + delta);
 }
 
-int Run(Host& host, Page page, DialogProc& proc) {
-  const int template_id = PageDialog(page);
+// Where the pages of one run read and write.
+struct PageFiles {
+  // The user's settings file, which no output file may be generated over.
+  std::string settings;
+  // Whether the Start page writes "Path" into it as it is left.
+  bool write_path_key = false;
+  // The project file, "" for none.
+  std::string project;
+};
+
+// Shows dialog `template_id` for `proc` as a modal dialog owned by the
+// desktop; returns its result. With a project its caption names the project
+// file: "Start Gode Generator — board.brisk".
+int Run(Host& host, int template_id, DialogProc& proc,
+        const std::string& project) {
   const DialogTemplate* tmpl = FindTemplate(template_id);
   if (tmpl == nullptr) {
     host.ShowDiagnostic("dialog " + Decimal(template_id) + " is missing");
     return kIdCancel;
   }
-  return RunModal(host, *tmpl, proc, nullptr);
+  if (project.empty()) return RunModal(host, *tmpl, proc, nullptr);
+  const std::string caption =
+      std::string(tmpl->caption) + " \xE2\x80\x94 " + BaseName(project);
+  DialogTemplate shown = *tmpl;
+  shown.caption = caption.c_str();
+  return RunModal(host, shown, proc, nullptr);
 }
 
-// Shows `page` as a modal dialog owned by the desktop; returns its result.
-// "Path" is written into `settings_path` only when `write_path_key`.
+// Shows `page`; returns its result.
 int ShowPage(Host& host, Page page, ProjectSettings& settings,
-             const std::string& settings_path, bool write_path_key) {
+             const PageFiles& files) {
+  const auto run = [&](DialogProc& proc) {
+    return Run(host, PageDialog(page), proc, files.project);
+  };
   switch (page) {
     case Page::kStart: {
-      StartPage proc(settings, host, write_path_key ? settings_path : "");
-      return Run(host, page, proc);
+      StartPage proc(settings, host, files.write_path_key ? files.settings : "",
+                     files.project);
+      return run(proc);
     }
     case Page::kTasks: {
       TasksPage proc(settings, host);
-      return Run(host, page, proc);
+      return run(proc);
     }
     case Page::kInterrupts: {
       InterruptsPage proc(settings);
-      return Run(host, page, proc);
+      return run(proc);
     }
     case Page::kHandlers: {
       HandlersPage proc(settings, host);
-      return Run(host, page, proc);
+      return run(proc);
     }
     case Page::kPrescaler: {
       PrescalerPage proc(settings);
-      return Run(host, page, proc);
+      return run(proc);
     }
     case Page::kTimers: {
       TimersPage proc(settings, host);
-      return Run(host, page, proc);
+      return run(proc);
     }
     case Page::kPorts: {
       PortsPage proc(settings);
-      return Run(host, page, proc);
+      return run(proc);
     }
     case Page::kProcessor: {
       ProcessorPage proc(settings);
-      return Run(host, page, proc);
+      return run(proc);
     }
     case Page::kFinish: {
-      // The settings file is named so that it is never generated over.
-      FinishPage proc(settings, host, RealFileOps(), settings_path);
-      return Run(host, page, proc);
+      // The settings and project files are named so that they are never
+      // generated over.
+      FinishPage proc(settings, host, RealFileOps(), files.settings,
+                      files.project);
+      return run(proc);
     }
   }
   return kIdCancel;
 }
 
-// Runs the pages from Start until one ends with Exit. Without
-// `write_path_key` the settings file must not be written: "Path" is then not
-// written.
-int RunPages(Host& host, ProjectSettings& settings,
-             const std::string& settings_path, bool write_path_key) {
+// Runs the pages from Start until one ends with Exit.
+int RunPages(Host& host, ProjectSettings& settings, const PageFiles& files) {
   settings.BrowseFileName.clear();
   Page page = Page::kStart;
   for (;;) {
-    const int result =
-        ShowPage(host, page, settings, settings_path, write_path_key);
+    const int result = ShowPage(host, page, settings, files);
     if (result == kIdCancel) return kIdCancel;
     // The Start page has no Back button: whatever else ends it goes on.
     if (result == kIdBack && page != Page::kStart) {
@@ -109,11 +130,41 @@ void Report(Host& host, const std::string& text, const std::string& caption,
 // The user chose "Exit without saving" while another program held the
 // settings file: nothing of this run is in it, which the status says.
 int NotSaved(Host& host, const std::string& settings_path) {
-  host.ShowDiagnostic(
-      "the settings were not saved: Exit without saving was "
-      "chosen while another program held " +
-      settings_path);
+  host.ShowDiagnostic("the settings were not saved: Exit without saving was "
+                      "chosen while another program held " +
+                      settings_path);
   return 1;
+}
+
+// The program on a project file: its settings, output file and language,
+// saved back into it.
+int RunProject(Host& host, const WizardFiles& files) {
+  ProjectSettings settings;
+  ProjectKeys keys;
+  const Result<LoadStatus> loaded = LoadProject(settings, files.project, keys);
+  const Result<ProjectStatus> applied =
+      loaded.ok() ? ApplyProjectKeys(keys, files.project, settings)
+                  : Result<ProjectStatus>::Ok();
+  if (!loaded.ok() || !applied.ok()) {
+    // Saving this run over it would lose what it holds.
+    const std::string why = loaded.ok() ? applied.reason : loaded.reason;
+    Report(host, why + "\n\nThe wizard did not start, and nothing was written.",
+           "Project file not opened", MessageIcon::kError,
+           why + "; the project file was not opened");
+    return 2;
+  }
+  RunPages(host, settings, PageFiles{files.settings, false, files.project});
+  if (settings.ExitWithoutSaving) return NotSaved(host, files.project);
+  HostLockWaiter waiter(host, nullptr, files.project);
+  const Result<SaveStatus> saved =
+      SaveProject(settings, files.project, RealFileOps(), waiter);
+  if (waiter.ExitWithoutSaving()) return NotSaved(host, files.project);
+  if (!saved.ok()) {
+    Report(host, "The project could not be saved:\n" + saved.reason, "ERROR",
+           MessageIcon::kError, saved.reason);
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -137,7 +188,13 @@ Page PreviousPage(Page page, const ProjectSettings& settings) {
 int RunWizard(Host& host, ProjectSettings& settings,
               const std::string& settings_path) {
   settings.Path = ReadPathKey(settings_path);
-  return RunPages(host, settings, settings_path, !settings_path.empty());
+  return RunPages(host, settings,
+                  PageFiles{settings_path, !settings_path.empty(), ""});
+}
+
+int RunApplication(Host& host, const WizardFiles& files) {
+  if (!files.project.empty()) return RunProject(host, files);
+  return RunApplication(host, files.settings);
 }
 
 int RunApplication(Host& host, const std::string& settings_path) {
@@ -153,7 +210,7 @@ int RunApplication(Host& host, const std::string& settings_path) {
                          "and they will not be saved over that file.",
                      "Settings not loaded", MessageIcon::kWarning);
     settings.Path.clear();
-    RunPages(host, settings, settings_path, /*write_path_key=*/false);
+    RunPages(host, settings, PageFiles{settings_path, false, ""});
     Report(host,
            "The settings were not saved, because the settings file could "
            "not be read:\n" +

@@ -2,12 +2,15 @@
 # Installs the build with `cmake --install` into a temporary DESTDIR, under a
 # prefix other than /usr, and checks the tree a user gets: exactly the files
 # expected, the programs run from there (--version, --help, a generation and
-# its --check), the manual pages render without a warning, the desktop entry
-# and the metainfo validate, the icon is 128 px, the completion loads.
+# its --check, also from a project file), the manual pages render without a
+# warning, the desktop entry and the metainfo validate, the desktop entry
+# opens project files and the MIME type names them, the icon is 128 px, the
+# completions load.
 #
 # Usage: installed_tree_test.sh BUILD_DIR VERSION APP_ID
 # Needs man (man-db), desktop-file-validate (desktop-file-utils),
-# appstreamcli (appstream) and bash-completion.
+# appstreamcli (appstream), update-mime-database (shared-mime-info) and
+# bash-completion.
 set -euo pipefail
 
 build=$1
@@ -26,7 +29,7 @@ fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
-for tool in man desktop-file-validate appstreamcli; do
+for tool in man desktop-file-validate appstreamcli update-mime-database; do
   command -v "$tool" >/dev/null ||
     { echo "FAIL: needs $tool (scripts/deps.sh --test installs it)" >&2; exit 1; }
 done
@@ -41,6 +44,7 @@ DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >"$work/install.log" |
 expected="bin/brisk
 bin/brisk-gen
 share/applications/$app_id.desktop
+share/bash-completion/completions/brisk
 share/bash-completion/completions/brisk-gen
 share/doc/brisk/LICENSE
 share/doc/brisk/README.md
@@ -48,7 +52,8 @@ share/icons/hicolor/128x128/apps/$app_id.png
 share/icons/hicolor/scalable/apps/$app_id.svg
 share/man/man1/brisk-gen.1
 share/man/man1/brisk.1
-share/metainfo/$app_id.metainfo.xml"
+share/metainfo/$app_id.metainfo.xml
+share/mime/packages/$app_id.xml"
 actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 if [[ "$actual" != "$expected" ]]; then
   fail "the installed tree differs from the expected one (< expected, > installed):"
@@ -111,6 +116,21 @@ for language in c asm; do
     fail "brisk-gen --check of the file it wrote exited with $?: $check"
 done
 
+# A project file that gives the language and the output file, regenerated
+# and checked from another folder.
+mkdir -p "$work/firmware" "$work/ci"
+{ cat "$work/project.ini"; printf 'OutputFile=fw.asm\nLanguage=2\n'; } \
+  >"$work/firmware/board.brisk"
+if ! run brisk-gen --settings "$work/firmware/board.brisk" 2>"$work/stderr"; then
+  fail "brisk-gen --settings board.brisk exited with $?: $(cat "$work/stderr")"
+fi
+grep -q "generating $work/firmware/fw.asm" "$work/stderr" ||
+  fail "brisk-gen did not name the file the project gave: $(cat "$work/stderr")"
+grep -q "ORG" "$work/firmware/fw.asm" 2>/dev/null ||
+  fail "the project's fw.asm is not assembler"
+check=$(cd "$work/ci" && run brisk-gen --settings ../firmware/board.brisk \
+  --check) || fail "the project's --check from another folder exited with $?: $check"
+
 # The checks of the same settings, as text and as JSON.
 report=$(run brisk-gen --settings "$work/project.ini" --language asm \
   --report 2>&1) || fail "brisk-gen --report exited with $?: $report"
@@ -140,6 +160,20 @@ if ! desktop-file-validate "$desktop" >"$work/validate" 2>&1 ||
 fi
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [[ -x "$root/bin/$exec_name" ]] || fail "Exec=$exec_name is not an installed program"
+# A project file opened from the file manager starts the wizard on it.
+grep -qx "Exec=brisk %f" "$desktop" || fail "the desktop entry does not take a file"
+grep -qx "MimeType=application/x-brisk-project;" "$desktop" ||
+  fail "the desktop entry does not open project files"
+# The MIME type, compiled as the package's trigger compiles it, names *.brisk.
+cp -r "$root/share/mime" "$work/mime"
+# With the copy in its search path, so that it says nothing of that.
+if ! XDG_DATA_HOME=$work XDG_DATA_DIRS=$work update-mime-database "$work/mime" \
+  >"$work/validate" 2>&1 ||
+  [[ -s "$work/validate" ]]; then
+  fail "update-mime-database: $(cat "$work/validate")"
+fi
+grep -qx '50:application/x-brisk-project:\*\.brisk' "$work/mime/globs2" ||
+  fail "the MIME database does not map *.brisk to application/x-brisk-project"
 grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry's Icon is not $app_id"
 grep -qx "Terminal=false" "$desktop" || fail "the desktop entry lacks Terminal=false"
 # validate-tree checks the metainfo and that the desktop entry it launches
@@ -173,6 +207,21 @@ if ! offered=$(bash -c '
   fail "the installed completion cannot be loaded"
 elif [[ "$offered" != "c asm " ]]; then
   fail "the installed completion offers \"$offered\" after --language"
+fi
+# brisk's own: project files and folders, nothing else.
+touch "$work/ci/board.brisk" "$work/ci/notes.txt"
+if ! offered=$(cd "$work/ci" && bash -c '
+    source "$1" && source "$2" || exit 1
+    COMP_WORDS=(brisk "")
+    COMP_CWORD=1
+    COMP_LINE="brisk "
+    COMP_POINT=${#COMP_LINE}
+    _brisk brisk "" brisk
+    printf "%s " "${COMPREPLY[@]}"
+  ' installed "$bash_completion" "$root/share/bash-completion/completions/brisk"); then
+  fail "the installed completion of brisk cannot be loaded"
+elif [[ "$offered" != "board.brisk " ]]; then
+  fail "the completion of brisk offers \"$offered\", not the project file alone"
 fi
 
 if ((failures > 0)); then

@@ -15,6 +15,7 @@
 #include "regen/regenerate_file.h"
 #include "resources/resource_ids.h"
 #include "settings/output_file_check.h"
+#include "settings/project_file.h"
 #include "settings/wizard_pages.h"
 #include "ui/dialog.h"
 
@@ -142,11 +143,12 @@ std::string OpenFailureMessage(const std::string& output_file,
 }
 
 FinishPage::FinishPage(ProjectSettings& settings, Host& host, FileOps& ops,
-                       std::string settings_path)
+                       std::string settings_path, std::string project_path)
     : settings_(settings),
       host_(host),
       ops_(ops),
-      settings_path_(std::move(settings_path)) {}
+      settings_path_(std::move(settings_path)),
+      project_path_(std::move(project_path)) {}
 
 void FinishPage::OnInit(Dialog& dialog) {
   dialog.SetItemText(
@@ -156,20 +158,31 @@ void FinishPage::OnInit(Dialog& dialog) {
 }
 
 void FinishPage::Generate(Dialog& dialog) {
-  if (OutputIsSettingsFile(settings_.OutputFile.Str(), settings_path_)) {
+  // A project keeps the name relative to its folder.
+  ProjectSettings settings = settings_;
+  if (!project_path_.empty()) {
+    settings.OutputFile.Assign(
+        ResolvedOutputFile(project_path_, settings_.OutputFile.Str()));
+  }
+  const std::string& name = settings.OutputFile.Str();
+  const struct {
+    const std::string& path;
+    const char* what;
+  } kept[] = {{settings_path_, "the wizard's settings file"},
+              {project_path_, "the project file"}};
+  for (const auto& file : kept) {
+    if (!OutputIsSettingsFile(name, file.path)) continue;
     host_.ShowMessage(&dialog,
-                      "The file was not generated:\nThe output file " +
-                          settings_.OutputFile.Str() +
-                          " is the wizard's settings file; " +
+                      "The file was not generated:\nThe output file " + name +
+                          " is " + file.what + "; " +
                           kOutputIsSettingsFileReason + ". Go back to the " +
                           std::string(PageName(Page::kStart)) +
                           " page and choose another file.",
                       "ERROR", MessageIcon::kError);
     return;
   }
-  const std::string& name = settings_.OutputFile.Str();
   FileRegeneration result =
-      RegenerateFile(settings_, RegenerateMode::kMerge, ops_);
+      RegenerateFile(settings, RegenerateMode::kMerge, ops_);
   if (result.result.status == RegenerateFileStatus::kNeedsConsent) {
     // A file of the other language is never put over silently: the question
     // names both.
@@ -187,7 +200,7 @@ void FinishPage::Generate(Dialog& dialog) {
             "Code generator message", MessageIcon::kWarning)) {
       return;
     }
-    result = RegenerateFile(settings_, RegenerateMode::kReplace, ops_);
+    result = RegenerateFile(settings, RegenerateMode::kReplace, ops_);
   }
   switch (result.result.status) {
     case RegenerateFileStatus::kDone:

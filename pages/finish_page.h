@@ -33,12 +33,16 @@ std::string OpenFailureMessage(const std::string& output_file,
 // usable base is replaced only when the user says Yes to the question. It
 // generates with warnings and notes, and reports an error in the message box
 // as for any refusal. Only Back and Exit leave it, storing nothing but
-// PagePosition. An output file that is the settings file `settings_path` is
-// refused with an ERROR box.
+// PagePosition. An output file that is the settings file `settings_path` or
+// the project file `project_path` is refused with an ERROR box. With a
+// project file ("" for none) the output file is resolved against its folder
+// (ResolvedOutputFile, settings/project_file.h), and every message names the
+// file so resolved.
 class FinishPage : public DialogProc {
  public:
   FinishPage(ProjectSettings& settings, Host& host,
-             FileOps& ops = RealFileOps(), std::string settings_path = "");
+             FileOps& ops = RealFileOps(), std::string settings_path = "",
+             std::string project_path = "");
 
   void OnInit(Dialog& dialog) override;
   void OnCommand(Dialog& dialog, int id) override;
@@ -50,6 +54,7 @@ class FinishPage : public DialogProc {
   Host& host_;
   FileOps& ops_;
   std::string settings_path_;
+  std::string project_path_;
 };
 
 }  // namespace brisk

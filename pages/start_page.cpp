@@ -6,6 +6,7 @@
 #include "pages/about_box.h"
 #include "pages/page_contract.h"
 #include "resources/resource_ids.h"
+#include "settings/project_file.h"
 #include "settings/settings_store.h"
 #include "ui/dialog.h"
 #include "ui/lock_wait.h"
@@ -32,10 +33,12 @@ std::vector<FileFilter> OutputFileFilters(OutputLanguage language) {
 }
 
 StartPage::StartPage(ProjectSettings& settings, Host& host,
-                     std::string settings_path, FileOps& ops)
+                     std::string settings_path, std::string project_path,
+                     FileOps& ops)
     : settings_(settings),
       host_(host),
       settings_path_(std::move(settings_path)),
+      project_path_(std::move(project_path)),
       ops_(ops) {}
 
 void StartPage::OnInit(Dialog& dialog) {
@@ -75,14 +78,20 @@ void StartPage::Browse(Dialog& dialog) {
   OpenFileRequest request;
   request.filters = OutputFileFilters(settings_.Language);
   request.initial_dir = settings_.Path;
+  if (request.initial_dir.empty() && !project_path_.empty()) {
+    request.initial_dir = FolderWithSeparator(project_path_);
+  }
   request.file_name = settings_.BrowseFileName;
   std::optional<std::string> chosen = host_.ChooseOpenFile(&dialog, request);
   if (!chosen) return;
   settings_.BrowseFileName = std::move(*chosen);
   // The chooser takes the folder back as a prefix; "" is the working folder.
   settings_.Path = FolderWithSeparator(settings_.BrowseFileName);
-  settings_.OutputFile.Assign(settings_.BrowseFileName);
-  dialog.SetItemText(kIdFileName, settings_.BrowseFileName);
+  settings_.OutputFile.Assign(
+      project_path_.empty()
+          ? settings_.BrowseFileName
+          : StoredOutputFile(project_path_, settings_.BrowseFileName));
+  dialog.SetItemText(kIdFileName, settings_.OutputFile.View());
 }
 
 void StartPage::Leave(Dialog& dialog, int id) {

@@ -25,10 +25,14 @@ std::vector<FileFilter> OutputFileFilters(OutputLanguage language);
 // (HostLockWaiter).
 // A failure to write it sets settings.PathPending: the end of the run writes
 // it again with the settings and reports, once, what still fails.
+// With a project file `project_path` ("" for none) the file name is shown as
+// the project keeps it: a chosen file relative to the project's folder
+// (StoredOutputFile, settings/project_file.h), and the chooser opens in that
+// folder while settings.Path names none.
 class StartPage : public DialogProc {
  public:
   StartPage(ProjectSettings& settings, Host& host, std::string settings_path,
-            FileOps& ops = RealFileOps());
+            std::string project_path = "", FileOps& ops = RealFileOps());
 
   void OnInit(Dialog& dialog) override;
   void OnCommand(Dialog& dialog, int id) override;
@@ -40,6 +44,7 @@ class StartPage : public DialogProc {
   ProjectSettings& settings_;
   Host& host_;
   std::string settings_path_;
+  std::string project_path_;
   FileOps& ops_;
 };
 

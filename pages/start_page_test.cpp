@@ -231,7 +231,7 @@ TEST_F(StartPageTest, PathIsWrittenThroughTheGivenFileOperations) {
   FailingFileOps full;
   full.FailWritesAfter(0);
   ScriptedHost host({Click(kIdNext)});
-  StartPage page(settings_, host, settings_path_, full);
+  StartPage page(settings_, host, settings_path_, "", full);
   EXPECT_EQ(RunPage(host, kStartDialog, page), kIdNext);
   EXPECT_FALSE(full.Opened().empty());
   EXPECT_TRUE(settings_.PathPending);

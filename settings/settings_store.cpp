@@ -25,7 +25,7 @@ namespace brisk {
 
 namespace {
 
-constexpr std::string_view kSection = "Brisk";
+constexpr std::string_view kSection = kSettingsSection;
 
 // How a key's value is kept in its member and written into the file.
 enum class SettingKind {
@@ -376,12 +376,19 @@ std::string DefaultSettingsPath() {
 
 Result<LoadStatus> LoadSettings(ProjectSettings& settings,
                                 const std::string& path) {
+  return LoadSettings(settings, path, [](const ProfileFile&) {});
+}
+
+Result<LoadStatus> LoadSettings(
+    ProjectSettings& settings, const std::string& path,
+    const std::function<void(const ProfileFile&)>& also_read) {
   std::string bytes;
   const Result<ReadStatus> read = ReadWholeFile(path, bytes);
   const ProfileFile file = read.status == ReadStatus::kOk
                                ? ProfileFile::Parse(bytes)
                                : ProfileFile();
   ReadAllKeys(file, settings);
+  also_read(file);
   const bool usable =
       read.status == ReadStatus::kOk || read.status == ReadStatus::kMissing;
   if (!usable)
@@ -392,9 +399,19 @@ Result<LoadStatus> LoadSettings(ProjectSettings& settings,
 Result<SaveStatus> SaveSettings(const ProjectSettings& settings,
                                 const std::string& path, FileOps& ops,
                                 LockWaiter& waiter) {
+  return SaveSettings(settings, path, ops, waiter, [](ProfileFile&) {});
+}
+
+Result<SaveStatus> SaveSettings(
+    const ProjectSettings& settings, const std::string& path, FileOps& ops,
+    LockWaiter& waiter, const std::function<void(ProfileFile&)>& write_first) {
   return UpdateSettingsFile(
-      path, [&](ProfileFile& file) { WriteAllKeys(settings, file); }, ops,
-      waiter);
+      path,
+      [&](ProfileFile& file) {
+        write_first(file);
+        WriteAllKeys(settings, file);
+      },
+      ops, waiter);
 }
 
 Result<SaveStatus> SaveSettings(const ProjectSettings& settings,

@@ -1,15 +1,20 @@
 #ifndef BRISK_SETTINGS_SETTINGS_STORE_H_
 #define BRISK_SETTINGS_SETTINGS_STORE_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "io/file_lock.h"
 #include "io/file_ops.h"
+#include "settings/profile_file.h"
 #include "settings/project_settings.h"
 #include "text/result.h"
 
 namespace brisk {
+
+// The one section of a settings file that holds the settings.
+inline constexpr std::string_view kSettingsSection = "Brisk";
 
 // How reading the settings file ended. A failure's reason names the file
 // and what went wrong.
@@ -46,6 +51,12 @@ std::string DefaultSettingsPath();
 // UnfitNumbers; a flag too large for 32 bits reads as set.
 Result<LoadStatus> LoadSettings(ProjectSettings& settings,
                                 const std::string& path);
+// As above; then `also_read` is given the file as read (an empty one when it
+// is missing or cannot be read), for keys beyond the settings, so that every
+// key comes from one read of the file.
+Result<LoadStatus> LoadSettings(
+    ProjectSettings& settings, const std::string& path,
+    const std::function<void(const ProfileFile&)>& also_read);
 
 // Writes every saved key of `settings` into the file at `path` as one atomic
 // update under a lock shared with other instances (io/file_lock.h, on the
@@ -74,6 +85,12 @@ Result<SaveStatus> WritePathKey(const std::string& path, std::string_view value,
 Result<SaveStatus> SaveSettings(const ProjectSettings& settings,
                                 const std::string& path, FileOps& ops,
                                 LockWaiter& waiter);
+// As above, with `write_first` writing keys beyond the settings into the
+// file in the same update, before the settings' own keys (so that a new file
+// lists its keys first).
+Result<SaveStatus> SaveSettings(
+    const ProjectSettings& settings, const std::string& path, FileOps& ops,
+    LockWaiter& waiter, const std::function<void(ProfileFile&)>& write_first);
 Result<SaveStatus> WritePathKey(const std::string& path, std::string_view value,
                                 FileOps& ops, LockWaiter& waiter);
 

@@ -18,6 +18,16 @@ const std::string& DefaultSettingsFile();
 std::string DefaultSettingsWith(
     const std::map<std::string, std::string>& values);
 
+// The project file that a new project writes when the wizard is left at
+// once: DefaultSettingsFile() with "OutputFile=" (empty) and "Language=1"
+// after "Path=".
+const std::string& DefaultProjectFile();
+
+// DefaultProjectFile() with `values` in place of those keys' defaults, as
+// DefaultSettingsWith.
+std::string DefaultProjectFileWith(
+    const std::map<std::string, std::string>& values);
+
 }  // namespace brisk
 
 #endif  // BRISK_TESTING_DEFAULT_SETTINGS_H_

@@ -24,3 +24,26 @@ default_settings_with() {
     return 1
   fi
 }
+
+# default_project_with KEY=VALUE...: the project file that a new project
+# writes when the wizard is left at once (the settings file above with
+# "OutputFile=" and "Language=1" after "Path="), with the given values in
+# place of those keys' defaults.
+default_project_with() {
+  local -a settings=()
+  local pair output= language=1 line
+  for pair in "$@"; do
+    case ${pair%%=*} in
+      OutputFile) output=${pair#*=} ;;
+      Language) language=${pair#*=} ;;
+      *) settings+=("$pair") ;;
+    esac
+  done
+  default_settings_with "${settings[@]}" | while IFS= read -r line; do
+    echo "$line"
+    if [[ $line == Path=* ]]; then
+      echo "OutputFile=$output"
+      echo "Language=$language"
+    fi
+  done
+}

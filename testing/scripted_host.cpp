@@ -151,6 +151,7 @@ void ScriptedHost::OpenDialog(Dialog& dialog) {
   }
   DialogRecord record;
   record.id = dialog.Template().id;
+  record.caption = dialog.Template().caption;
   record.owner_id = IdOf(dialog.Owner());
   record.moved = dialog.HasPosition();
   if (!dialog.HasPosition()) {

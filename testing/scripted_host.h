@@ -58,9 +58,10 @@ struct ControlSnapshot {
 // One dialog as it was shown: its state when the host's loop started (after
 // the procedure's OnInit and the placement) and when it ended.
 struct DialogRecord {
-  int id = 0;          // template number
-  int owner_id = 0;    // template number of the owner, 0 for the desktop
-  bool moved = false;  // the procedure placed it (Dialog::MoveTo)
+  int id = 0;           // template number
+  std::string caption;  // the window's title
+  int owner_id = 0;     // template number of the owner, 0 for the desktop
+  bool moved = false;   // the procedure placed it (Dialog::MoveTo)
   ScreenPoint position;
   std::vector<ControlSnapshot> opened;
   std::vector<ControlSnapshot> closed;

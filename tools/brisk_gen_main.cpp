@@ -17,6 +17,7 @@
 #include "io/file_identity.h"
 #include "regen/regenerate_file.h"
 #include "settings/output_file_check.h"
+#include "settings/project_file.h"
 #include "settings/project_settings.h"
 #include "settings/settings_store.h"
 #include "text/result.h"
@@ -90,6 +91,21 @@ void PrintHelp(std::ostream& out) {
          "base and\n"
          "  are never read.\n"
          "\n"
+         "Project files:\n"
+         "  A project file, such as the board.brisk that \"brisk board.brisk\" "
+         "saves, is\n"
+         "  a settings file that also keeps the output file (relative to its "
+         "folder)\n"
+         "  and the language. With --settings PROJECT, its OutputFile and "
+         "Language\n"
+         "  stand in for --output and --language where these are not given "
+         "(the\n"
+         "  command line wins), and the file it names is told on standard "
+         "error\n"
+         "  before it is written: a project file says where to write, as a "
+         "makefile\n"
+         "  does. In CI: brisk-gen --settings firmware/board.brisk --check\n"
+         "\n"
          "Exit status:\n"
          "  0  the file was written (merged or not) or is up to date, or "
          "with --check\n"
@@ -109,13 +125,20 @@ void PrintHelp(std::ostream& out) {
          "     --report=json, a language other than c or asm, --simulate with\n"
          "     --language c or --output), a settings file that does not exist "
          "or\n"
-         "     cannot be read, or an output file that is the settings file\n"
+         "     cannot be read, an output file that is a settings file, or a "
+         "project\n"
+         "     file without the key of an option not given, or whose "
+         "OutputFile is\n"
+         "     empty, -, a folder, the project file or the user's settings "
+         "file\n"
          "  3  the settings cannot be generated (for example a timer whose "
          "period\n"
          "     needs more TMR0 overflows than its counters hold, or a routine "
          "name\n"
          "     that is not a name); the reason is shown. Also a warning under\n"
-         "     --strict, and --report with an error among its findings.\n"
+         "     --strict, --report with an error among its findings, and a "
+         "project\n"
+         "     file whose Language is not 1 (C) or 2 (assembler).\n"
          "  4  the output file cannot be opened, read or written, the "
          "skeletons kept\n"
          "     beside it cannot be written, or it kept changing during the "
@@ -162,13 +185,22 @@ bool NoSettings(const GenArgs& options) {
          IsSameFile(SettingsPath(options), "/dev/null");
 }
 
+// Whether the settings come from a project file: any --settings file but
+// /dev/null and the user's settings file, which keeps no project's keys.
+bool FromProjectFile(const GenArgs& options) {
+  return options.Has(GenOptionId::kSettings) && !NoSettings(options) &&
+         !IsSameFile(SettingsPath(options), DefaultSettingsPath());
+}
+
 // How a step of brisk-gen ended: its exit status, and the error to tell, if
 // any. Only Run's caller prints it, as one line on standard error; what a
 // step answers (--check, --report) it writes to standard output itself.
 using Outcome = Result<BriskGenExit>;
 
-// Loads the settings; kExitUsage when they cannot be read.
-Outcome Load(const GenArgs& options, ProjectSettings& settings) {
+// Loads the settings, and a project file's own keys into `keys`;
+// kExitUsage when they cannot be read.
+Outcome Load(const GenArgs& options, ProjectSettings& settings,
+             ProjectKeys& keys) {
   const std::string path = SettingsPath(options);
   const bool none = NoSettings(options);
   if (options.Has(GenOptionId::kSettings) && !none) {
@@ -187,8 +219,94 @@ Outcome Load(const GenArgs& options, ProjectSettings& settings) {
   }
   // A device is never read: /dev/null, too, gives every default, which is
   // what it asks for.
-  const Result<LoadStatus> loaded = LoadSettings(settings, path);
+  const Result<LoadStatus> loaded = FromProjectFile(options)
+                                        ? LoadProject(settings, path, keys)
+                                        : LoadSettings(settings, path);
   if (!loaded.ok() && !none) return Outcome::Fail(kExitUsage, loaded.reason);
+  return Outcome::Ok();
+}
+
+// Why `output` must never be generated: it is the settings file read or the
+// user's settings file, and writing it would lose the settings. "" when it
+// is neither.
+std::string ProtectedOutput(const GenArgs& options, const std::string& output) {
+  const std::string settings = SettingsPath(options);
+  const std::string user = DefaultSettingsPath();
+  std::string what;
+  if (OutputIsSettingsFile(output, settings)) {
+    what = "the settings file " + settings;
+  } else if (OutputIsSettingsFile(output, user)) {
+    what = "the user's settings file " + user;
+  } else {
+    return "";
+  }
+  return "is " + what + ": " + kOutputIsSettingsFileReason;
+}
+
+// The output file that the project file's OutputFile `stored` names,
+// resolved against the project file's folder, into `resolved`; kExitUsage
+// with a reason that names the key and what it takes when it names no file
+// that may be generated.
+Outcome ProjectOutput(const GenArgs& options, const std::string& stored,
+                      std::string& resolved) {
+  const std::string project = SettingsPath(options);
+  const std::string key =
+      project + ": " + std::string(kOutputFileKey) + "=" + stored + " ";
+  const std::string takes =
+      "; write the name of the file to generate, relative to the project "
+      "file's folder, or give --output";
+  if (stored.empty()) {
+    return Outcome::Fail(
+        kExitUsage,
+        project + ": " + std::string(kOutputFileKey) + " is empty" + takes);
+  }
+  if (stored == "-") {
+    return Outcome::Fail(kExitUsage,
+                         key + "names no file: a project's output is a file" +
+                             takes + " - for standard output");
+  }
+  resolved = ResolvedOutputFile(project, stored);
+  struct stat st;
+  if (stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    return Outcome::Fail(kExitUsage, key + "names the folder " + resolved +
+                                         ", not a file" + takes);
+  }
+  if (OutputIsSettingsFile(resolved, project)) {
+    return Outcome::Fail(kExitUsage, key + "is the project file itself: " +
+                                         kOutputIsSettingsFileReason + takes);
+  }
+  if (std::string kept = ProtectedOutput(options, resolved); !kept.empty()) {
+    return Outcome::Fail(kExitUsage,
+                         key + "(" + resolved + ") " + kept + takes);
+  }
+  return Outcome::Ok();
+}
+
+// Fills in what the mode needs and the command line lacks from the project
+// file's keys: the language (kExitInvalid for one that is no language), the
+// output file (resolved against the project file's folder). kExitUsage,
+// naming the option and the key, for a key the file lacks.
+Outcome SupplyFromProject(const ProjectKeys& keys, GenArgs& options) {
+  const std::string path =
+      FromProjectFile(options) ? SettingsPath(options) : "";
+  for (const GenOption* o : GenOptionsFromProject(options)) {
+    const bool language = o->id == GenOptionId::kLanguage;
+    const std::optional<std::string>& text =
+        language ? keys.language : keys.output_file;
+    if (!text) return Outcome::Fail(kExitUsage, GenMissingOption(*o, path));
+    std::string value;
+    if (language) {
+      const std::optional<OutputLanguage> chosen = ProjectLanguage(*text);
+      if (!chosen) {
+        return Outcome::Fail(kExitInvalid, LanguageKeyProblem(path, *text));
+      }
+      value = *chosen == OutputLanguage::kAsm ? "asm" : "c";
+    } else if (Outcome output = ProjectOutput(options, *text, value);
+               !output.ok()) {
+      return output;
+    }
+    options.SetFromProject(o->id, std::move(value));
+  }
   return Outcome::Ok();
 }
 
@@ -329,24 +447,30 @@ Outcome Run(const std::vector<std::string>& args, std::ostream& out,
   if (std::string invalid = CheckGenArgs(options); !invalid.empty()) {
     return Outcome::Fail(kExitUsage, std::move(invalid));
   }
+
+  ProjectSettings settings;
+  ProjectKeys keys;
+  if (Outcome loaded = Load(options, settings, keys); !loaded.ok()) {
+    return loaded;
+  }
+  if (Outcome supplied = SupplyFromProject(keys, options); !supplied.ok()) {
+    return supplied;
+  }
   if (std::string invalid = CheckSimulate(options); !invalid.empty()) {
     return Outcome::Fail(kExitUsage, std::move(invalid));
   }
-
-  ProjectSettings settings;
-  if (Outcome loaded = Load(options, settings); !loaded.ok()) return loaded;
-  // --report has no output file, and "-" is standard output.
+  // --report has no output file.
   const std::string* output = options.Value(GenOptionId::kOutput);
   if (output != nullptr && *output != "-" &&
-      OutputIsSettingsFile(*output, SettingsPath(options))) {
-    return Outcome::Fail(kExitUsage, "--output " + *output +
-                                         " is the settings file " +
-                                         SettingsPath(options) + ": " +
-                                         kOutputIsSettingsFileReason +
-                                         "; give another output file");
+      !options.FromProject(GenOptionId::kOutput)) {
+    if (std::string kept = ProtectedOutput(options, *output); !kept.empty()) {
+      return Outcome::Fail(kExitUsage, "--output " + *output + " " + kept +
+                                           "; give another output file");
+    }
   }
-  // Neither is a saved setting: they come from the command line, as the
-  // Start page supplies them to the wizard.
+  // Neither is a setting of the user's settings file: they come from the
+  // command line, as the Start page supplies them to the wizard, or from a
+  // project file.
   settings.Language = *options.Value(GenOptionId::kLanguage) == "asm"
                           ? OutputLanguage::kAsm
                           : OutputLanguage::kC;
@@ -374,6 +498,12 @@ Outcome Run(const std::vector<std::string>& args, std::ostream& out,
   }
   if (*output == "-") return ToStandardOutput(settings, out);
   if (options.Has(GenOptionId::kCheck)) return Check(settings, out);
+  // A project file says where to write, as a makefile does: where that is
+  // is told before anything is written.
+  if (options.FromProject(GenOptionId::kOutput)) {
+    err << kPrefix << "generating " << *output << ", the " << kOutputFileKey
+        << " of " << SettingsPath(options) << '\n';
+  }
   return ToFile(settings, options.Has(GenOptionId::kForce), err, ops);
 }
 

@@ -22,6 +22,7 @@
 #include "dist/brisk_version.h"
 #include "regen/base_history.h"
 #include "settings/settings_store.h"
+#include "testing/brisk_gen_run.h"
 #include "testing/failing_file_ops.h"
 #include "testing/regeneration_scenario.h"
 #include "testing/temp_dir.h"
@@ -29,11 +30,7 @@
 namespace brisk {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = GenRun;
 
 // Every run sees a settings folder of its own, never the user's.
 class BriskGen : public ::testing::Test {
@@ -54,9 +51,7 @@ class BriskGen : public ::testing::Test {
 
   static Outcome Gen(const std::vector<std::string>& args,
                      FileOps& ops = RealFileOps()) {
-    std::ostringstream out, err;
-    const int status = BriskGenMain(args, out, err, ops);
-    return {status, out.str(), err.str()};
+    return RunBriskGen(args, ops);
   }
 
   // What the Finish page writes for `settings` in `language`.

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "testing/brisk_gen_run.h"
 #include "testing/scoped_env.h"
 #include "testing/temp_dir.h"
 #include "tools/brisk_gen_main.h"
@@ -23,11 +24,7 @@
 namespace brisk {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = GenRun;
 
 // Every run has a settings folder and a TMPDIR of its own; TMPDIR must be
 // empty again after each run.
@@ -40,13 +37,12 @@ class BriskGenSimulation : public ::testing::Test {
     std::vector<std::string> args = {"--settings", settings, "--language",
                                      "asm"};
     args.insert(args.end(), more.begin(), more.end());
-    std::ostringstream out, err;
-    const int status = BriskGenMain(args, out, err);
+    Outcome run = RunBriskGen(args);
     EXPECT_TRUE(FolderEntries(tmp_.Path()).empty())
         << "the simulation left files behind";
     EXPECT_EQ(FolderEntries(work_.Path()),
               std::vector<std::string>{"project.ini"});
-    return {status, out.str(), err.str()};
+    return run;
   }
 
   // A folder for PATH holding links to the tools named.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "settings/project_file.h"
+
 namespace brisk {
 namespace {
 
@@ -12,9 +14,12 @@ constexpr GenOption kOptions[] = {
      .value = GenValue::kRequired,
      .value_name = "FILE",
      .completion = GenCompletion::kFiles,
-     .extension = "ini",
+     .extension = "@(brisk|ini)",
      .help = "read the settings from FILE, which must exist;\n"
              "/dev/null means none: every setting takes its default.\n"
+             "A project file (such as board.brisk, which the wizard\n"
+             "keeps for brisk FILE) also gives --language and --output\n"
+             "unless they are given.\n"
              "Without it the user's settings file is read:\n"
              "  {user settings file}\n"
              "(velmo.ini in $XDG_CONFIG_HOME, or in ~/.config when\n"
@@ -25,6 +30,13 @@ constexpr GenOption kOptions[] = {
                "which must exist;\n"
                ".I /dev/null\n"
                "means no settings: every setting takes its default.\n"
+               "A project file, such as\n"
+               ".I board.brisk\n"
+               "that the wizard keeps for\n"
+               ".BR \"brisk board.brisk\" ,\n"
+               "also gives the language and the output file unless they are "
+               "given (see\n"
+               ".BR \"PROJECT FILES\" ).\n"
                "Without this option the user's settings file is read (see\n"
                ".BR \"SETTINGS FILE\" ),\n"
                "and when that does not exist every setting takes its "
@@ -37,14 +49,15 @@ constexpr GenOption kOptions[] = {
      .value_noun = "language",
      .required_in = kEveryMode,
      .when_missing = "give --language c or --language asm",
+     .project_key = kLanguageKey,
+     .project_value = "1 for c, 2 for asm",
      .completion = GenCompletion::kWords,
      .help = "c: C for the Tarn compiler; asm: MPASM assembler.",
      .manual = "The language of the file:\n"
                ".B c\n"
                "for C in the dialect of the Tarn compiler,\n"
                ".B asm\n"
-               "for Microchip's MPASM assembler.\n"
-               "Required.\n"},
+               "for Microchip's MPASM assembler.\n"},
     {.id = GenOptionId::kOutput,
      .name = "--output",
      .value = GenValue::kRequired,
@@ -53,6 +66,8 @@ constexpr GenOption kOptions[] = {
      .required_in = kWriteMode | kCheckMode,
      .dash_in = kWriteMode,
      .when_missing = "give a file, or - for standard output",
+     .project_key = kOutputFileKey,
+     .project_value = "a file, relative to the project\nfile's folder",
      .completion = GenCompletion::kOutputFile,
      .help = "the file to generate. It is replaced only once it is\n"
              "completely written, so a failure leaves it as it was.\n"
@@ -61,7 +76,8 @@ constexpr GenOption kOptions[] = {
              "generated are kept: they are merged with the changes\n"
              "of the new settings, from the base that every write\n"
              "keeps beside the file as .FILE.brisk-base (see \"Keeping\n"
-             "your changes\" below).",
+             "your changes\" below). A relative FILE is taken from the\n"
+             "working folder.",
      .manual = "The file to write.\n"
                "It is written beside its final place under a temporary "
                "name and renamed\n"
@@ -71,7 +87,9 @@ constexpr GenOption kOptions[] = {
                "was.\n"
                ".B \\-\n"
                "writes to standard output instead.\n"
-               "Required.\n"
+               "A relative\n"
+               ".I FILE\n"
+               "is taken from the working folder.\n"
                "When\n"
                ".I FILE\n"
                "exists, the changes made to it since it was generated are "
@@ -394,9 +412,8 @@ std::string ManualTag(const GenOption& o) {
   return ".B " + Escaped(o.name) + "\n";
 }
 
-// One element of a SYNOPSIS line.
-std::string SynopsisPart(const GenOption& o, unsigned mode) {
-  const bool optional = (o.required_in & mode) == 0;
+// One element of a SYNOPSIS line; in brackets when `optional`.
+std::string SynopsisPart(const GenOption& o, unsigned mode, bool optional) {
   const std::string name = Escaped(o.name);
   if (o.value == GenValue::kAttached) {
     return ".BR " + name + " [ =" + Escaped(o.value_name) + " ]\n";
@@ -451,6 +468,31 @@ std::vector<const GenOption*> Informing() {
 constexpr unsigned kModes[] = {kWriteMode, kCheckMode, kReportMode,
                                kSimulateMode};
 
+// The rows whose value a project file's key can give, in table order.
+std::vector<const GenOption*> ProjectKeyed() {
+  std::vector<const GenOption*> rows;
+  for (const GenOption& o : kOptions) {
+    if (Parsed(o) && !o.project_key.empty()) rows.push_back(&o);
+  }
+  return rows;
+}
+
+// What the help and the manual say of a row that a project file's key can
+// give, after the row's own text: "Required, unless a project file
+// (--settings) holds\nLanguage: 1 for c, 2 for asm."
+std::string ProjectKeyHelp(const GenOption& o) {
+  return "Required, unless a project file (--settings) holds\n" +
+         std::string(o.project_key) + ": " + std::string(o.project_value) + ".";
+}
+std::string ProjectKeyManual(const GenOption& o) {
+  return "Required, unless a project file given with\n"
+         ".B \\-\\-settings\n"
+         "holds the key\n"
+         ".BR " +
+         std::string(o.project_key) + " :\n" + std::string(o.project_value) +
+         ".\n";
+}
+
 }  // namespace
 
 std::span<const GenOption> GenOptions() { return kOptions; }
@@ -479,6 +521,11 @@ bool GenArgs::Set(GenOptionId id, std::string value) {
   if (slot) return false;
   slot = std::move(value);
   return true;
+}
+
+void GenArgs::SetFromProject(GenOptionId id, std::string value) {
+  values_[Index(id)] = std::move(value);
+  from_project_[Index(id)] = true;
 }
 
 std::string ParseGenArgs(const std::vector<std::string>& args,
@@ -560,8 +607,11 @@ std::string CheckGenArgs(const GenArgs& parsed) {
     if (!Parsed(o)) continue;
     const std::string name(o.name);
     if (!parsed.Has(o.id)) {
-      if ((o.required_in & mode) != 0) {
-        return name + " is missing: " + std::string(o.when_missing);
+      // A project file may give it: told once the file is read.
+      const bool from_project =
+          !o.project_key.empty() && parsed.Has(GenOptionId::kSettings);
+      if ((o.required_in & mode) != 0 && !from_project) {
+        return GenMissingOption(o, "");
       }
       continue;
     }
@@ -591,14 +641,34 @@ std::string CheckGenArgs(const GenArgs& parsed) {
   return "";
 }
 
+std::vector<const GenOption*> GenOptionsFromProject(const GenArgs& parsed) {
+  std::vector<const GenOption*> rows;
+  for (const GenOption* o : ProjectKeyed()) {
+    if ((o->required_in & parsed.Mode()) != 0 && !parsed.Has(o->id)) {
+      rows.push_back(o);
+    }
+  }
+  return rows;
+}
+
+std::string GenMissingOption(const GenOption& o, std::string_view project) {
+  const std::string name(o.name);
+  if (project.empty() || o.project_key.empty()) {
+    return name + " is missing: " + std::string(o.when_missing);
+  }
+  const std::string key(o.project_key);
+  return name + " is missing, and " + std::string(project) + " has no " + key +
+         ": " + std::string(o.when_missing) + ", or set " + key +
+         " with the wizard (brisk " + std::string(project) + ")";
+}
+
 std::string GenUsage() {
   constexpr size_t kWidth = 80;
   const std::string indent(17, ' ');
   std::string text;
-  for (const unsigned mode : kModes) {
+  const auto add_line = [&](const std::vector<std::string>& words) {
     std::string line = text.empty() ? "Usage: brisk-gen" : "       brisk-gen";
-    for (const GenOption* o : UsageOf(mode)) {
-      const std::string word = UsageWord(*o, mode);
+    for (const std::string& word : words) {
       if (line.size() + 1 + word.size() > kWidth) {
         text += line + "\n";
         line = indent.substr(1);
@@ -606,7 +676,23 @@ std::string GenUsage() {
       line += " " + word;
     }
     text += line + "\n";
+  };
+  for (const unsigned mode : kModes) {
+    std::vector<std::string> words;
+    for (const GenOption* o : UsageOf(mode)) {
+      words.push_back(UsageWord(*o, mode));
+    }
+    add_line(words);
   }
+  // A project file that gives what its keys hold.
+  std::vector<std::string> words = {
+      std::string(GenOptionOf(GenOptionId::kSettings).name) + " PROJECT"};
+  for (const GenOption* o : ProjectKeyed()) {
+    words.push_back("[" + std::string(o->name) + " " + ValueIn(*o, kWriteMode) +
+                    "]");
+  }
+  words.push_back("[OPTION]...");
+  add_line(words);
   std::string informing = "       brisk-gen";
   const std::vector<const GenOption*> rows = Informing();
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -626,6 +712,7 @@ std::string GenOptionsHelp(std::string_view user_settings) {
     }
     label.resize(std::max(kColumn, label.size() + 2), ' ');
     std::string help(o.help);
+    if (!o.project_key.empty()) help += "\n" + ProjectKeyHelp(o);
     if (const size_t at = help.find(kUserSettingsFile);
         at != std::string::npos) {
       help.replace(at, kUserSettingsFile.size(), user_settings);
@@ -648,8 +735,16 @@ std::string GenManualSynopsis() {
   for (const unsigned mode : kModes) {
     if (!text.empty()) text += ".br\n";
     text += ".B brisk\\-gen\n";
-    for (const GenOption* o : UsageOf(mode)) text += SynopsisPart(*o, mode);
+    for (const GenOption* o : UsageOf(mode)) {
+      text += SynopsisPart(*o, mode, (o->required_in & mode) == 0);
+    }
   }
+  text += ".br\n.B brisk\\-gen\n.BI " +
+          Escaped(GenOptionOf(GenOptionId::kSettings).name) + " \" PROJECT\"\n";
+  for (const GenOption* o : ProjectKeyed()) {
+    text += SynopsisPart(*o, kWriteMode, true);
+  }
+  text += ".RI [ OPTION ]...\n";
   text += ".br\n.B brisk\\-gen\n.BR";
   const std::vector<const GenOption*> rows = Informing();
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -662,6 +757,7 @@ std::string GenManualOptions() {
   std::string text;
   for (const GenOption& o : kOptions) {
     text += ".TP\n" + ManualTag(o) + std::string(o.manual);
+    if (!o.project_key.empty()) text += ProjectKeyManual(o);
   }
   return text;
 }
@@ -710,7 +806,7 @@ std::string GenCompletionCases() {
                  "return\n" + body + ";;\n";
         break;
       case GenCompletion::kFiles:
-        cases += head + body + "_filedir " + std::string(o.extension) + "\n" +
+        cases += head + body + "_filedir '" + std::string(o.extension) + "'\n" +
                  body + "return\n" + body + ";;\n";
         break;
       case GenCompletion::kOutputFile: {

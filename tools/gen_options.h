@@ -71,16 +71,27 @@ struct GenOption {
   // What the value is called in "unknown language pascal: use c or asm".
   std::string_view value_noun = "";
   unsigned modes = kEveryMode;  // the modes it goes with
-  unsigned required_in = 0;     // the modes that need it
+  // The modes that need it: on the command line, or from the project file's
+  // key `project_key` (a mode that needs it then needs it on the command
+  // line only when no project file is read, or one without that key).
+  unsigned required_in = 0;
   unsigned selects = 0;  // the mode it selects: --check, --report, --simulate
   // The modes in which "-" (standard output) is a value.
   unsigned dash_in = 0;
   // Said after "--language is missing: ".
   std::string_view when_missing = "";
+  // The key of a project file (--settings PROJECT) that gives the value
+  // when the option is not on the command line: "Language", "OutputFile";
+  // "" for none. The command line wins over the key.
+  std::string_view project_key = "";
+  // What the key holds, for --help and the manual ("1 for c, 2 for asm").
+  std::string_view project_value = "";
   // --help and --version: they print, and end the run.
   bool informs = false;
   GenCompletion completion = GenCompletion::kNothing;
-  std::string_view extension = "";  // kFiles: "ini"
+  // kFiles: the names to offer first, as a pattern of _filedir
+  // ("@(brisk|ini)").
+  std::string_view extension = "";
   // The lines of --help after the option's column, line feeds between
   // them; kUserSettingsFile stands for the path of the user's file.
   std::string_view help = "";
@@ -114,12 +125,18 @@ class GenArgs {
 
   // Fills in `id`; false when it was given already.
   bool Set(GenOptionId id, std::string value);
+  // Fills in `id` with the value that the project file's key gives
+  // (GenOptionsFromProject).
+  void SetFromProject(GenOptionId id, std::string value);
+  // Whether the value of `id` came from the project file.
+  bool FromProject(GenOptionId id) const { return from_project_[Index(id)]; }
 
  private:
   static size_t Index(GenOptionId id) { return static_cast<size_t>(id); }
   std::array<std::optional<std::string>,
              static_cast<size_t>(GenOptionId::kCount)>
       values_;
+  std::array<bool, static_cast<size_t>(GenOptionId::kCount)> from_project_{};
 };
 
 // Parses `args` (after the program's name) by the table. Returns "" or the
@@ -129,10 +146,24 @@ std::string ParseGenArgs(const std::vector<std::string>& args, GenArgs& parsed);
 // Checks the options given together by the table: each goes with the mode,
 // what the mode needs is there, each value is one the option takes. Returns
 // "" or the usage error. Not for --help and --version, which need nothing.
+// With --settings, an option that a project file's key can give is not
+// missing yet: GenOptionsFromProject tells once the file is read.
 std::string CheckGenArgs(const GenArgs& parsed);
 
-// The usage lines of --help ("Usage: brisk-gen ...", one to a mode, the
-// informing options last), wrapped at 80 columns.
+// The options that the mode of `parsed` needs and the command line lacks,
+// which a project file's key must give, in table order.
+std::vector<const GenOption*> GenOptionsFromProject(const GenArgs& parsed);
+
+// The usage error for option `o`, needed and not on the command line, when
+// the project file `project` lacks its key ("" when no project file was
+// read): "--language is missing: give --language c or --language asm", and
+// with a project "--language is missing, and board.brisk has no Language:
+// give ... or choose it in the wizard (brisk board.brisk)".
+std::string GenMissingOption(const GenOption& o, std::string_view project);
+
+// The usage lines of --help ("Usage: brisk-gen ...", one to a mode, then
+// one for a project file that gives the options of its keys, the informing
+// options last), wrapped at 80 columns.
 std::string GenUsage();
 // The option lines of --help, with `user_settings` in place of
 // kUserSettingsFile.

@@ -52,6 +52,12 @@ TEST(GenOptions, EveryRowIsComplete) {
     if (!o.choices.empty()) {
       EXPECT_FALSE(o.value_noun.empty());
     }
+    // A key stands in for an option that a mode needs.
+    if (!o.project_key.empty()) {
+      EXPECT_FALSE(o.project_value.empty());
+      EXPECT_NE(o.required_in, 0u);
+      EXPECT_NE(o.value, GenValue::kNone);
+    }
     // A variant is another spelling of a row the parser knows.
     if (o.variant) {
       EXPECT_TRUE(
@@ -138,6 +144,55 @@ TEST(GenOptions, TheChecksFollowTheModesOfTheRows) {
   }
 }
 
+// With --settings, what a mode needs and a project file's key can give is
+// asked of the file once it is read, and only what the command line lacks.
+TEST(GenOptions, AProjectFileGivesWhatTheCommandLineLacks) {
+  using Id = GenOptionId;
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<Id> from_project;
+  };
+  const Case cases[] = {
+      {{"--settings", "p"}, {Id::kLanguage, Id::kOutput}},
+      {{"--settings", "p", "--force", "--strict"},
+       {Id::kLanguage, Id::kOutput}},
+      {{"--settings", "p", "--check"}, {Id::kLanguage, Id::kOutput}},
+      {{"--settings", "p", "--report"}, {Id::kLanguage}},
+      {{"--settings", "p", "--simulate"}, {Id::kLanguage}},
+      {{"--settings", "p", "--language", "c", "--check"}, {Id::kOutput}},
+      {{"--settings", "p", "--output", "-"}, {Id::kLanguage}},
+      {{"--settings", "p", "--language", "c", "--output", "f"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    GenArgs parsed;
+    ASSERT_EQ(ParseGenArgs(c.args, parsed), "");
+    EXPECT_EQ(CheckGenArgs(parsed), "");
+    std::vector<Id> ids;
+    for (const GenOption* o : GenOptionsFromProject(parsed)) {
+      ids.push_back(o->id);
+    }
+    EXPECT_EQ(ids, c.from_project);
+  }
+  // Without a settings file nothing can give them.
+  GenArgs bare;
+  ASSERT_EQ(ParseGenArgs({"--check"}, bare), "");
+  EXPECT_EQ(CheckGenArgs(bare),
+            "--language is missing: give --language c or --language asm");
+  // A value from the file counts as given, and says where it came from.
+  GenArgs supplied;
+  ASSERT_EQ(ParseGenArgs({"--settings", "p", "--output", "f"}, supplied), "");
+  supplied.SetFromProject(Id::kLanguage, "asm");
+  EXPECT_TRUE(GenOptionsFromProject(supplied).empty());
+  EXPECT_EQ(*supplied.Value(Id::kLanguage), "asm");
+  EXPECT_TRUE(supplied.FromProject(Id::kLanguage));
+  EXPECT_FALSE(supplied.FromProject(Id::kOutput));
+  EXPECT_EQ(GenMissingOption(GenOptionOf(Id::kOutput), "fw/b.brisk"),
+            "--output is missing, and fw/b.brisk has no OutputFile: give a "
+            "file, or - for standard output, or set OutputFile with the "
+            "wizard (brisk fw/b.brisk)");
+}
+
 TEST(GenOptions, HelpUsageManualAndCompletionHoldEveryRow) {
   const std::string usage = GenUsage();
   const std::string help = GenOptionsHelp("/home/u/.config/velmo.ini");
@@ -167,6 +222,13 @@ TEST(GenOptions, HelpUsageManualAndCompletionHoldEveryRow) {
                           troff),
               std::string::npos);
     EXPECT_NE(words.find(" " + name + " "), std::string::npos);
+    if (!o.project_key.empty()) {
+      EXPECT_NE(help.find(std::string(o.project_key) + ": "),
+                std::string::npos);
+      EXPECT_NE(manual.find(".BR " + std::string(o.project_key) + " :\n"),
+                std::string::npos);
+      EXPECT_NE(usage.find("[" + name + " "), std::string::npos);
+    }
     if (o.variant) continue;
     EXPECT_NE(usage.find(name), std::string::npos);
     EXPECT_NE(synopsis.find(troff), std::string::npos);

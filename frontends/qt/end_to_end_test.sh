@@ -214,9 +214,9 @@ echo "PASS: generating again keeps the user's edit"
 
 # SIGTERM is Exit: with the About box open over the Start page, both close,
 # the page stores what it shows (pull-ups now on) and the settings are saved.
-# The command line is ignored: were Qt given it, "-platform" would end the
-# program at once for want of that plugin.
-"$brisk" -platform no-such-platform -reverse >"$work/brisk.log" 2>&1 &
+# Options are ignored: were Qt given them, "-platform" would end the program
+# at once for want of a plugin, and "-reverse" would mirror the pages.
+"$brisk" -reverse -platform --no-such-option >"$work/brisk.log" 2>&1 &
 brisk_pid=$!
 wait_for "Start Gode Generator"
 keys Tab Tab Tab Tab space           # "Enable PORTB pull-ups" on
@@ -228,6 +228,88 @@ sed -i 's/^PullUp=0$/PullUp=1/' "$expected_settings"
 diff -u "$expected_settings" <(tr -d '\r' <"$settings") ||
   fail "settings not saved as the Start page showed them"
 echo "PASS: SIGTERM ends the wizard like Exit"
+
+# A project file: "brisk board.brisk" on a new file, assembler and a file
+# chosen, Finish, Exit; the next day the name and the language are there and
+# Finish regenerates the same file with the user's line kept; the user's
+# settings file is neither read nor written.
+project_dir="$work/project"
+mkdir -p "$project_dir"
+project="$project_dir/board.brisk"
+fw="$project_dir/fw.asm"
+user_settings=$(cat "$settings")
+on_project() { echo "$1 — board.brisk"; }
+"$brisk" "$project" >"$work/brisk.log" 2>&1 &
+brisk_pid=$!
+wait_for "$(on_project "Start Gode Generator")"
+keys Tab space                       # "..." opens the chooser
+wait_for "Open"
+type_text "$fw"
+keys Return
+wait_for "$(on_project "Start Gode Generator")"
+keys Tab space                       # from "...": interrupts off
+keys Tab Tab Tab Down                # the language box: assembler
+keys alt+n
+wait_for "$(on_project "Port configuration")"
+keys Return
+wait_for "$(on_project "Processor")"
+keys Return
+wait_for "$(on_project "Finish")"
+keys Return                          # Finish writes fw.asm beside the project
+wait_for "Code generator message"
+keys Return
+wait_for "$(on_project "Finish")"
+keys Escape
+wait_exit "after Exit on a new project"
+[[ -f "$fw" ]] || fail "Finish wrote no file beside the project"
+diff -u <(default_project_with "Path=$project_dir/" "OutputFile=fw.asm" \
+  "Language=2" "UseInterrupt=0") <(tr -d '\r' <"$project") ||
+  fail "the new project file differs"
+"$brisk_gen" --settings "$project" --output - >"$work/expected.asm" ||
+  fail "brisk-gen failed on the project"
+cmp "$fw" "$work/expected.asm" || fail "fw.asm differs from brisk-gen's for the project"
+grep -q $'^\tgoto main\r$' "$fw" || fail "fw.asm is not assembler"
+[[ "$(cat "$settings")" == "$user_settings" ]] ||
+  fail "the user's settings file changed during a project's run"
+
+# The second day: the user's line in main, the pull-ups turned on, Finish.
+perl -0pi -e 's/(\r\nmain\r\n)/$1\tCLRF\tPORTA\t; mine\r\n/' "$fw"
+grep -q $'^\tCLRF\tPORTA\t; mine\r$' "$fw" || fail "the edit did not go into fw.asm"
+"$brisk" "$project" >"$work/brisk.log" 2>&1 &
+brisk_pid=$!
+wait_for "$(on_project "Start Gode Generator")"
+keys Tab Tab Tab Tab space           # from the file name: pull-ups on
+keys alt+n
+wait_for "$(on_project "Port configuration")"
+keys Return
+wait_for "$(on_project "Processor")"
+keys Return
+wait_for "$(on_project "Finish")"
+keys Return                          # no question: the file is of its language
+wait_for "Code generator message"
+keys Return
+wait_for "$(on_project "Finish")"
+keys Escape
+wait_exit "after the project's second Finish"
+grep -q $'^\tCLRF\tPORTA\t; mine\r$' "$fw" || fail "the user's line was lost"
+"$brisk_gen" --settings "$project" --check >"$work/check.log" ||
+  fail "fw.asm is not what the project gives: $(cat "$work/check.log")"
+grep -qx "PullUp=1" <(tr -d '\r' <"$project") || fail "the project lost the pull-ups"
+grep -qx "OutputFile=fw.asm" <(tr -d '\r' <"$project") ||
+  fail "the project lost its output file"
+[[ "$(cat "$settings")" == "$user_settings" ]] ||
+  fail "the user's settings file changed during a project's run"
+
+# brisk alone: the user's settings, the pages' own captions, and no project
+# key ever written into velmo.ini.
+"$brisk" >"$work/brisk.log" 2>&1 &
+brisk_pid=$!
+wait_for "Start Gode Generator"
+keys Escape
+wait_exit "after Exit without a project"
+grep -qE '^(OutputFile|Language)=' "$settings" &&
+  fail "the user's settings file gained a project's key"
+echo "PASS: a project file keeps its output file and language"
 
 if ! command -v openbox >/dev/null || ! command -v xwininfo >/dev/null ||
    ! command -v xprop >/dev/null; then

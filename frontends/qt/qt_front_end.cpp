@@ -40,7 +40,8 @@ void RunElsewhere(std::thread& thread) {
 
 }  // namespace
 
-int RunQtFrontEnd(char* program_name, const std::string& settings_path) {
+int RunQtFrontEnd(char* program_name, const std::string& settings_path,
+                  const std::string& project_path) {
   // The platform the display check found, unless the user chose one. On a
   // Wayland desktop this is X11 (XWayland), where the pages can be placed.
   const char* chosen = std::getenv("QT_QPA_PLATFORM");
@@ -77,7 +78,7 @@ int RunQtFrontEnd(char* program_name, const std::string& settings_path) {
   const QFont font = DialogFont();
   QApplication::setFont(font);
   QtHost host(font);
-  return RunApplication(host, settings_path);
+  return RunApplication(host, WizardFiles{settings_path, project_path});
 }
 
 }  // namespace brisk

@@ -26,6 +26,10 @@
 #   9. A fault (SIGSEGV, SIGABRT): nothing is saved, but the terminal is
 #      restored before the core dump (not in a sanitizer build, whose own
 #      handlers report the fault).
+#  10. A project file (run before 9): brisk board.brisk on a new file,
+#      a name and assembler chosen, Finish, Exit; again: the name and the
+#      language are there, and Finish keeps the user's line; brisk alone
+#      still starts with C and an empty name.
 #
 # The output file of the first run has a non-ASCII letter in its name: it is
 # typed as text (never Alt with a letter) and written under that name.
@@ -45,14 +49,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../testing/tmux_session.sh"
 lang=C
 if locale -a 2>/dev/null | grep -qix 'c.utf-\?8'; then lang=C.UTF-8; fi
 
-# start CONFIG_HOME TERM: runs the wizard in a fresh 80 x 24 window; the
-# shell then prints its exit status and the terminal's modes.
+# start CONFIG_HOME TERM [ARG...]: runs the wizard (with the arguments) in a
+# fresh 80 x 24 window; the shell then prints its exit status and the
+# terminal's modes.
 start() {
   next_server
+  local args=
+  (($# > 2)) && args=$(printf ' %q' "${@:3}")
   # The shell outlives a Ctrl+C meant for the wizard.
   tmux_ new-session -d -s e2e -x 80 -y 24 \
     "trap : INT; cd '$work' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-       LANG=$lang XDG_CONFIG_HOME='$1' TERM='$2' '$brisk'; \
+       LANG=$lang XDG_CONFIG_HOME='$1' TERM='$2' '$brisk'$args; \
      echo \"brisk exited with \$?\"; \
      echo \"modes: \$(stty -a | tr ' ;' '\n\n' | grep -Ex -- '-?(icanon|echo)' | tr '\n' ' ')\"; \
      sleep 600"
@@ -344,6 +351,85 @@ for sig in QUIT USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ; do
   default_settings_with "UseInterrupt=0" | expect_settings "$config/velmo.ini"
 done
 echo "signals that end a program: ok"
+
+# ---- 10. A project file ----
+# "brisk board.brisk" on a new file: a name typed (relative to the project's
+# folder), interrupts off, assembler, Finish, Exit. Then again: the name and
+# the language are there, and Finish regenerates the file with the user's
+# line kept. Then brisk alone: C and an empty name, as always.
+config="$work/config-project"
+project_dir="$work/project"
+mkdir -p "$project_dir"
+project="$project_dir/board.brisk"
+fw="$project_dir/fw.asm"
+start "$config" tmux-256color "$project"
+page "Start Gode Generator — board.brisk"
+type_text "fw.asm"
+wait_for "[fw.asm"
+keys Tab Tab Space
+wait_for "[ ] Will you use interrupts"
+keys Tab Tab Tab Down
+wait_for "Asm (MPASM dialect)"
+keys M-n
+page "Port configuration — board.brisk"
+keys Enter
+page "Processor — board.brisk"
+keys Enter
+page "Finish — board.brisk"
+wait_for "ASM (MPASM dialect)"
+keys M-f
+wait_for " Code generator message "
+wait_for "was successfully generated."
+keys Enter
+wait_gone " Code generator message "
+keys Escape
+wait_for "brisk exited with 0"
+[[ -f $fw ]] || fail "Finish wrote no file beside the project"
+[[ -e $work/fw.asm ]] && fail "Finish wrote into the working folder"
+default_project_with "OutputFile=fw.asm" "Language=2" "UseInterrupt=0" |
+  expect_settings "$project"
+[[ -e $config/velmo.ini ]] && fail "a project's run wrote the user's settings"
+perl -0pi -e 's/(\r\nmain\r\n)/$1\tCLRF\tPORTA\t; mine\r\n/' "$fw"
+grep -qF $'\tCLRF\tPORTA\t; mine\r' "$fw" || fail "the edit did not go into fw.asm"
+
+start "$config" tmux-256color "$project"
+page "Start Gode Generator — board.brisk"
+wait_for "[fw.asm"
+wait_for "Asm (MPASM dialect)"
+wait_for "[ ] Will you use interrupts"
+keys Tab Tab Tab Tab Space
+wait_for "[x] Enable PORTB pull-ups"
+keys M-n
+page "Port configuration — board.brisk"
+keys Enter
+page "Processor — board.brisk"
+keys Enter
+page "Finish — board.brisk"
+keys M-f
+wait_for " Code generator message "
+wait_for "changes to it were kept."
+keys Enter
+wait_gone " Code generator message "
+keys Escape
+wait_for "brisk exited with 0"
+grep -qF $'\tCLRF\tPORTA\t; mine\r' "$fw" || fail "the user's line was lost"
+default_project_with "OutputFile=fw.asm" "Language=2" "UseInterrupt=0" \
+  "PullUp=1" | expect_settings "$project"
+if [[ -n $brisk_gen ]]; then
+  (cd "$work" && "$brisk_gen" --settings project/board.brisk --check) \
+    >"$work/check.log" 2>&1 ||
+    fail "fw.asm is not what the project gives: $(cat "$work/check.log")"
+fi
+
+start "$config" tmux-256color
+page "Start Gode Generator"
+wait_for "C (Tarn dialect)"
+screen | grep -qF "fw.asm" && fail "brisk alone showed the project's file name"
+screen | grep -qF "board.brisk" && fail "brisk alone named the project"
+keys Escape
+wait_for "brisk exited with 0"
+default_settings_with | expect_settings "$config/velmo.ini"
+echo "project file: ok"
 
 # ---- 9. A fault restores the terminal and saves nothing ----
 if [[ -z ${BRISK_SANITIZED:-} ]]; then

@@ -15,7 +15,8 @@
 
 namespace brisk {
 
-int RunTtyFrontEnd(const std::string& settings_path) {
+int RunTtyFrontEnd(const std::string& settings_path,
+                   const std::string& project_path) {
   std::setlocale(LC_CTYPE, "");
   std::error_code ec;
   const std::string working_dir = std::filesystem::current_path(ec).string();
@@ -32,7 +33,7 @@ int RunTtyFrontEnd(const std::string& settings_path) {
     // does, and the terminal is restored below.
     InstallExitSignalHandlers();
     TtyHost host(terminal, working_dir);
-    status = RunApplication(host, settings_path);
+    status = RunApplication(host, WizardFiles{settings_path, project_path});
     terminal.End();
     diagnostics = host.diagnostics();
   }

@@ -6,29 +6,25 @@
 #include <unordered_map>
 
 #include "regen/routine_tags.h"
+#include "regen/source_lines.h"
 
 namespace brisk {
 namespace {
 
-using LineCounts = std::unordered_map<std::string_view, long>;
+using LineCounts = std::unordered_map<std::string, long>;
 
-bool IsBlankLine(std::string_view line) {
-  // A tagged line: the tag, then the text after kTagEnd ('\x1f').
-  const size_t end = line.find('\x1f');
-  if (end != std::string_view::npos) line.remove_prefix(end + 1);
-  return line.find_first_not_of(" \t\r") == std::string_view::npos;
-}
-
-// How often each line that is not blank occurs in the tagged `text`; the
-// views point into `text`.
+// How often each line that is not blank occurs in the tagged `text`, each
+// as the merge compares it (ComparedLine).
 LineCounts CountLines(std::string_view text) {
   LineCounts counts;
-  while (!text.empty()) {
-    const size_t lf = text.find('\n');
-    const std::string_view line = text.substr(0, lf);
-    if (!IsBlankLine(line)) ++counts[line];
-    if (lf == std::string_view::npos) break;
-    text.remove_prefix(lf + 1);
+  for (std::string_view line : SplitLines(text)) {
+    // A tagged line: the tag, then the text after kTagEnd ('\x1f').
+    const size_t end = line.find('\x1f');
+    if (IsBlankLine(end == std::string_view::npos ? line
+                                                  : line.substr(end + 1))) {
+      continue;
+    }
+    ++counts[ComparedLine(line)];
   }
   return counts;
 }

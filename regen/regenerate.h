@@ -65,6 +65,10 @@ struct Regeneration {
   std::optional<size_t> ancestor;
   // kOtherLanguage: the language the file was generated in.
   std::optional<OutputLanguage> file_language;
+  // kClean and kConflicts of a merge: what the merged text holds that the
+  // firmware would suffer from, one sentence each (an Asm variable of the
+  // user's at the address of a generated one).
+  std::vector<std::string> warnings;
 };
 
 // Decides what regenerating a file gives, in memory, from the skeletons

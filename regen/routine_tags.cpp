@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "regen/source_lines.h"
+
 namespace brisk {
 namespace {
 
@@ -9,81 +11,8 @@ constexpr char kTagEnd = '\x1f';  // ends every tag; never in generated text
 constexpr int kOutside = 0;       // lines outside every routine
 constexpr int kInterrupt = 1;  // the Asm interrupt routine, which has no label
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimStart(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  return s;
-}
-
-std::string_view TrimEnd(std::string_view s) {
-  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
-// The first word of a line (after its indent), up to a blank or ';'.
-std::string_view FirstWord(std::string_view line) {
-  line = TrimStart(line);
-  size_t end = 0;
-  while (end < line.size() && !IsBlank(line[end]) && line[end] != ';') ++end;
-  return line.substr(0, end);
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-// "void NAME( void )" and the user's variants of it ("void NAME(char x)"),
-// but not a declaration "void NAME( void );".
-std::string_view CRoutineName(std::string_view line) {
-  line = TrimStart(line);
-  constexpr std::string_view kVoid = "void ";
-  if (line.substr(0, kVoid.size()) != kVoid) return {};
-  if (line.find(';') != std::string_view::npos) return {};
-  std::string_view rest = line.substr(kVoid.size());
-  const size_t paren = rest.find('(');
-  if (paren == std::string_view::npos) return {};
-  return TrimEnd(TrimStart(rest.substr(0, paren)));
-}
-
-// A label alone on its line (a comment may follow): "NAME", "NAME:".
-std::string_view AsmRoutineName(std::string_view line) {
-  if (line.empty() || IsBlank(line.front()) || line.front() == ';') return {};
-  size_t end = 0;
-  while (end < line.size() && !IsBlank(line[end]) && line[end] != ';' &&
-         line[end] != ':' && line[end] != '\r') {
-    ++end;
-  }
-  const std::string_view name = line.substr(0, end);
-  std::string_view rest = line.substr(end);
-  if (!rest.empty() && rest.front() == ':') rest.remove_prefix(1);
-  rest = TrimStart(TrimEnd(rest));
-  if (!rest.empty() && rest.front() != ';') return {};
-  if (name.substr(0, 6) == "brisk_") return {};
-  return name;
-}
-
-bool AsmInterruptStart(std::string_view line) {
-  line = TrimStart(line);
-  const std::string_view org = FirstWord(line);
-  if (!SameLetters(org, "org")) return false;
-  const std::string_view address = FirstWord(line.substr(org.size()));
-  return address == "4" || SameLetters(address, "0x4") ||
-         SameLetters(address, "0x04") || SameLetters(address, "h'4'") ||
-         SameLetters(address, "h'04'");
-}
-
 bool RoutineEnd(bool asm_file, int routine, std::string_view line) {
-  if (!asm_file) return TrimEnd(line) == "}";
+  if (!asm_file) return ComparedLine(line) == "}";
   const std::string_view word = FirstWord(line);
   if (routine == kInterrupt) return SameLetters(word, "retfie");
   return SameLetters(word, "return") || SameLetters(word, "retlw");
@@ -142,7 +71,6 @@ std::string RoutineTagger::Tag(std::string_view text) const {
   tagged.reserve(text.size() + text.size() / 8 + 16);
   int routine = kOutside;
   ForEachLine(text, [&](std::string_view line, bool has_end) {
-    if (has_end && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (const int starts = RoutineAt(line); starts != kOutside) {
       routine = starts;
     }

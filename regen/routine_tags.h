@@ -32,8 +32,8 @@ class RoutineTagger {
   RoutineTagger(OutputLanguage language,
                 const std::vector<std::string_view>& generated);
 
-  // `text` with each line's end as LF (a CR before an LF is dropped) and the
-  // tag of its routine in front of each line. Untag() undoes it.
+  // `text` with the tag of its routine in front of each line, each line
+  // keeping its own line end. Untag() undoes it.
   std::string Tag(std::string_view text) const;
 
  private:

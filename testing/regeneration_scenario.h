@@ -27,13 +27,19 @@ struct RegenerationScenario {
   std::string base;        // generated from `before`
   std::string file;        // `base` as the user edited it
   std::string skeleton;    // generated from `after`
+  // The routines the user wrote in `file` under names from the pool that
+  // the generator uses.
+  std::vector<std::string> named;
 };
 
 // Random settings that generate (names from a small pool, so that routines
 // come and go and swap places), a generated file edited at random (user
-// lines inserted, lines changed and removed; kept in CR LF, turned to LF, or
-// mixed) and a random change of the settings (tasks added, removed, renamed
-// and reordered, sources and timers switched, now and then the language).
+// lines inserted, lines changed and removed, routines swapped by hand,
+// comments put above a routine's comments, routines of the user's under
+// the generator's names in the stub's form or another, tabs turned into
+// spaces; kept in CR LF, turned to LF, or mixed) and a random change of the
+// settings (tasks added, removed, renamed and reordered, sources and timers
+// switched, now and then the language).
 RegenerationScenario RandomScenario(const Chooser& choose);
 
 // The lines the user wrote: every line of `file` that the edits made.

@@ -1,0 +1,83 @@
+#ifndef BRISK_REGEN_ROUTINE_MERGE_H_
+#define BRISK_REGEN_ROUTINE_MERGE_H_
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "regen/three_way_merge.h"
+#include "settings/project_settings.h"
+
+namespace brisk {
+
+// What the user's file holds of a routine that the new skeleton adds (one
+// its base did not have).
+struct NewRoutine {
+  enum class Kind {
+    kNotDefined,  // nothing of that name: the stub is added
+    kAdopted,     // the user wrote it, in exactly the stub's form: it is
+                  // the stub, and no second one is added
+    kOtherForm,   // the name is defined otherwise (another signature, a
+                  // variable, a label inside another routine): the stub
+                  // stands in a conflict block, never as a second
+                  // definition
+  };
+  Kind kind = Kind::kNotDefined;
+  std::string definition;  // kOtherForm: the line that defines it
+};
+
+// The routines the new skeleton adds and what the file holds of each
+// (DefinitionsOf, regen/routine_layout.h). `names` are the routines of the
+// base and the skeleton.
+std::map<std::string, NewRoutine> NewRoutines(
+    std::string_view base, std::string_view file, std::string_view skeleton,
+    OutputLanguage language, const std::set<std::string>& names);
+
+// The sentence that tells the user about a routine of the kOtherForm kind.
+std::string SecondDefinitionNote(const std::string& name,
+                                 const NewRoutine& routine);
+
+// The conflict block that stands for a routine of the kOtherForm kind:
+// nothing on the file's side, `stub` (the routine as the skeleton has it)
+// on the generated one; each marker line ends in `line_end`.
+std::string SecondDefinitionBlock(std::string_view stub,
+                                  std::string_view line_end);
+
+// Merges by routine: the head of each text (up to its first routine)
+// against the others' heads, each routine of the file (the comment lines
+// directly above its header, the header, its body, and what follows up to
+// the next routine) against its counterpart found by name, and the Asm
+// tail (from END on). The routines are then laid out in the new skeleton's
+// order, except that a routine the user moved (one that stands otherwise
+// among the others than in the base) keeps the user's place, and one the
+// skeleton adds comes right before the earliest of those that follow it in
+// the skeleton. A role comment ("This is the task number 00") that the
+// user left as it was, whose number alone the skeleton changed, is the
+// skeleton's before the routine is merged. `new_routines` (NewRoutines)
+// says which added routines the file defines already: an adopted one is
+// merged from the base's routine it was renamed from (the one of the same
+// role comment that neither the file nor the skeleton keeps), or as the
+// user wrote it; one of another form gets SecondDefinitionBlock.
+//
+// The three texts must hold their lines in the same line end (`line_end`
+// is the one a piece that needs one gets). nullopt when the merge by
+// routine cannot be sure of the result, and the texts are to be merged
+// line by line instead: a text that LayOutRoutines cannot lay out, an
+// order that the user's and the generator's moves give no single answer
+// for, a routine that holds something later routines may depend on (a C
+// declaration after its closing brace, a preprocessor line, an Asm
+// directive) whose place among the others would change, or an Asm routine
+// that runs on into the next whose next would change. `why`, when given,
+// says which.
+std::optional<MergedText> MergeByRoutine(
+    std::string_view base, std::string_view file, std::string_view skeleton,
+    OutputLanguage language, const std::set<std::string>& names,
+    const std::map<std::string, NewRoutine>& new_routines,
+    std::string_view line_end, std::string* why = nullptr);
+
+}  // namespace brisk
+
+#endif  // BRISK_REGEN_ROUTINE_MERGE_H_

@@ -97,6 +97,14 @@ std::optional<long> Number(std::string_view text, int radix) {
 
 // The radix that a "radix" or "list r=" line sets, 0 for any other line.
 int RadixSet(std::string_view line) {
+  // Only a line that holds "radix" or "list", in any case, sets one.
+  const std::string_view bare = WithoutLineEnd(line);
+  bool maybe = false;
+  for (size_t i = 0; i + 4 <= bare.size() && !maybe; ++i) {
+    maybe = SameLetters(bare.substr(i, 4), "list") ||
+            SameLetters(bare.substr(i, 4), "adix");
+  }
+  if (!maybe) return 0;
   const std::string_view code = Code(line);
   const std::string_view op = AsmOperation(code);
   const auto radix_of = [](std::string_view word) {
@@ -167,13 +175,16 @@ std::string Address(long offset) {
 
 std::string WithVarstartKept(std::string_view base, std::string_view file,
                              std::string_view skeleton) {
+  if (skeleton.find("\nVARSTART") != std::string_view::npos) {
+    for (std::string_view line : SplitLines(skeleton)) {
+      if (DefinesVarstart(line)) return std::string(skeleton);
+    }
+  }
   const std::vector<std::string_view> base_lines = SplitLines(base);
   std::string_view varstart;
   std::string_view hint;
-  std::set<std::string> generated;
-  for (size_t i = 0; i < base_lines.size(); ++i) {
-    generated.insert(ComparedLine(base_lines[i]));
-    if (varstart.empty() && DefinesVarstart(base_lines[i])) {
+  for (size_t i = 0; i < base_lines.size() && varstart.empty(); ++i) {
+    if (DefinesVarstart(base_lines[i])) {
       varstart = base_lines[i];
       if (i > 0 && WithoutLineEnd(base_lines[i - 1]).ends_with(kVarstartHint)) {
         hint = base_lines[i - 1];
@@ -181,10 +192,9 @@ std::string WithVarstartKept(std::string_view base, std::string_view file,
     }
   }
   if (varstart.empty()) return std::string(skeleton);
+  std::set<std::string> generated;
+  for (std::string_view line : base_lines) generated.insert(ComparedLine(line));
   const std::vector<std::string_view> skeleton_lines = SplitLines(skeleton);
-  for (std::string_view line : skeleton_lines) {
-    if (DefinesVarstart(line)) return std::string(skeleton);
-  }
   bool defined = false;
   bool used = false;
   for (std::string_view line : SplitLines(file)) {
@@ -214,6 +224,7 @@ std::vector<std::string> VariableAddressWarnings(std::string_view merged,
   int radix = 16;
   for (std::string_view line : SplitLines(skeleton)) {
     if (const int r = RadixSet(line)) radix = r;
+    if (line.find(kVarstart) == std::string_view::npos) continue;
     if (std::optional<Variable> v = VariableOf(line, radix)) {
       declared.emplace(v->compared, *v);
     }
@@ -231,6 +242,7 @@ std::vector<std::string> VariableAddressWarnings(std::string_view merged,
       continue;
     }
     if (const int r = RadixSet(line)) radix = r;
+    if (line.find(kVarstart) == std::string_view::npos) continue;
     std::optional<Variable> v = VariableOf(line, radix);
     if (!v) continue;
     taken.insert(v->offset);

@@ -220,7 +220,7 @@ std::string WithBlockInPlace(std::string_view text, std::string_view block,
 // another form gets its conflict block in the skeleton's place.
 MergedText MergeByLine(std::string_view base, std::string_view file,
                        std::string_view skeleton, OutputLanguage language,
-                       const std::set<std::string>& names,
+                       const RoutineNames& names,
                        const std::map<std::string, NewRoutine>& new_routines,
                        std::string_view line_end) {
   std::string generated(skeleton);
@@ -271,10 +271,13 @@ Regeneration Merge(std::string_view kept_base, OutputLanguage language,
   if (language == OutputLanguage::kAsm) {
     generated = WithVarstartKept(base, file, generated);
   }
-  std::set<std::string> names = GeneratedRoutineNames(base, language);
-  names.merge(GeneratedRoutineNames(generated, language));
+  const RoutineNames base_names = GeneratedRoutineNames(base, language);
+  const RoutineNames skeleton_names =
+      GeneratedRoutineNames(generated, language);
+  RoutineNames names = base_names;
+  names.insert(skeleton_names.begin(), skeleton_names.end());
   const std::map<std::string, NewRoutine> new_routines =
-      NewRoutines(base, file, generated, language, names);
+      NewRoutines(base_names, skeleton_names, file, language);
   std::optional<MergedText> merged = MergeByRoutine(
       base, file, generated, language, names, new_routines, line_end);
   if (!merged) {
@@ -424,7 +427,10 @@ Regeneration Regenerate(const KeptBases& kept, std::string_view file,
                        ", so they cannot be merged.");
   }
 
-  const AncestorChoice choice = ChooseAncestor(texts, file, wanted);
+  // With one kept skeleton of the language there is nothing to choose.
+  const AncestorChoice choice = texts.size() == 1
+                                    ? AncestorChoice{}
+                                    : ChooseAncestor(texts, file, wanted);
   Regeneration r = Merge(texts[choice.best], wanted, file, skeleton);
   for (const size_t rival : choice.rivals) {
     const Regeneration other = Merge(texts[rival], wanted, file, skeleton);

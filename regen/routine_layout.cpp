@@ -9,14 +9,6 @@ namespace {
 
 constexpr size_t kNoLine = static_cast<size_t>(-1);
 
-bool OneOf(std::string_view word,
-           std::initializer_list<std::string_view> words) {
-  for (std::string_view w : words) {
-    if (SameLetters(word, w)) return true;
-  }
-  return false;
-}
-
 bool Fail(std::string* why, std::string reason) {
   if (why != nullptr) *why = std::move(reason);
   return false;
@@ -55,24 +47,92 @@ int CConditional(const CLine& line) {
   return 0;
 }
 
-int AsmConditional(std::string_view line) {
-  const std::string_view op = AsmOperation(line);
-  if (OneOf(op, {"if", "ifdef", "ifndef", "macro", "while", "cblock"})) {
-    return 1;
+// What an Asm line does, as far as the layout asks: its operation, read
+// once for each line.
+enum class AsmOp {
+  kNone,       // no operation (a label alone, a comment, a blank line)
+  kReturn,     // return, retlw: the end of a handler or task
+  kRetfie,     // the end of the interrupt routine
+  kGoto,       // an exit that is no return
+  kEnd,        // END
+  kOrg,        // org: the interrupt routine's start, or order-sensitive
+  kOpens,      // if, ifdef, ifndef, macro, while, cblock
+  kCloses,     // endif, endm, endw, endc
+  kDirective,  // any other directive that the order of the file matters to
+  kOther,      // an instruction
+};
+
+AsmOp Classify(std::string_view op) {
+  if (op.empty()) return AsmOp::kNone;
+  if (op.size() > 9) return AsmOp::kOther;
+  char lower[10];
+  for (size_t i = 0; i < op.size(); ++i) {
+    const char c = op[i];
+    lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
-  if (OneOf(op, {"endif", "endm", "endw", "endc"})) return -1;
-  return 0;
+  const std::string_view word(lower, op.size());
+  static constexpr std::pair<std::string_view, AsmOp> kOps[] = {
+      {"return", AsmOp::kReturn},
+      {"retlw", AsmOp::kReturn},
+      {"retfie", AsmOp::kRetfie},
+      {"goto", AsmOp::kGoto},
+      {"end", AsmOp::kEnd},
+      {"org", AsmOp::kOrg},
+      {"if", AsmOp::kOpens},
+      {"ifdef", AsmOp::kOpens},
+      {"ifndef", AsmOp::kOpens},
+      {"macro", AsmOp::kOpens},
+      {"while", AsmOp::kOpens},
+      {"cblock", AsmOp::kOpens},
+      {"endif", AsmOp::kCloses},
+      {"endm", AsmOp::kCloses},
+      {"endw", AsmOp::kCloses},
+      {"endc", AsmOp::kCloses},
+      {"equ", AsmOp::kDirective},
+      {"set", AsmOp::kDirective},
+      {"variable", AsmOp::kDirective},
+      {"constant", AsmOp::kDirective},
+      {"radix", AsmOp::kDirective},
+      {"list", AsmOp::kDirective},
+      {"processor", AsmOp::kDirective},
+      {"include", AsmOp::kDirective},
+      {"#include", AsmOp::kDirective},
+      {"#define", AsmOp::kDirective},
+      {"#undefine", AsmOp::kDirective},
+      {"else", AsmOp::kDirective},
+  };
+  for (const auto& [name, kind] : kOps) {
+    if (name == word) return kind;
+  }
+  return AsmOp::kOther;
 }
 
-// Directives after which the rest of an Asm file assembles differently, or
-// that define a symbol that later lines may need defined first.
-bool AsmOrderSensitive(std::string_view line) {
-  return OneOf(
-      AsmOperation(line),
-      {"equ",     "set",      "variable", "constant",  "macro", "endm",
-       "cblock",  "endc",     "org",      "radix",     "list",  "processor",
-       "include", "#include", "#define",  "#undefine", "if",    "ifdef",
-       "ifndef",  "else",     "endif",    "while",     "endw"});
+struct AsmInfo {
+  std::string_view routine;  // the label of a line that holds it alone
+  AsmOp op = AsmOp::kNone;
+  bool interrupt_start = false;
+};
+
+std::vector<AsmInfo> ScanAsm(const std::vector<std::string_view>& lines) {
+  std::vector<AsmInfo> infos(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    AsmInfo& info = infos[i];
+    info.routine = AsmRoutineName(line);
+    info.op = Classify(AsmOperation(line));
+    // END in the label's column.
+    if (info.op == AsmOp::kNone && SameLetters(info.routine, "end")) {
+      info.op = AsmOp::kEnd;
+    }
+    info.interrupt_start = info.op == AsmOp::kOrg && AsmInterruptStart(line);
+  }
+  return infos;
+}
+
+int AsmConditional(const AsmInfo& info) {
+  if (info.op == AsmOp::kOpens) return 1;
+  if (info.op == AsmOp::kCloses) return -1;
+  return 0;
 }
 
 // The name that an Asm "#define NAME ..." line defines, "" for any other.
@@ -83,44 +143,37 @@ std::string_view AsmDefine(std::string_view line) {
   return FirstWord(line.substr(line.find(op) + op.size()));
 }
 
-bool AsmExit(std::string_view op) {
-  return OneOf(op, {"return", "retlw", "retfie", "goto"});
-}
-
 // Where the Asm routines of `lines` start, and where its END stands.
 struct AsmStarts {
   std::vector<std::pair<size_t, std::string>> starts;  // line, name
   size_t end_line = kNoLine;
 };
 
-AsmStarts FindAsmStarts(const std::vector<std::string_view>& lines,
-                        const std::set<std::string>& names,
-                        const std::set<std::string>& added) {
+AsmStarts FindAsmStarts(const std::vector<AsmInfo>& infos,
+                        const RoutineNames& names, const RoutineNames& added) {
   enum class Core { kNone, kStub, kInterrupt } core = Core::kNone;
-  const bool has_interrupt = names.contains(std::string(kAsmInterruptName));
+  const bool has_interrupt = names.contains(kAsmInterruptName);
   AsmStarts found;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    if (found.end_line == kNoLine && SameLetters(FirstWord(line), "end")) {
+  for (size_t i = 0; i < infos.size(); ++i) {
+    const AsmInfo& info = infos[i];
+    if (found.end_line == kNoLine && info.op == AsmOp::kEnd) {
       found.end_line = i;
     }
-    const std::string_view op = AsmOperation(line);
-    if (core == Core::kStub && OneOf(op, {"return", "retlw"})) {
+    if (core == Core::kStub && info.op == AsmOp::kReturn) {
       core = Core::kNone;
       continue;
     }
-    if (core == Core::kInterrupt && SameLetters(op, "retfie")) {
+    if (core == Core::kInterrupt && info.op == AsmOp::kRetfie) {
       core = Core::kNone;
       continue;
     }
     std::string name;
     Core opens = Core::kStub;
-    if (has_interrupt && AsmInterruptStart(line)) {
+    if (has_interrupt && info.interrupt_start) {
       name = kAsmInterruptName;
       opens = Core::kInterrupt;
-    } else if (const std::string_view label = AsmRoutineName(line);
-               !label.empty() && names.contains(std::string(label))) {
-      name = label;
+    } else if (!info.routine.empty() && names.contains(info.routine)) {
+      name = info.routine;
       // The main routine has no return: what follows it is outside it.
       if (name == "main") opens = Core::kNone;
     } else {
@@ -169,9 +222,9 @@ std::string_view RoutineLayout::RoleLine(const RoutinePiece& piece) const {
   return lines[piece.header - 1];
 }
 
-std::set<std::string> GeneratedRoutineNames(std::string_view generated,
-                                            OutputLanguage language) {
-  std::set<std::string> names;
+RoutineNames GeneratedRoutineNames(std::string_view generated,
+                                   OutputLanguage language) {
+  RoutineNames names;
   const std::vector<std::string_view> lines = SplitLines(generated);
   if (language == OutputLanguage::kAsm) {
     for (std::string_view line : lines) {
@@ -196,8 +249,8 @@ std::set<std::string> GeneratedRoutineNames(std::string_view generated,
 
 std::optional<RoutineLayout> LayOutRoutines(std::string_view text,
                                             OutputLanguage language,
-                                            const std::set<std::string>& names,
-                                            const std::set<std::string>& added,
+                                            const RoutineNames& names,
+                                            const RoutineNames& added,
                                             std::string* why) {
   RoutineLayout layout;
   layout.lines = SplitLines(text);
@@ -207,11 +260,13 @@ std::optional<RoutineLayout> LayOutRoutines(std::string_view text,
 
   std::vector<std::pair<size_t, std::string>> starts;
   std::vector<CLine> c_lines;
+  std::vector<AsmInfo> asm_lines;
   // The line each routine's header needs its leading comments to follow:
   // in C the previous routine's closing brace.
   std::vector<size_t> ends;
   if (asm_file) {
-    const AsmStarts found = FindAsmStarts(lines, names, added);
+    asm_lines = ScanAsm(lines);
+    const AsmStarts found = FindAsmStarts(asm_lines, names, added);
     starts = found.starts;
     layout.tail_start = found.end_line == kNoLine ? count : found.end_line;
     for (const auto& start : starts) {
@@ -225,7 +280,7 @@ std::optional<RoutineLayout> LayOutRoutines(std::string_view text,
     layout.tail_start = count;
     for (size_t i = 0; i < count; ++i) {
       const std::string_view name = CRoutineName(c_lines[i].code);
-      if (name.empty() || !names.contains(std::string(name))) continue;
+      if (name.empty() || !names.contains(name)) continue;
       if (c_lines[i].depth_before != 0) {
         Fail(why, "the header of " + std::string(name) + " is inside braces");
         return std::nullopt;
@@ -292,7 +347,7 @@ std::optional<RoutineLayout> LayOutRoutines(std::string_view text,
 
   // What each piece depends on, and whether its conditionals close in it.
   const auto conditional = [&](size_t i) {
-    return asm_file ? AsmConditional(lines[i]) : CConditional(c_lines[i]);
+    return asm_file ? AsmConditional(asm_lines[i]) : CConditional(c_lines[i]);
   };
   if (!Balanced(0, layout.head_end, conditional) ||
       !Balanced(layout.tail_start, count, conditional)) {
@@ -306,14 +361,17 @@ std::optional<RoutineLayout> LayOutRoutines(std::string_view text,
       return std::nullopt;
     }
     if (asm_file) {
-      std::string_view last_operation;
+      AsmOp last = AsmOp::kNone;
       for (size_t i = piece.header + 1; i < piece.end; ++i) {
-        if (AsmOrderSensitive(lines[i])) piece.movable = false;
-        if (const std::string_view op = AsmOperation(lines[i]); !op.empty()) {
-          last_operation = op;
+        const AsmOp op = asm_lines[i].op;
+        if (op == AsmOp::kOrg || op == AsmOp::kOpens || op == AsmOp::kCloses ||
+            op == AsmOp::kDirective) {
+          piece.movable = false;
         }
+        if (op != AsmOp::kNone) last = op;
       }
-      piece.falls_through = !AsmExit(last_operation);
+      piece.falls_through = last != AsmOp::kReturn && last != AsmOp::kRetfie &&
+                            last != AsmOp::kGoto;
       continue;
     }
     for (size_t i = piece.first; i < piece.end; ++i) {
@@ -329,11 +387,12 @@ std::optional<RoutineLayout> LayOutRoutines(std::string_view text,
 std::vector<Definition> DefinitionsOf(std::string_view text,
                                       OutputLanguage language,
                                       std::string_view name,
-                                      const std::set<std::string>& names) {
+                                      const RoutineNames& names) {
   std::vector<Definition> found;
   const std::vector<std::string_view> lines = SplitLines(text);
   if (language == OutputLanguage::kAsm) {
-    const AsmStarts starts = FindAsmStarts(lines, names, {std::string(name)});
+    const AsmStarts starts =
+        FindAsmStarts(ScanAsm(lines), names, {std::string(name)});
     for (size_t i = 0; i < lines.size(); ++i) {
       const std::string_view line = lines[i];
       if (AsmLabel(line) != name && AsmDefine(line) != name) continue;

@@ -2,6 +2,7 @@
 #define BRISK_REGEN_ROUTINE_LAYOUT_H_
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +12,9 @@
 #include "settings/project_settings.h"
 
 namespace brisk {
+
+// A set of routine names, looked up by any string.
+using RoutineNames = std::set<std::string, std::less<>>;
 
 // The name under which the Asm interrupt routine, which has no label, is
 // laid out.
@@ -59,8 +63,8 @@ struct RoutineLayout {
 // The routines of a generated text: in C each "void NAME(...)" at file
 // level, in Asm each label alone on its line (not the "brisk_" jumps) and
 // kAsmInterruptName for "ORG 4".
-std::set<std::string> GeneratedRoutineNames(std::string_view generated,
-                                            OutputLanguage language);
+RoutineNames GeneratedRoutineNames(std::string_view generated,
+                                   OutputLanguage language);
 
 // Lays `text` out by the routines named in `names` (the generated ones):
 // each starts at a header of such a name (C: "void NAME(...)" at file
@@ -75,10 +79,11 @@ std::set<std::string> GeneratedRoutineNames(std::string_view generated,
 // ... #endif; Asm: if ... endif, macro ... endm, while ... endw, cblock ...
 // endc) that opens in one piece and closes in another. `why`, when given,
 // receives the reason.
-std::optional<RoutineLayout> LayOutRoutines(
-    std::string_view text, OutputLanguage language,
-    const std::set<std::string>& names, const std::set<std::string>& added = {},
-    std::string* why = nullptr);
+std::optional<RoutineLayout> LayOutRoutines(std::string_view text,
+                                            OutputLanguage language,
+                                            const RoutineNames& names,
+                                            const RoutineNames& added = {},
+                                            std::string* why = nullptr);
 
 // A place where a file defines a name at file level.
 struct Definition {
@@ -99,7 +104,7 @@ struct Definition {
 std::vector<Definition> DefinitionsOf(std::string_view text,
                                       OutputLanguage language,
                                       std::string_view name,
-                                      const std::set<std::string>& names);
+                                      const RoutineNames& names);
 
 }  // namespace brisk
 

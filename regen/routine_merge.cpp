@@ -59,7 +59,7 @@ struct Texts {
 };
 
 // "readKeys", "readKeys and show", "readKeys, show and beep".
-std::string Listed(const std::set<std::string>& names) {
+std::string Listed(const RoutineNames& names) {
   std::string text;
   size_t i = 0;
   for (const std::string& name : names) {
@@ -70,7 +70,7 @@ std::string Listed(const std::set<std::string>& names) {
   return text;
 }
 
-std::string OrderNote(const std::set<std::string>& names) {
+std::string OrderNote(const RoutineNames& names) {
   return "The routines " + Listed(names) +
          " could not be put into the new skeleton's order with certainty "
          "(something in one of them may need its place, or your order and "
@@ -85,13 +85,15 @@ bool Fails(std::string* why, std::string reason) {
 
 }  // namespace
 
-std::map<std::string, NewRoutine> NewRoutines(
-    std::string_view base, std::string_view file, std::string_view skeleton,
-    OutputLanguage language, const std::set<std::string>& names) {
-  const std::set<std::string> before = GeneratedRoutineNames(base, language);
+std::map<std::string, NewRoutine> NewRoutines(const RoutineNames& base,
+                                              const RoutineNames& skeleton,
+                                              std::string_view file,
+                                              OutputLanguage language) {
+  RoutineNames names = base;
+  names.insert(skeleton.begin(), skeleton.end());
   std::map<std::string, NewRoutine> added;
-  for (const std::string& name : GeneratedRoutineNames(skeleton, language)) {
-    if (before.contains(name) || name == kAsmInterruptName) continue;
+  for (const std::string& name : skeleton) {
+    if (base.contains(name) || name == kAsmInterruptName) continue;
     const std::vector<Definition> found =
         DefinitionsOf(file, language, name, names);
     NewRoutine routine;
@@ -139,10 +141,10 @@ std::string SecondDefinitionBlock(std::string_view stub,
 
 std::optional<MergedText> MergeByRoutine(
     std::string_view base, std::string_view file, std::string_view skeleton,
-    OutputLanguage language, const std::set<std::string>& names,
+    OutputLanguage language, const RoutineNames& names,
     const std::map<std::string, NewRoutine>& new_routines,
     std::string_view line_end, std::string* why) {
-  std::set<std::string> added;
+  RoutineNames added;
   for (const auto& [name, routine] : new_routines) added.insert(name);
   const std::optional<RoutineLayout> b =
       LayOutRoutines(base, language, names, {}, why);
@@ -232,19 +234,27 @@ std::optional<MergedText> MergeByRoutine(
     return merged[name] = MergePiece(base_text, file_text, skeleton_text);
   };
 
-  // Each generated line that only one part of the base holds (its head, a
-  // routine, its tail) belongs to that part. A part of the file that holds
-  // a line of another part the file has too was cut where the generator
-  // did not cut it (a line of the user's between a routine's comments):
-  // its routines cannot be told apart with certainty.
+  // Each generated comment line that only one part of the base holds (its
+  // head, a routine, its tail) belongs to that part. A part of the file that
+  // holds such a line of another part the file has too was cut where the
+  // generator did not cut it (a line of the user's between a routine's
+  // comments and its header): its routines cannot be told apart with
+  // certainty. Code lines are not looked at: the user's code may well
+  // repeat a generated line.
   {
     constexpr std::string_view kHead = "\x01head";
     constexpr std::string_view kTail = "\x01tail";
     constexpr std::string_view kShared = "\x01shared";
     std::unordered_map<std::string, std::string_view> owner;
+    const auto comment = [&](std::string_view line) {
+      const size_t start = line.find_first_not_of(" \t");
+      if (start == std::string_view::npos) return false;
+      line.remove_prefix(start);
+      return asm_file ? line.starts_with(';') : line.starts_with("//");
+    };
     const auto own = [&](size_t from, size_t to, std::string_view part) {
       for (size_t i = from; i < to; ++i) {
-        if (IsBlankLine(b->lines[i])) continue;
+        if (!comment(b->lines[i])) continue;
         const auto [at, fresh] = owner.emplace(ComparedLine(b->lines[i]), part);
         if (!fresh && at->second != part) at->second = kShared;
       }
@@ -266,12 +276,12 @@ std::optional<MergedText> MergeByRoutine(
     const auto foreign = [&](size_t from, size_t to, std::string_view part,
                              const RoutinePiece* piece) {
       for (size_t i = from; i < to; ++i) {
-        if (IsBlankLine(y->lines[i])) continue;
-        if (piece != nullptr && own_comment(i, *piece)) continue;
+        if (!comment(y->lines[i])) continue;
         const auto at = owner.find(ComparedLine(y->lines[i]));
         if (at == owner.end() || at->second == part || at->second == kShared) {
           continue;
         }
+        if (piece != nullptr && own_comment(i, *piece)) continue;
         if (at->second == kHead || at->second == kTail ||
             in_y.contains(std::string(at->second))) {
           return true;
@@ -298,13 +308,23 @@ std::optional<MergedText> MergeByRoutine(
   for (const RoutinePiece& p : y->routines) {
     if (in_n.contains(p.name)) common.push_back(p.name);
   }
-  const auto before = [&](const std::string& first, const std::string& second) {
-    const bool in_file = in_y.at(first) < in_y.at(second);
-    const auto fb = in_b.find(first);
-    const auto sb = in_b.find(second);
-    if (fb == in_b.end() || sb == in_b.end()) return in_file;
-    const bool in_base = fb->second < sb->second;
-    return in_file != in_base ? in_file : in_n.at(first) < in_n.at(second);
+  // Where each of them stands in each text (the base: kNowhere if absent).
+  constexpr size_t kNowhere = static_cast<size_t>(-1);
+  std::vector<size_t> at_y(common.size());
+  std::vector<size_t> at_b(common.size(), kNowhere);
+  std::vector<size_t> at_n(common.size());
+  for (size_t i = 0; i < common.size(); ++i) {
+    at_y[i] = in_y.at(common[i]);
+    at_n[i] = in_n.at(common[i]);
+    if (const auto found = in_b.find(common[i]); found != in_b.end()) {
+      at_b[i] = found->second;
+    }
+  }
+  const auto before = [&](size_t first, size_t second) {
+    const bool in_file = at_y[first] < at_y[second];
+    if (at_b[first] == kNowhere || at_b[second] == kNowhere) return in_file;
+    const bool in_base = at_b[first] < at_b[second];
+    return in_file != in_base ? in_file : at_n[first] < at_n[second];
   };
   // The order is in doubt where it cannot be told with certainty: the
   // routines are then laid out twice, in the file's order and in the
@@ -313,35 +333,37 @@ std::optional<MergedText> MergeByRoutine(
   std::vector<size_t> rank(common.size(), 0);
   for (size_t i = 0; i < common.size(); ++i) {
     for (size_t j = 0; j < common.size(); ++j) {
-      if (i != j && before(common[j], common[i])) ++rank[i];
+      if (i != j && before(j, i)) ++rank[i];
     }
   }
   // The pairs give one order only when no three of them go round in a
   // circle: then the ranks are 0, 1, 2, ... each once. Else the skeleton's.
-  std::vector<std::string> merged_order(common.size());
+  std::vector<size_t> merged_index(common.size());
   std::vector<bool> taken(common.size(), false);
   for (size_t i = 0; i < common.size() && !doubt; ++i) {
     doubt = rank[i] >= common.size() || taken[rank[i]];
     if (doubt) break;
     taken[rank[i]] = true;
-    merged_order[rank[i]] = common[i];
+    merged_index[rank[i]] = i;
   }
   if (doubt) {
-    merged_order = common;
-    std::sort(merged_order.begin(), merged_order.end(),
-              [&](const std::string& l, const std::string& r) {
-                return in_n.at(l) < in_n.at(r);
-              });
+    for (size_t i = 0; i < common.size(); ++i) merged_index[i] = i;
+    std::sort(merged_index.begin(), merged_index.end(),
+              [&](size_t l, size_t r) { return at_n[l] < at_n[r]; });
+  }
+  std::vector<size_t> place(common.size());
+  std::vector<std::string> merged_order(common.size());
+  for (size_t k = 0; k < common.size(); ++k) {
+    place[merged_index[k]] = k;
+    merged_order[k] = common[merged_index[k]];
   }
   // A routine that later ones may depend on keeps its place among them.
-  for (const std::string& name : common) {
-    if (y->routines[in_y.at(name)].movable) continue;
-    for (const std::string& other : common) {
-      if (other == name) continue;
-      const bool now =
-          std::find(merged_order.begin(), merged_order.end(), name) <
-          std::find(merged_order.begin(), merged_order.end(), other);
-      if (now != (in_y.at(name) < in_y.at(other))) doubt = true;
+  for (size_t i = 0; i < common.size() && !doubt; ++i) {
+    if (y->routines[at_y[i]].movable) continue;
+    for (size_t j = 0; j < common.size(); ++j) {
+      if (j != i && (place[i] < place[j]) != (at_y[i] < at_y[j])) {
+        doubt = true;
+      }
     }
   }
 
@@ -351,7 +373,7 @@ std::optional<MergedText> MergeByRoutine(
   // before the earliest of the routines that follow it in the skeleton,
   // unless it is left out.
   const auto whole_order = [&](std::vector<std::string> order,
-                               const std::set<std::string>& left_out) {
+                               const RoutineNames& left_out) {
     const auto index_in = [&](const std::string& name) -> size_t {
       const auto at = std::find(order.begin(), order.end(), name);
       return static_cast<size_t>(at - order.begin());
@@ -395,7 +417,7 @@ std::optional<MergedText> MergeByRoutine(
   // the routines that would follow it otherwise, of those the skeleton
   // adds, are put into `followers`; true when it is kept.
   const auto keeps_next = [&](const std::vector<std::string>& kept,
-                              std::set<std::string>* followers) {
+                              RoutineNames* followers) {
     bool keeps = true;
     for (size_t i = 0; asm_file && i < y->routines.size(); ++i) {
       const RoutinePiece& p = y->routines[i];
@@ -421,7 +443,7 @@ std::optional<MergedText> MergeByRoutine(
 
   const std::vector<std::string> generated_order =
       kept_of(whole_order(merged_order, {}));
-  std::set<std::string> left_out;
+  RoutineNames left_out;
   if (!keeps_next(generated_order, &left_out)) doubt = true;
   std::vector<std::string> file_order = generated_order;
   if (doubt) {
@@ -482,7 +504,7 @@ std::optional<MergedText> MergeByRoutine(
       Fails(why, "routines in doubt of their order hold conflicts");
       return std::nullopt;
     }
-    std::set<std::string> in_doubt(
+    RoutineNames in_doubt(
         generated_order.begin() + static_cast<std::ptrdiff_t>(same_start),
         generated_order.end() - static_cast<std::ptrdiff_t>(same_end));
     in_doubt.insert(

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "regen/routine_layout.h"
 #include "regen/three_way_merge.h"
 #include "settings/project_settings.h"
 
@@ -29,12 +30,13 @@ struct NewRoutine {
   std::string definition;  // kOtherForm: the line that defines it
 };
 
-// The routines the new skeleton adds and what the file holds of each
-// (DefinitionsOf, regen/routine_layout.h). `names` are the routines of the
-// base and the skeleton.
-std::map<std::string, NewRoutine> NewRoutines(
-    std::string_view base, std::string_view file, std::string_view skeleton,
-    OutputLanguage language, const std::set<std::string>& names);
+// The routines that the new skeleton adds (those of `skeleton` that `base`
+// lacks, GeneratedRoutineNames) and what the file holds of each
+// (DefinitionsOf, regen/routine_layout.h).
+std::map<std::string, NewRoutine> NewRoutines(const RoutineNames& base,
+                                              const RoutineNames& skeleton,
+                                              std::string_view file,
+                                              OutputLanguage language);
 
 // The sentence that tells the user about a routine of the kOtherForm kind.
 std::string SecondDefinitionNote(const std::string& name,
@@ -74,7 +76,7 @@ std::string SecondDefinitionBlock(std::string_view stub,
 // says which.
 std::optional<MergedText> MergeByRoutine(
     std::string_view base, std::string_view file, std::string_view skeleton,
-    OutputLanguage language, const std::set<std::string>& names,
+    OutputLanguage language, const RoutineNames& names,
     const std::map<std::string, NewRoutine>& new_routines,
     std::string_view line_end, std::string* why = nullptr);
 

@@ -64,6 +64,11 @@ std::string Edited(std::string text, const std::vector<Edit>& edits) {
   return text;
 }
 
+std::string WithoutCr(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
 struct CauseRow {
   const char* what;
   OutputLanguage language;
@@ -2644,21 +2649,68 @@ TEST(RegenerateCauses, EachRowMergesToTheFileWrittenOut) {
   }
 }
 
-// The routine the skeleton adds, defined otherwise by the user, is named
-// with the line that defines it.
-TEST(RegenerateCauses, ASecondDefinitionIsToldWithTheUsersLine) {
+// A name the skeleton adds that the file defines otherwise: the stub stands
+// in a conflict block and the reason quotes the user's line; a prototype of
+// the stub's own form defines nothing, and the stub is added.
+TEST(RegenerateCauses, ASecondDefinitionOfAnotherFormIsAConflict) {
+  const std::string c_end = "//This is the main function";
   const struct {
+    const char* what;
     OutputLanguage language;
-    const char* line;
-  } cases[] = {{kC, "void blink( char times )"}, {kAsm, "blink movlw 1"}};
+    Edit edit;
+    const char* line;  // quoted in the reason; nullptr: merged cleanly
+  } cases[] = {
+      {"another signature",
+       kC,
+       {c_end, "void blink( char times )\r\n{\r\n}\r\n\r\n\r\n" + c_end},
+       "void blink( char times )"},
+      {"another return type",
+       kC,
+       {c_end, "char blink( void )\r\n{\r\n\treturn 1;\r\n}\r\n\r\n" + c_end},
+       "char blink( void )"},
+      {"a variable",
+       kC,
+       {"declaration here\r\n", "declaration here\r\nchar blink;\r\n"},
+       "char blink;"},
+      {"a macro",
+       kC,
+       {"declaration here\r\n",
+        "declaration here\r\n#define blink() PORTB ^= 1\r\n"},
+       "#define blink() PORTB ^= 1"},
+      {"a prototype of the stub's form",
+       kC,
+       {"declaration here\r\n", "declaration here\r\nvoid blink( void );\r\n"},
+       nullptr},
+      {"a label inside another routine",
+       kAsm,
+       {"readKeys\r\n\r\n\r\n\treturn",
+        "readKeys\r\nblink\r\n\tbtfss PORTB, 0\r\n\tgoto blink\r\n\treturn"},
+       "blink"},
+      {"a label with an instruction",
+       kAsm,
+       {"\tEND", "blink\tmovlw 1\r\n\treturn\r\n\tEND"},
+       "blink movlw 1"},
+      {"a symbol",
+       kAsm,
+       {"declaration here\r\n", "declaration here\r\nblink\tequ 0x20\r\n"},
+       "blink equ 0x20"},
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     const ProjectSettings before = Plain(c.language);
     ProjectSettings after = before;
     AddBlink(after);
     const std::string base = Generate(before);
-    const Regeneration r = Regenerate(
-        base, Edited(base, OtherSignature(c.language)), Generate(after));
-    ASSERT_EQ(r.result.status, RegenerateStatus::kConflicts);
+    const std::string file = Edited(base, {c.edit});
+    const Regeneration r = Regenerate(base, file, Generate(after));
+    const std::string stub_header =
+        c.language == kC ? "void blink( void )" : "blink";
+    if (c.line == nullptr) {
+      EXPECT_EQ(r.result.status, RegenerateStatus::kClean) << r.result.reason;
+      EXPECT_NE(r.bytes.find("\r\n" + stub_header + "\r\n"), std::string::npos);
+      continue;
+    }
+    ASSERT_EQ(r.result.status, RegenerateStatus::kConflicts) << Shown(r.bytes);
     EXPECT_NE(r.result.reason.find(
                   "The new skeleton adds the routine blink, which your file "
                   "already defines otherwise (\"" +
@@ -2667,6 +2719,17 @@ TEST(RegenerateCauses, ASecondDefinitionIsToldWithTheUsersLine) {
                   "them."),
               std::string::npos)
         << r.result.reason;
+    // The stub on the generated side of a conflict block; the user's
+    // definition kept.
+    const size_t middle = r.bytes.find("\r\n=======\r\n");
+    const size_t end = r.bytes.find("\r\n>>>>>>> generated\r\n", middle);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_NE(r.bytes.substr(middle, end - middle)
+                  .find("\r\n" + stub_header + "\r\n"),
+              std::string::npos)
+        << Shown(r.bytes);
+    EXPECT_NE(r.bytes.find(WithoutCr(c.edit.to).substr(0, 6)),
+              std::string::npos);
   }
 }
 

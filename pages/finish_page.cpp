@@ -189,25 +189,32 @@ void FinishPage::Generate(Dialog& dialog) {
     }
     result = RegenerateFile(settings_, RegenerateMode::kReplace, ops_);
   }
+  // What the merged file holds that the firmware would suffer from.
+  std::string warnings;
+  for (const std::string& warning : result.warnings) {
+    warnings += "\n\nWarning: " + warning;
+  }
   switch (result.result.status) {
     case RegenerateFileStatus::kDone:
     case RegenerateFileStatus::kWouldChange:
       host_.ShowMessage(
           &dialog,
-          result.up_to_date
-              ? "The file " + name + " is up to date: nothing was written."
-              : "The file " + name + " was successfully generated." +
-                    (result.kept_changes ? " Your changes to it were kept."
-                                         : "") +
-                    (result.orig_path.empty()
-                         ? ""
-                         : " The file as it was is kept as " +
-                               result.orig_path + "."),
-          "Code generator message", MessageIcon::kNone);
+          (result.up_to_date
+               ? "The file " + name + " is up to date: nothing was written."
+               : "The file " + name + " was successfully generated." +
+                     (result.kept_changes ? " Your changes to it were kept."
+                                          : "") +
+                     (result.orig_path.empty()
+                          ? ""
+                          : " The file as it was is kept as " +
+                                result.orig_path + ".")) +
+              warnings,
+          "Code generator message",
+          warnings.empty() ? MessageIcon::kNone : MessageIcon::kWarning);
       break;
     case RegenerateFileStatus::kConflicts:
-      host_.ShowMessage(&dialog, result.result.reason, "Code generator message",
-                        MessageIcon::kWarning);
+      host_.ShowMessage(&dialog, result.result.reason + warnings,
+                        "Code generator message", MessageIcon::kWarning);
       break;
     case RegenerateFileStatus::kNeedsConsent:
     case RegenerateFileStatus::kUnresolvedMarkers:
@@ -227,6 +234,7 @@ void FinishPage::Generate(Dialog& dialog) {
       return;
     case RegenerateFileStatus::kInvalidSettings:
     case RegenerateFileStatus::kTooLarge:
+    case RegenerateFileStatus::kWarningsRefused:
       host_.ShowMessage(&dialog,
                         "The file was not generated:\n" + result.result.reason,
                         "ERROR", MessageIcon::kError);

@@ -460,6 +460,35 @@ TEST_F(FinishPageTest, FinishAgainKeepsTheUsersChangesAndSaysSo) {
   EXPECT_TRUE(host.Questions().empty());
 }
 
+// The merge that puts a generated variable on one of the user's says so
+// in the result message.
+TEST_F(FinishPageTest, TheResultListsAUserVariableOnAGeneratedOnesAddress) {
+  const std::string out = dir_.File("main.asm");
+  settings_.OutputFile.Assign(out);
+  settings_.Language = OutputLanguage::kAsm;
+  settings_.TimerHandler[0] = "secondTick";
+  const std::string globals =
+      "\t;If necessary insert your global variables declaration here\r\n";
+  ScriptedHost host({Click(kIdOk), Call([&] {
+                       std::string file = ReadFileBytes(out);
+                       file.insert(file.find(globals) + globals.size(),
+                                   "keys\tequ VARSTART+0x01\r\n");
+                       WriteFileBytes(out, file);
+                       settings_.SaveContext = 1;
+                     }),
+                     Click(kIdOk), Escape()});
+  Run(host);
+  ASSERT_EQ(host.Messages().size(), 2u);
+  EXPECT_EQ(host.Messages()[1].text,
+            "The file " + out +
+                " was successfully generated. Your changes to it were kept."
+                "\n\nWarning: The variable keys (VARSTART+0x01) of your file "
+                "takes the address of the generated variable "
+                "tarn_inter_W_save, which the generated code writes to: move "
+                "it to VARSTART+0x03, the first free address.");
+  EXPECT_EQ(host.Messages()[1].icon, MessageIcon::kWarning);
+}
+
 TEST_F(FinishPageTest, ConflictsGetAWarningWithTheLinesAndTheOrig) {
   const std::string out = dir_.File("main.c");
   settings_.OutputFile.Assign(out);

@@ -15,7 +15,9 @@
 #include "dist/brisk_version.h"
 #include "io/file_access.h"
 #include "io/file_identity.h"
+#include "regen/regenerate.h"
 #include "regen/regenerate_file.h"
+#include "regen/unified_diff.h"
 #include "settings/project_settings.h"
 #include "settings/settings_store.h"
 #include "text/result.h"
@@ -31,6 +33,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool check = false;
+  bool diff = false;
   bool strict = false;
   bool force = false;
   std::optional<std::string> report;  // "text" or "json"
@@ -48,6 +51,9 @@ void PrintHelp(std::ostream& out) {
          "                 --output FILE|-\n"
          "       brisk-gen [--settings FILE] [--strict] --language c|asm "
          "--output FILE --check\n"
+         "       brisk-gen [--settings FILE] [--strict] [--force] --language "
+         "c|asm\n"
+         "                 --output FILE --diff\n"
          "       brisk-gen [--settings FILE] [--strict] --language c|asm "
          "--report[=json]\n"
          "       brisk-gen [--settings FILE] [--strict] --language asm "
@@ -99,6 +105,18 @@ void PrintHelp(std::ostream& out) {
          "                    no conflict or, without a usable base, the "
          "file holds\n"
          "                    exactly what would be generated.\n"
+         "  --diff            write nothing, not even the base; print what "
+         "generating\n"
+         "                    FILE again would change, as a unified diff from "
+         "FILE as\n"
+         "                    it is to FILE as it would be written (FILE as "
+         "both\n"
+         "                    headers, so that patch applies it), conflict "
+         "blocks as\n"
+         "                    they would be written. Without a usable base it "
+         "shows\n"
+         "                    what --force would write, as it does with "
+         "--force.\n"
          "  --report          write nothing; print the timer plan (the period "
          "each\n"
          "                    software timer really gets, and its error) and "
@@ -164,14 +182,21 @@ void PrintHelp(std::ostream& out) {
          "regenerating\n"
          "  gives is not written at all (\"FILE is up to date\" on "
          "standard error).\n"
-         "  Otherwise the changes are merged line by line as git merges a "
-         "file. Where\n"
-         "  your lines and the generator's overlap, the file gets both, "
+         "  Otherwise the changes are merged routine by routine: each routine "
+         "(with the\n"
+         "  comment lines above it) against the one of its name, laid out in "
+         "the new\n"
+         "  skeleton's order except where you moved it, and line by line "
+         "inside, as\n"
+         "  git merges a file (blanks and line ends you changed count as no "
+         "change).\n"
+         "  Where your lines and the generator's overlap, the file gets both, "
          "between\n"
-         "  \"<<<<<<< your file\", \"=======\" and \">>>>>>> "
-         "generated\", the file as it\n"
-         "  was is kept as FILE.orig, and the status is 5. With no usable "
-         "base (none\n"
+         "  \"<<<<<<< your file\", \"||||||| generated before\" (what was "
+         "generated last\n"
+         "  time), \"=======\" and \">>>>>>> generated\", the file as it "
+         "was is kept as\n"
+         "  FILE.orig, and the status is 5. With no usable base (none\n"
          "  was kept, it cannot be used or is of the other language, two "
          "kept\n"
          "  skeletons are as near to the file and would merge differently) "
@@ -188,16 +213,20 @@ void PrintHelp(std::ostream& out) {
          "(status 4).\n"
          "  Standard output and files that are not regular files get no "
          "base and\n"
-         "  are never read.\n"
+         "  are never read. In assembler, a variable of yours (NAME equ "
+         "VARSTART+N)\n"
+         "  on the address of a generated one is a warning that names both and "
+         "the\n"
+         "  first free address.\n"
          "\n"
          "Exit status:\n"
          "  0  the file was written (merged or not) or is up to date, or "
          "with --check\n"
-         "     generating it again would change nothing, or --report found "
-         "no error,\n"
-         "     or with --simulate everything simulated agrees\n"
-         "  1  with --check: generating the file again would change it, or "
-         "it does\n"
+         "     or --diff generating it again would change nothing, or --report "
+         "found\n"
+         "     no error, or with --simulate everything simulated agrees\n"
+         "  1  with --check or --diff: generating the file again would change "
+         "it, or it does\n"
          "     not exist, or it is not a regular file; with --simulate: "
          "something\n"
          "     that the simulated chip did differs (the first difference is "
@@ -225,12 +254,15 @@ void PrintHelp(std::ostream& out) {
          "     gpasm or gpsim is not installed, or fails\n"
          "  5  the file was written with conflicts between your changes and "
          "the new\n"
-         "     skeleton; the file as it was is kept as FILE.orig\n"
+         "     skeleton; the file as it was is kept as FILE.orig (with --diff: "
+         "it would be)\n"
          "  6  nothing was written: the file holds changes that were not "
          "generated\n"
          "     and has no usable base, or still holds conflict markers; rerun "
          "with\n"
-         "     --force to replace it (it is kept as FILE.orig)\n";
+         "     --force to replace it (it is kept as FILE.orig); with --diff "
+         "the same\n"
+         "     would hold\n";
 }
 
 // Parses `args` into `options`. Returns "" or the reason of a usage error.
@@ -247,6 +279,10 @@ std::string Parse(const std::vector<std::string>& args, Options& options) {
     }
     if (arg == "--check") {
       options.check = true;
+      continue;
+    }
+    if (arg == "--diff") {
+      options.diff = true;
       continue;
     }
     if (arg == "--strict") {
@@ -325,6 +361,7 @@ std::string ValidateSimulate(const Options& options) {
   if (options.output) return "--simulate writes no file: leave out --output";
   if (options.report) return "--simulate and --report cannot be combined";
   if (options.check) return "--simulate and --check cannot be combined";
+  if (options.diff) return "--simulate and --diff cannot be combined";
   if (options.force) return "--simulate writes no file: leave out --force";
   if (options.simulate_cycles &&
       !ParseSimulateCycles(*options.simulate_cycles)) {
@@ -349,6 +386,7 @@ std::string Validate(const Options& options) {
   if (options.report) {
     if (options.output) return "--report writes no file: leave out --output";
     if (options.check) return "--report and --check cannot be combined";
+    if (options.diff) return "--report and --diff cannot be combined";
     if (options.force) return "--report writes no file: leave out --force";
     return "";
   }
@@ -360,6 +398,12 @@ std::string Validate(const Options& options) {
   }
   if (options.force && options.check) {
     return "--check writes nothing: leave out --force";
+  }
+  if (options.diff && options.check) {
+    return "--diff and --check cannot be combined";
+  }
+  if (options.diff && *options.output == "-") {
+    return "--diff compares with a file: give --output FILE, not -";
   }
   return "";
 }
@@ -398,9 +442,25 @@ Outcome Load(const Options& options, ProjectSettings& settings) {
 
 // Answers --check on `out`: kExitDone or kExitDifferent; a failure
 // otherwise.
-Outcome Check(const ProjectSettings& settings, std::ostream& out) {
+// Prints the warnings of a merge on `err`, as errors under `strict`, which
+// then refuses them: kExitInvalid.
+Outcome MergeWarnings(const std::vector<std::string>& warnings, bool strict,
+                      std::ostream& err) {
+  for (const std::string& warning : warnings) {
+    err << kPrefix << (strict ? "error: " : "warning: ") << warning << '\n';
+  }
+  if (strict && !warnings.empty()) return Outcome::Fail(kExitInvalid, "");
+  return Outcome::Ok();
+}
+
+Outcome Check(const ProjectSettings& settings, bool strict, std::ostream& out,
+              std::ostream& err) {
   const FileRegeneration checked =
       RegenerateFile(settings, RegenerateMode::kCheck);
+  if (Outcome refused = MergeWarnings(checked.warnings, strict, err);
+      !refused.ok()) {
+    return refused;
+  }
   switch (checked.result.status) {
     case RegenerateFileStatus::kDone:
       out << kPrefix << settings.OutputFile.Str() << " is up to date\n";
@@ -414,6 +474,64 @@ Outcome Check(const ProjectSettings& settings, std::ostream& out) {
       break;
   }
   return Outcome::Fail(kExitOutputFailed, checked.result.reason);
+}
+
+// Answers --diff: the unified diff from the file to what regenerating it
+// (or with `force`, replacing it) would write, on `out`; the exit status
+// says what a write would do.
+Outcome Diff(const ProjectSettings& settings, bool force, bool strict,
+             std::ostream& out, std::ostream& err) {
+  const FileRegeneration checked =
+      RegenerateFile(settings, RegenerateMode::kCheck);
+  if (checked.result.status == RegenerateFileStatus::kInvalidSettings) {
+    return Outcome::Fail(kExitInvalid, checked.result.reason);
+  }
+  if (!checked.preview) {
+    // Not a regular file: nothing of it can be shown.
+    if (checked.result.status == RegenerateFileStatus::kWouldChange) {
+      err << kPrefix << checked.result.reason << '\n';
+      return Outcome::Fail(kExitDifferent, "");
+    }
+    return Outcome::Fail(kExitOutputFailed, checked.result.reason);
+  }
+  if (!force) {
+    if (Outcome refused = MergeWarnings(checked.warnings, strict, err);
+        !refused.ok()) {
+      return refused;
+    }
+  }
+  const RegenerationPreview& preview = *checked.preview;
+  const std::string name = settings.OutputFile.Str();
+  const RegenerateStatus status = preview.status;
+  if (!force && status == RegenerateStatus::kMergeFailed) {
+    return Outcome::Fail(kExitOutputFailed, checked.result.reason);
+  }
+  const bool replaced = force || NoUsableBase(status) ||
+                        status == RegenerateStatus::kUnresolvedMarkers;
+  const std::string& written = force ? preview.skeleton : preview.written;
+  std::string diff;
+  if (const Result<DiffStatus> shown =
+          UnifiedDiff(preview.exists ? name : "/dev/null", preview.current,
+                      name, written, diff);
+      !shown.ok()) {
+    return Outcome::Fail(kExitOutputFailed,
+                         "cannot show the changes: " + shown.reason);
+  }
+  out << diff;
+  out.flush();
+  if (!out) {
+    return Outcome::Fail(kExitOutputFailed, "cannot write to standard output");
+  }
+  if (!force && replaced) {
+    return Outcome::Fail(
+        kExitNotMerged,
+        checked.result.reason + "; the diff shows what --force would write");
+  }
+  if (!force && status == RegenerateStatus::kConflicts) {
+    return Outcome::Fail(kExitConflicts, "");
+  }
+  if (written == preview.current && preview.exists) return Outcome::Ok();
+  return Outcome::Fail(kExitDifferent, "");
 }
 
 // Why writing to standard output failed, given the errno that the failed
@@ -442,12 +560,17 @@ Outcome ToStandardOutput(const ProjectSettings& settings, std::ostream& out) {
 
 // Writes the file, merging the user's changes unless `force`. A base that
 // could not be kept is a warning on `err`, whatever the outcome.
-Outcome ToFile(const ProjectSettings& settings, bool force, std::ostream& err,
-               FileOps& ops) {
+Outcome ToFile(const ProjectSettings& settings, bool force, bool strict,
+               std::ostream& err, FileOps& ops) {
   const FileRegeneration written = RegenerateFile(
-      settings, force ? RegenerateMode::kReplace : RegenerateMode::kMerge, ops);
+      settings, force ? RegenerateMode::kReplace : RegenerateMode::kMerge, ops,
+      strict);
   if (!written.base_problem.empty()) {
     err << kPrefix << "warning: " << written.base_problem << '\n';
+  }
+  if (Outcome refused = MergeWarnings(written.warnings, strict, err);
+      !refused.ok()) {
+    return refused;
   }
   switch (written.result.status) {
     case RegenerateFileStatus::kDone:
@@ -472,6 +595,7 @@ Outcome ToFile(const ProjectSettings& settings, bool force, std::ostream& err,
     case RegenerateFileStatus::kUnresolvedMarkers:
       return Outcome::Fail(kExitNotMerged, written.result.reason);
     case RegenerateFileStatus::kInvalidSettings:
+    case RegenerateFileStatus::kWarningsRefused:
       return Outcome::Fail(kExitInvalid, written.result.reason);
     case RegenerateFileStatus::kCannotOpen:
     case RegenerateFileStatus::kWriteFailed:
@@ -572,8 +696,11 @@ Outcome Run(const std::vector<std::string>& args, std::ostream& out,
     return refused;
   }
   if (*options.output == "-") return ToStandardOutput(settings, out);
-  if (options.check) return Check(settings, out);
-  return ToFile(settings, options.force, err, ops);
+  if (options.check) return Check(settings, options.strict, out, err);
+  if (options.diff) {
+    return Diff(settings, options.force, options.strict, out, err);
+  }
+  return ToFile(settings, options.force, options.strict, err, ops);
 }
 
 }  // namespace

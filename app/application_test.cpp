@@ -127,6 +127,8 @@ TEST_F(ApplicationTest, TheTypicalFirstRunWritesTheFileAndTheSettings) {
       Click(kIdNext),
       Expect(kPortsDialog),
       Click(kIdNext),
+      Expect(kProcessorDialog),  // left as it opens: no new keys are saved
+      Click(kIdNext),
       Expect(kFinishDialog),
       Click(kIdOk),
       Click(kIdCancel),
@@ -143,6 +145,42 @@ TEST_F(ApplicationTest, TheTypicalFirstRunWritesTheFileAndTheSettings) {
   EXPECT_EQ(ReadFileBytes(out), kTypicalRunC);
   EXPECT_EQ(ReadFileBytes(settings_path_),
             SettingsFile(dir_.Path() + "/", "secTimer"));
+}
+
+// The Processor page's choices reach the file and, after every other key,
+// the settings file.
+TEST_F(ApplicationTest, TheProcessorPageSetsTheWordAndSavesItsKeys) {
+  const std::string out = dir_.File("out.asm");
+  ScriptedHost host({
+      Type(kIdFileName, out),
+      Select(kIdLanguage, 1),
+      Click(kIdUseInterrupt),
+      Click(kIdNext),
+      Expect(kPortsDialog),
+      Click(kIdNext),
+      Expect(kProcessorDialog),
+      Select(kIdProcessor, 1),
+      Click(kIdWriteConfigWord),
+      Click(kIdOscillators[2]),
+      Click(kIdNext),
+      Expect(kFinishDialog),
+      Click(kIdOk),
+      Click(kIdCancel),
+  });
+  EXPECT_EQ(RunApplication(host, settings_path_), 0);
+  const std::string text = ReadFileBytes(out);
+  EXPECT_NE(text.find("\r\n\r\n\t;Processor and configuration word\r\n"
+                      "\tLIST p=16F84A\r\n"
+                      "\tinclude \"p16f84a.inc\"\r\n"
+                      "\t__CONFIG _HS_OSC & _WDT_OFF & _PWRTE_ON & _CP_OFF\r\n"
+                      "\r\n\r\n"),
+            std::string::npos)
+      << text;
+  const std::string saved = ReadFileBytes(settings_path_);
+  const std::string tail =
+      "PullUp=0\nProcessor=1\nConfigWord=1\nOscillator=2\n";
+  ASSERT_GE(saved.size(), tail.size());
+  EXPECT_EQ(saved.substr(saved.size() - tail.size()), tail);
 }
 
 TEST_F(ApplicationTest, ExitAtOnceOnAFirstRunSavesEveryKeyInOrder) {
@@ -259,10 +297,11 @@ TEST_F(ApplicationTest, FinishRefusesToWriteOverTheSettingsFile) {
   ScriptedHost host({Click(kIdCancel)});
   ASSERT_EQ(RunApplication(host, settings_path_), 0);
   const std::string saved = ReadFileBytes(settings_path_);
-  // Interrupts off: Start, Ports, Finish.
+  // Interrupts off: Start, Ports, Processor, Finish.
   ScriptedHost second({Type(kIdFileName, settings_path_),
                        Click(kIdUseInterrupt), Click(kIdNext),
                        Expect(kPortsDialog), Click(kIdNext),
+                       Expect(kProcessorDialog), Click(kIdNext),
                        Expect(kFinishDialog), Click(kIdOk), Click(kIdCancel)});
   EXPECT_EQ(RunApplication(second, settings_path_), 0);
   ASSERT_EQ(second.Messages().size(), 1u);
@@ -298,6 +337,30 @@ TEST_F(ApplicationTest, ASignalWhileTheSettingsFileIsHeldEndsTheWaitAndTells) {
       "Cannot lock " + settings_path_ + ".lock: another program"))
       << host.Diagnostics()[0];
   EXPECT_FALSE(PathExists(settings_path_));
+}
+
+TEST_F(ApplicationTest, ExitWithoutSavingWhileTheFileIsHeldEndsTheWizardAtOnce) {
+  const std::string saved = SettingsFile("/keep/", "kept");
+  WriteFileBytes(settings_path_, saved);
+  LockHolder holder(LockFileFor(settings_path_));
+  ASSERT_TRUE(holder.Holding());
+  // Next on the Start page writes "Path": the lock box comes after three
+  // seconds, and its second button ends the wizard there.
+  ScriptedHost host({Click(kIdPullUp), Click(kIdNext)});
+  host.AnswerBox(kIdExitWithoutSaving);
+  EXPECT_EQ(RunApplication(host, settings_path_), 1);
+  EXPECT_EQ(host.DialogIds(), std::vector<int>{kStartDialog});
+  ASSERT_EQ(host.Boxes().size(), 1u);
+  EXPECT_EQ(host.Boxes()[0].caption, "Settings file in use");
+  EXPECT_EQ(host.Boxes()[0].buttons,
+            (std::vector<std::string>{"&OK", "E&xit without saving"}));
+  EXPECT_EQ(host.Boxes()[0].answer, kIdExitWithoutSaving);
+  ASSERT_EQ(host.Diagnostics().size(), 1u);
+  EXPECT_EQ(host.Diagnostics()[0],
+            "the settings were not saved: Exit without saving was chosen "
+            "while another program held " +
+                settings_path_);
+  EXPECT_EQ(ReadFileBytes(settings_path_), saved);
 }
 
 TEST_F(ApplicationTest, AnUnreadableSettingsFileIsReportedAndLeftAsItIs) {

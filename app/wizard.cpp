@@ -5,6 +5,7 @@
 #include "pages/interrupts_page.h"
 #include "pages/ports_page.h"
 #include "pages/prescaler_page.h"
+#include "pages/processor_page.h"
 #include "pages/start_page.h"
 #include "pages/tasks_page.h"
 #include "pages/timers_page.h"
@@ -65,6 +66,10 @@ int ShowPage(Host& host, Page page, ProjectSettings& settings,
       PortsPage proc(settings);
       return Run(host, kPortsDialog, proc);
     }
+    case Page::kProcessor: {
+      ProcessorPage proc(settings);
+      return Run(host, kProcessorDialog, proc);
+    }
     case Page::kFinish: {
       // The settings file is named so that it is never generated over.
       FinishPage proc(settings, host, RealFileOps(), settings_path);
@@ -98,6 +103,15 @@ void Report(Host& host, const std::string& text, const std::string& caption,
             MessageIcon icon, const std::string& diagnostic) {
   host.ShowDiagnostic(diagnostic);
   host.ShowMessage(nullptr, text, caption, icon);
+}
+
+// The user chose "Exit without saving" while another program held the
+// settings file: nothing of this run is in it, which the status says.
+int NotSaved(Host& host, const std::string& settings_path) {
+  host.ShowDiagnostic("the settings were not saved: Exit without saving was "
+                      "chosen while another program held " +
+                      settings_path);
+  return 1;
 }
 
 }  // namespace
@@ -149,14 +163,17 @@ int RunApplication(Host& host, const std::string& settings_path) {
     return 1;
   }
   RunWizard(host, settings, settings_path);
+  if (settings.ExitWithoutSaving) return NotSaved(host, settings_path);
   HostLockWaiter waiter(host, nullptr, settings_path);
   Result<SaveStatus> saved =
       SaveSettings(settings, settings_path, RealFileOps(), waiter);
+  if (waiter.ExitWithoutSaving()) return NotSaved(host, settings_path);
   if (saved.ok() && settings.PathPending) {
     // The Start page could not write it; the file took the settings now.
     HostLockWaiter path_waiter(host, nullptr, settings_path);
     saved =
         WritePathKey(settings_path, settings.Path, RealFileOps(), path_waiter);
+    if (path_waiter.ExitWithoutSaving()) return NotSaved(host, settings_path);
   }
   if (!saved.ok()) {
     Report(host, "The settings could not be saved:\n" + saved.reason, "ERROR",

@@ -22,7 +22,9 @@ int RunWizard(Host& host, ProjectSettings& settings,
 // wizard, saves the settings however it ended, and tells the user (a message
 // box and a diagnostic through `host`) when they cannot be loaded or saved.
 // Returns the process exit status: 0, or 1 when the settings could not be
-// saved.
+// saved, or were not because the user chose "Exit without saving" while
+// another program held the settings file (then the wizard ends at once and
+// nothing is written to it; a diagnostic says so).
 int RunApplication(Host& host, const std::string& settings_path);
 
 }  // namespace brisk

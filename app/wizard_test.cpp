@@ -37,7 +37,7 @@ ProjectSettings Make(const Flags& f) {
 const char* Name(Page page) {
   static const char* const kNames[] = {"Start",    "Tasks",     "Interrupts",
                                        "Handlers", "Prescaler", "Timers",
-                                       "Ports",    "Finish"};
+                                       "Ports",    "Processor", "Finish"};
   return kNames[static_cast<int>(page)];
 }
 
@@ -52,30 +52,35 @@ TEST(PageShown, FollowsTheConditionsOfEachPage) {
       {"defaults",
        {},
        {P::kStart, P::kInterrupts, P::kHandlers, P::kPrescaler, P::kTimers,
-        P::kPorts, P::kFinish}},
-      {"nothing used", {.ui = false}, {P::kStart, P::kPorts, P::kFinish}},
+        P::kPorts, P::kProcessor, P::kFinish}},
+      {"nothing used",
+       {.ui = false},
+       {P::kStart, P::kPorts, P::kProcessor, P::kFinish}},
       {"tasks without interrupts",
        {.use_task = true, .ui = false},
-       {P::kStart, P::kTasks, P::kPorts, P::kFinish}},
+       {P::kStart, P::kTasks, P::kPorts, P::kProcessor, P::kFinish}},
       {"interrupts, no source",
        {.t0ie = false},
-       {P::kStart, P::kInterrupts, P::kPorts, P::kFinish}},
+       {P::kStart, P::kInterrupts, P::kPorts, P::kProcessor, P::kFinish}},
       {"only EEIE",
        {.t0ie = false, .eeie = true},
-       {P::kStart, P::kInterrupts, P::kHandlers, P::kPorts, P::kFinish}},
+       {P::kStart, P::kInterrupts, P::kHandlers, P::kPorts, P::kProcessor,
+        P::kFinish}},
       {"only INTE",
        {.t0ie = false, .inte = true},
-       {P::kStart, P::kInterrupts, P::kHandlers, P::kPorts, P::kFinish}},
+       {P::kStart, P::kInterrupts, P::kHandlers, P::kPorts, P::kProcessor,
+        P::kFinish}},
       {"only RBIE",
        {.t0ie = false, .rbie = true},
-       {P::kStart, P::kInterrupts, P::kHandlers, P::kPorts, P::kFinish}},
+       {P::kStart, P::kInterrupts, P::kHandlers, P::kPorts, P::kProcessor,
+        P::kFinish}},
       {"prescaler on the watchdog",
        {.psa = true},
        {P::kStart, P::kInterrupts, P::kHandlers, P::kPrescaler, P::kPorts,
-        P::kFinish}},
+        P::kProcessor, P::kFinish}},
       {"sources set but interrupts not used",
        {.ui = false, .eeie = true},
-       {P::kStart, P::kPorts, P::kFinish}},
+       {P::kStart, P::kPorts, P::kProcessor, P::kFinish}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,13 +126,15 @@ TEST(NextAndPreviousPage, LeadWhereTheNavigationTableSays) {
       {P::kPrescaler, {}, P::kTimers, P::kHandlers},
       {P::kPrescaler, {.psa = true}, P::kPorts, P::kHandlers},
       {P::kTimers, {}, P::kPorts, P::kPrescaler},
-      {P::kPorts, {}, P::kFinish, P::kTimers},
-      {P::kPorts, {.psa = true}, P::kFinish, P::kPrescaler},
-      {P::kPorts, {.t0ie = false, .eeie = true}, P::kFinish, P::kHandlers},
-      {P::kPorts, {.t0ie = false}, P::kFinish, P::kInterrupts},
-      {P::kPorts, {.use_task = true, .ui = false}, P::kFinish, P::kTasks},
-      {P::kPorts, {.ui = false}, P::kFinish, P::kStart},
-      {P::kFinish, {}, P::kFinish, P::kPorts},
+      {P::kPorts, {}, P::kProcessor, P::kTimers},
+      {P::kPorts, {.psa = true}, P::kProcessor, P::kPrescaler},
+      {P::kPorts, {.t0ie = false, .eeie = true}, P::kProcessor, P::kHandlers},
+      {P::kPorts, {.t0ie = false}, P::kProcessor, P::kInterrupts},
+      {P::kPorts, {.use_task = true, .ui = false}, P::kProcessor, P::kTasks},
+      {P::kPorts, {.ui = false}, P::kProcessor, P::kStart},
+      {P::kProcessor, {}, P::kFinish, P::kPorts},
+      {P::kProcessor, {.ui = false}, P::kFinish, P::kPorts},
+      {P::kFinish, {}, P::kFinish, P::kProcessor},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << Name(c.page) << " -> " << Name(c.next)
@@ -160,16 +167,27 @@ TEST_F(WizardTest, PagesFollowOneAnotherAsTheSettingsSay) {
       {"defaults: forward to Finish, back to Timers",
        [](ProjectSettings&) {},
        {Click(kIdNext), Click(kIdNext), Click(kIdNext), Click(kIdNext),
-        Click(kIdNext), Click(kIdNext), Click(kIdBack), Click(kIdBack),
-        Escape()},
+        Click(kIdNext), Click(kIdNext), Click(kIdNext), Click(kIdBack),
+        Click(kIdBack), Click(kIdBack), Escape()},
        {kStartDialog, kInterruptsDialog, kHandlersDialog, kPrescalerDialog,
-        kTimersDialog, kPortsDialog, kFinishDialog, kPortsDialog,
-        kTimersDialog}},
+        kTimersDialog, kPortsDialog, kProcessorDialog, kFinishDialog,
+        kProcessorDialog, kPortsDialog, kTimersDialog}},
       {"no interrupts, no tasks",
        [](ProjectSettings&) {},
-       {Click(kIdUseInterrupt), Click(kIdNext), Click(kIdNext), Click(kIdBack),
-        Click(kIdBack), Escape()},
-       {kStartDialog, kPortsDialog, kFinishDialog, kPortsDialog, kStartDialog}},
+       {Click(kIdUseInterrupt), Click(kIdNext), Click(kIdNext), Click(kIdNext),
+        Click(kIdBack), Click(kIdBack), Click(kIdBack), Escape()},
+       {kStartDialog, kPortsDialog, kProcessorDialog, kFinishDialog,
+        kProcessorDialog, kPortsDialog, kStartDialog}},
+      {"the Processor page is shown whatever the settings",
+       [](ProjectSettings& s) {
+         s.UseInterrupt = 0;
+         s.ConfigWord = 1;
+         s.Processor = 1;
+       },
+       {Click(kIdNext), Click(kIdNext), Click(kIdWriteConfigWord),
+        Click(kIdNext), Click(kIdBack), Escape()},
+       {kStartDialog, kPortsDialog, kProcessorDialog, kFinishDialog,
+        kProcessorDialog}},
       {"tasks, no interrupts",
        [](ProjectSettings&) {},
        {Click(kIdUseInterrupt), Click(kIdUseTask), Click(kIdNext),
@@ -253,6 +271,8 @@ TEST_F(WizardTest, ExitOnAnyPageEndsTheWizardKeepingWhatThePageShowed) {
        Click(kIdNext), Click(kIdNext)},
       {Click(kIdNext), Click(kIdNext), Click(kIdNext), Click(kIdNext),
        Click(kIdNext), Click(kIdNext), Click(kIdNext)},
+      {Click(kIdNext), Click(kIdNext), Click(kIdNext), Click(kIdNext),
+       Click(kIdNext), Click(kIdNext), Click(kIdNext), Click(kIdNext)},
   };
   struct Case {
     int dialog;
@@ -287,6 +307,12 @@ TEST_F(WizardTest, ExitOnAnyPageEndsTheWizardKeepingWhatThePageShowed) {
       {kPortsDialog,
        {Click(kIdPortAPins[0])},
        [](const ProjectSettings& s) { EXPECT_EQ(s.PortA, 1); }},
+      {kProcessorDialog,
+       {Select(kIdProcessor, 1), Click(kIdWriteConfigWord)},
+       [](const ProjectSettings& s) {
+         EXPECT_EQ(s.Processor, 1);
+         EXPECT_EQ(s.ConfigWord, 1);
+       }},
       {kFinishDialog,
        {Move(9, 8)},
        [](const ProjectSettings& s) {
@@ -332,11 +358,12 @@ TEST_F(WizardTest, FinishWritesTheFileEachTimeAndStaysOnTheFinishPage) {
   const std::string out = dir_.File("out.c");
   settings_.UseInterrupt = 0;
   ScriptedHost host({Type(kIdFileName, out), Click(kIdNext), Click(kIdNext),
-                     Click(kIdOk), Click(kIdOk), Expect(kFinishDialog),
-                     Escape()});
+                     Click(kIdNext), Click(kIdOk), Click(kIdOk),
+                     Expect(kFinishDialog), Escape()});
   EXPECT_EQ(Run(host), kIdCancel);
   EXPECT_EQ(host.DialogIds(),
-            (std::vector<int>{kStartDialog, kPortsDialog, kFinishDialog}));
+            (std::vector<int>{kStartDialog, kPortsDialog, kProcessorDialog,
+                              kFinishDialog}));
   ASSERT_EQ(host.Messages().size(), 2u);
   EXPECT_EQ(host.Messages()[0].text,
             "The file " + out + " was successfully generated.");
@@ -348,8 +375,9 @@ TEST_F(WizardTest, FinishWritesTheFileEachTimeAndStaysOnTheFinishPage) {
 
 TEST_F(WizardTest, TheSummaryIsRebuiltWhenTheFinishPageOpensAgain) {
   settings_.UseInterrupt = 0;
-  ScriptedHost host({Click(kIdNext), Click(kIdNext), Click(kIdBack),
-                     Click(kIdPortBPins[0]), Click(kIdNext), Escape()});
+  ScriptedHost host({Click(kIdNext), Click(kIdNext), Click(kIdNext),
+                     Click(kIdBack), Click(kIdBack), Click(kIdPortBPins[0]),
+                     Click(kIdNext), Click(kIdNext), Escape()});
   Run(host);
   const auto finishes = host.DialogsWithId(kFinishDialog);
   ASSERT_EQ(finishes.size(), 2u);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codegen/chip.h"
 #include "codegen/code_gen_target.h"
 #include "codegen/generate_text.h"
 #include "codegen/name_rules.h"
@@ -13,8 +14,7 @@
 namespace brisk {
 namespace {
 
-constexpr int32_t kRatedClock = 10000;  // kHz, the PIC16C84's maximum
-constexpr size_t kMpasmLabelMax = 32;   // characters MPASM keeps of a label
+constexpr size_t kMpasmLabelMax = 32;  // characters MPASM keeps of a label
 constexpr int kPinRa4 = 4;
 constexpr int kPinRb0 = 0;
 constexpr int16_t kPinsRb4ToRb7 = 0xF0;
@@ -43,7 +43,9 @@ class Checker {
       : s_(s),
         asm_(language == OutputLanguage::kAsm),
         plan_(plan),
-        interrupts_(s.UseInterrupt != 0) {
+        interrupts_(s.UseInterrupt != 0),
+        chip_(ChipOf(s)),
+        word_(s.ConfigWord != 0) {
     for (int k = 0; k < kTimerCount; ++k) {
       timers_in_use_ = timers_in_use_ || TimerInUse(s, k);
     }
@@ -67,7 +69,10 @@ class Checker {
     OpenDrain();
     MainWithoutLoop();
     HandlersNeverCalled();
+    Oscillator();
     Watchdog();
+    CodeProtection();
+    WordInC();
     std::stable_sort(findings_.begin(), findings_.end(),
                      [](const Finding& a, const Finding& b) {
                        return a.severity < b.severity;
@@ -151,13 +156,22 @@ class Checker {
   }
 
   void Clock() {
-    if (s_.Clock <= kRatedClock) return;
+    if (s_.Clock <= chip_.rated_clock) return;
+    const std::string rated = Decimal(chip_.rated_clock) + " kHz";
+    // The PIC16F84A takes the PIC16C84's place and runs faster.
+    const Chip& faster = Chips()[1];
+    const std::string other_chip =
+        &chip_ != &faster && s_.Clock <= faster.rated_clock
+            ? ", or choose the " + std::string(faster.name) + ", rated to " +
+                  Decimal(faster.rated_clock) + " kHz, on the Processor page"
+            : "";
     Add("clock-above-rating", Severity::kWarning,
-        "The clock rate of " + Decimal(s_.Clock) +
-            " kHz is above 10000 kHz, the PIC16C84's rated maximum, so the "
-            "chip may not run reliably: use an oscillator of at most 10000 "
-            "kHz and " +
-            Steps(Page::kTimers) + "enter its rate on the Timers page.");
+        "The clock rate of " + Decimal(s_.Clock) + " kHz is above " + rated +
+            ", the " + std::string(chip_.name) +
+            "'s rated maximum, so the chip may not run reliably: use an "
+            "oscillator of at most " +
+            rated + " and " + Steps(Page::kTimers) +
+            "enter its rate on the Timers page" + other_chip + ".");
   }
 
   void ContextSaving() {
@@ -361,29 +375,99 @@ class Checker {
             (one ? "it is" : "they are") + " to run.");
   }
 
+  // The oscillator setting of the word must fit the crystal: LP is for
+  // crystals up to 200 kHz, XT up to 4 MHz, HS above. RC has no crystal.
+  void Oscillator() {
+    if (!word_ || s_.Clock <= 0 || UnfitNumberText(s_, "Clock") != nullptr) {
+      return;
+    }
+    std::string_view name;
+    std::string range;
+    if (s_.Oscillator == kOscillatorLp && s_.Clock > kLpHighestClock) {
+      name = "LP";
+      range = "up to " + Decimal(kLpHighestClock) + " kHz";
+    } else if (s_.Oscillator == kOscillatorXt && s_.Clock > kXtHighestClock) {
+      name = "XT";
+      range = "up to " + Decimal(kXtHighestClock) + " kHz";
+    } else if (s_.Oscillator == kOscillatorHs && s_.Clock < kHsLowestClock) {
+      name = "HS";
+      range = "of " + Decimal(kHsLowestClock) + " kHz and above";
+    } else {
+      return;
+    }
+    static constexpr std::string_view kCaptions[] = {
+        "LP (up to 200 kHz)", "XT (up to 4 MHz)", "HS (above 4 MHz)"};
+    Add("oscillator-mismatch", Severity::kWarning,
+        "The configuration word selects the " + std::string(name) +
+            " oscillator, which is for crystals " + range +
+            ", but the clock rate is " + Decimal(s_.Clock) +
+            " kHz, so the oscillator may not start or may not run at its "
+            "crystal's rate: choose \"" +
+            std::string(kCaptions[FittingOscillator(s_.Clock)]) +
+            "\" on the Processor page, or " + Steps(Page::kTimers) +
+            "enter the crystal's rate on the Timers page.");
+  }
+
   // The watchdog times out after about 18 ms, times the prescaler's rate
   // when the prescaler serves it. An erased chip's configuration word also
   // selects the RC oscillator.
   void Watchdog() {
     const bool prescaled = s_.PSA != 0 && PrescalerIndexValid(s_);
-    const int64_t ms = prescaled ? int64_t{18} << s_.PS : 18;
-    Add("watchdog-not-configured", Severity::kNote,
-        "The file writes no configuration word, and an erased PIC16C84 has "
-        "the watchdog on and the RC oscillator selected: the watchdog, which "
-        "the file never clears, resets the chip about every " +
-            Decimal(ms) +
-            " msec, so a software timer longer than that never runs, and the "
-            "chip runs at whatever rate its RC network gives: write a "
-            "configuration word that selects your oscillator (_XT_OSC, "
-            "_HS_OSC or _LP_OSC) and turns the watchdog off (_WDT_OFF), or "
-            "leaves it on (_WDT_ON) for a main loop that clears it with "
-            "CLRWDT.");
+    const std::string period =
+        Decimal(prescaled ? int64_t{18} << s_.PS : 18) + " msec";
+    if (!word_) {
+      Add("watchdog-not-configured", Severity::kWarning,
+          "The file writes no configuration word, and an erased " +
+              std::string(chip_.name) +
+              " has the watchdog on and the RC oscillator selected: the "
+              "watchdog, which the file never clears, resets the chip about "
+              "every " +
+              period +
+              ", so a software timer longer than that never runs, and the "
+              "chip runs at whatever rate its RC network gives: tick \"Write "
+              "the configuration word\" on the Processor page and choose "
+              "your oscillator there, leaving \"Watchdog timer\" unticked "
+              "(or ticked, for a main loop that clears it with CLRWDT).");
+    } else if (s_.Watchdog != 0) {
+      // The checks cannot see a CLRWDT the user wrote, so this is a note.
+      Add("watchdog-not-configured", Severity::kNote,
+          "The configuration word turns the watchdog on, and the file never "
+          "clears it, so it resets the chip about every " +
+              period +
+              " unless the firmware clears it more often: put a CLRWDT in "
+              "the main loop, or untick \"Watchdog timer\" on the Processor "
+              "page.");
+    }
+  }
+
+  void CodeProtection() {
+    if (!word_ || s_.CodeProtect == 0) return;
+    Add("code-protected", Severity::kNote,
+        "The configuration word turns code protection on, so the program "
+        "cannot be read back from the chip, only erased and written anew: "
+        "untick \"Code protection\" on the Processor page while the firmware "
+        "is still being developed.");
+  }
+
+  // An assembler file sets the word itself; a C file only names it.
+  void WordInC() {
+    if (!word_ || asm_) return;
+    Add("config-word-comment", Severity::kNote,
+        "The C dialect has no standard way to set the configuration word, "
+        "so the file gives it as a comment only (" +
+            ConfigWordHex(ConfigWordValue(s_)) + " for the " +
+            std::string(chip_.name) +
+            "): set that word with your compiler's or your programmer's "
+            "configuration option, or the chip keeps its erased word, with "
+            "the watchdog on and the RC oscillator.");
   }
 
   const ProjectSettings& s_;
   const bool asm_;
   const TimerPlan& plan_;
   const bool interrupts_;
+  const Chip& chip_;
+  const bool word_;  // the file writes the configuration word
   bool timers_in_use_ = false;
   std::vector<Finding> findings_;
 };

@@ -15,7 +15,7 @@ constexpr OutputLanguage kC = OutputLanguage::kC;
 constexpr OutputLanguage kAsm = OutputLanguage::kAsm;
 
 // The defaults with RA4 an input and a task loop: nothing to say but the
-// watchdog note.
+// watchdog warning.
 ProjectSettings Quiet() {
   ProjectSettings s;
   s.PortA = 0x10;
@@ -24,7 +24,16 @@ ProjectSettings Quiet() {
   return s;
 }
 
-// The codes found, without the watchdog note that every report ends with.
+// Sets the configuration word with `oscillator` and a clock of `clock` kHz.
+std::function<void(ProjectSettings&)> Word(int32_t oscillator, int32_t clock) {
+  return [=](ProjectSettings& s) {
+    s.ConfigWord = 1;
+    s.Oscillator = oscillator;
+    s.Clock = clock;
+  };
+}
+
+// The codes found, without the watchdog finding that most reports end with.
 std::vector<std::string_view> Codes(const CheckReport& report) {
   std::vector<std::string_view> codes;
   for (const Finding& f : report.findings) {
@@ -195,6 +204,52 @@ TEST(RunChecks, FindsEachHazardAndOnlyWhereItIs) {
        kC,
        [](ProjectSettings& s) { s.Clock = 10001; },
        {"clock-above-rating"}},
+      {"20000 kHz is rated on the PIC16F84A",
+       kC,
+       [](ProjectSettings& s) {
+         s.Processor = 1;
+         s.Clock = 20000;
+       },
+       {}},
+      {"20001 kHz is not",
+       kC,
+       [](ProjectSettings& s) {
+         s.Processor = 1;
+         s.Clock = 20001;
+       },
+       {"clock-above-rating"}},
+      // The oscillator of the word against the clock.
+      {"LP at 200 kHz", kAsm, Word(0, 200), {"context-not-saved"}},
+      {"LP at 201 kHz",
+       kAsm,
+       Word(0, 201),
+       {"context-not-saved", "oscillator-mismatch"}},
+      {"XT at 4000 kHz", kAsm, Word(1, 4000), {"context-not-saved"}},
+      {"XT at 4001 kHz",
+       kAsm,
+       Word(1, 4001),
+       {"context-not-saved", "oscillator-mismatch"}},
+      {"HS at 4000 kHz", kAsm, Word(2, 4000), {"context-not-saved"}},
+      {"HS at 3999 kHz",
+       kAsm,
+       Word(2, 3999),
+       {"context-not-saved", "oscillator-mismatch"}},
+      {"RC at any clock", kAsm, Word(3, 20), {"context-not-saved"}},
+      {"the oscillator is not the word's while none is written",
+       kAsm,
+       [](ProjectSettings& s) { s.Oscillator = 0; },
+       {"context-not-saved"}},
+      {"the word in C is a comment",
+       kC,
+       Word(1, 4000),
+       {"config-word-comment"}},
+      {"code protection",
+       kC,
+       [](ProjectSettings& s) {
+         s.ConfigWord = 1;
+         s.CodeProtect = 1;
+       },
+       {"code-protected", "config-word-comment"}},
       // Timers.
       {"timers with the prescaler on the watchdog",
        kC,
@@ -354,6 +409,43 @@ TEST(RunChecks, FindsEachHazardAndOnlyWhereItIs) {
   }
 }
 
+// Without the word the watchdog finding is a warning; with the word it is
+// gone while the watchdog is off and a note while it is on.
+TEST(RunChecks, TheWatchdogFindingFollowsTheConfigurationWord) {
+  struct Case {
+    int32_t config_word, watchdog;
+    std::vector<Severity> severities;  // of watchdog-not-configured
+  } cases[] = {
+      {0, 0, {Severity::kWarning}},
+      {0, 1, {Severity::kWarning}},  // the word is not written at all
+      {1, 0, {}},
+      {1, 1, {Severity::kNote}},
+  };
+  for (const Case& c : cases) {
+    for (const OutputLanguage language : {kC, kAsm}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "ConfigWord " << c.config_word << ", Watchdog "
+                   << c.watchdog << ", language " << int(language));
+      ProjectSettings s = Quiet();
+      s.ConfigWord = c.config_word;
+      s.Watchdog = c.watchdog;
+      std::vector<Severity> severities;
+      for (const Finding& f : RunChecks(s, language).findings) {
+        if (f.code == "watchdog-not-configured") {
+          severities.push_back(f.severity);
+        }
+      }
+      EXPECT_EQ(severities, c.severities);
+    }
+  }
+  // With the word written and the watchdog off, a quiet assembler file has
+  // nothing left to say.
+  ProjectSettings s = Quiet();
+  s.SaveContext = 1;
+  s.ConfigWord = 1;
+  EXPECT_TRUE(RunChecks(s, kAsm).findings.empty());
+}
+
 TEST(RunChecks, ErrorsAreTheRefusalsOfGeneration) {
   ProjectSettings s = Quiet();
   s.PS = 9;
@@ -381,13 +473,14 @@ TEST(RunChecks, SortsErrorsWarningsAndNotes) {
   s.GIE = 0;                // warning
   s.Clock = 20000;          // warning
   s.T0IE_Handler = "main";  // error
-                            // notes: no task loop, the watchdog
+                            // warning: the watchdog
+                            // notes: no task loop
   const CheckReport report = RunChecks(s, kC);
   std::vector<Severity> severities;
   for (const Finding& f : report.findings) severities.push_back(f.severity);
   EXPECT_EQ(severities,
             (std::vector<Severity>{Severity::kError, Severity::kWarning,
-                                   Severity::kWarning, Severity::kNote,
+                                   Severity::kWarning, Severity::kWarning,
                                    Severity::kNote, Severity::kNote}));
   EXPECT_TRUE(report.HasErrors());
   EXPECT_TRUE(report.HasWarnings());
@@ -543,20 +636,107 @@ TEST(RunChecks, SentencesNameTheSettingAndWhatToDo) {
        "watchdog on and the RC oscillator selected: the watchdog, which the "
        "file never clears, resets the chip about every 2304 msec, so a "
        "software timer longer than that never runs, and the chip runs at "
-       "whatever rate its RC network gives: write a configuration word that "
-       "selects your oscillator (_XT_OSC, _HS_OSC or _LP_OSC) and turns the "
-       "watchdog off (_WDT_OFF), or leaves it on (_WDT_ON) for a main loop "
-       "that clears it with CLRWDT."},
-      {"watchdog without the prescaler", kC, [](ProjectSettings&) {},
-       "watchdog-not-configured",
-       "The file writes no configuration word, and an erased PIC16C84 has the "
-       "watchdog on and the RC oscillator selected: the watchdog, which the "
-       "file never clears, resets the chip about every 18 msec, so a "
+       "whatever rate its RC network gives: tick \"Write the configuration "
+       "word\" on the Processor page and choose your oscillator there, "
+       "leaving \"Watchdog timer\" unticked (or ticked, for a main loop that "
+       "clears it with CLRWDT)."},
+      {"watchdog without the prescaler, on the PIC16F84A", kAsm,
+       [](ProjectSettings& s) { s.Processor = 1; }, "watchdog-not-configured",
+       "The file writes no configuration word, and an erased PIC16F84A has "
+       "the watchdog on and the RC oscillator selected: the watchdog, which "
+       "the file never clears, resets the chip about every 18 msec, so a "
        "software timer longer than that never runs, and the chip runs at "
-       "whatever rate its RC network gives: write a configuration word that "
-       "selects your oscillator (_XT_OSC, _HS_OSC or _LP_OSC) and turns the "
-       "watchdog off (_WDT_OFF), or leaves it on (_WDT_ON) for a main loop "
-       "that clears it with CLRWDT."},
+       "whatever rate its RC network gives: tick \"Write the configuration "
+       "word\" on the Processor page and choose your oscillator there, "
+       "leaving \"Watchdog timer\" unticked (or ticked, for a main loop that "
+       "clears it with CLRWDT)."},
+      {"watchdog on in the word", kAsm,
+       [](ProjectSettings& s) {
+         s.ConfigWord = 1;
+         s.Watchdog = 1;
+         s.PSA = 1;
+         s.PS = 3;
+       },
+       "watchdog-not-configured",
+       "The configuration word turns the watchdog on, and the file never "
+       "clears it, so it resets the chip about every 144 msec unless the "
+       "firmware clears it more often: put a CLRWDT in the main loop, or "
+       "untick \"Watchdog timer\" on the Processor page."},
+      {"the PIC16C84 above its rating", kC,
+       [](ProjectSettings& s) { s.Clock = 16000; }, "clock-above-rating",
+       "The clock rate of 16000 kHz is above 10000 kHz, the PIC16C84's rated "
+       "maximum, so the chip may not run reliably: use an oscillator of at "
+       "most 10000 kHz and enter its rate on the Timers page, or choose the "
+       "PIC16F84A, rated to 20000 kHz, on the Processor page."},
+      {"the PIC16F84A above its rating, the Timers page hidden", kC,
+       [](ProjectSettings& s) {
+         s.Processor = 1;
+         s.Clock = 25000;
+         s.PSA = 1;
+       },
+       "clock-above-rating",
+       "The clock rate of 25000 kHz is above 20000 kHz, the PIC16F84A's rated "
+       "maximum, so the chip may not run reliably: use an oscillator of at "
+       "most 20000 kHz and choose \"Prescaler assigned to TMR0\" on the "
+       "Prescaler page, then enter its rate on the Timers page."},
+      {"XT above 4 MHz", kAsm,
+       [](ProjectSettings& s) {
+         s.Processor = 1;
+         s.ConfigWord = 1;
+         s.Clock = 20000;
+       },
+       "oscillator-mismatch",
+       "The configuration word selects the XT oscillator, which is for "
+       "crystals up to 4000 kHz, but the clock rate is 20000 kHz, so the "
+       "oscillator may not start or may not run at its crystal's rate: choose "
+       "\"HS (above 4 MHz)\" on the Processor page, or enter the crystal's "
+       "rate on the Timers page."},
+      {"HS below 4 MHz", kAsm,
+       [](ProjectSettings& s) {
+         s.ConfigWord = 1;
+         s.Oscillator = 2;
+         s.Clock = 32;
+       },
+       "oscillator-mismatch",
+       "The configuration word selects the HS oscillator, which is for "
+       "crystals of 4000 kHz and above, but the clock rate is 32 kHz, so the "
+       "oscillator may not start or may not run at its crystal's rate: choose "
+       "\"LP (up to 200 kHz)\" on the Processor page, or enter the crystal's "
+       "rate on the Timers page."},
+      {"LP above 200 kHz", kAsm,
+       [](ProjectSettings& s) {
+         s.ConfigWord = 1;
+         s.Oscillator = 0;
+         s.UseInterrupt = 0;
+       },
+       "oscillator-mismatch",
+       "The configuration word selects the LP oscillator, which is for "
+       "crystals up to 200 kHz, but the clock rate is 4000 kHz, so the "
+       "oscillator may not start or may not run at its crystal's rate: choose "
+       "\"XT (up to 4 MHz)\" on the Processor page, or tick \"Will you use "
+       "interrupts\" on the Start page, then enter the crystal's rate on the "
+       "Timers page."},
+      {"code protection", kAsm,
+       [](ProjectSettings& s) {
+         s.ConfigWord = 1;
+         s.CodeProtect = 1;
+       },
+       "code-protected",
+       "The configuration word turns code protection on, so the program "
+       "cannot be read back from the chip, only erased and written anew: "
+       "untick \"Code protection\" on the Processor page while the firmware "
+       "is still being developed."},
+      {"the word in C", kC,
+       [](ProjectSettings& s) {
+         s.Processor = 1;
+         s.ConfigWord = 1;
+       },
+       "config-word-comment",
+       "The C dialect has no standard way to set the configuration word, so "
+       "the file gives it as a comment only (0x3FF1 for the PIC16F84A): set "
+       "that word with your compiler's or your programmer's configuration "
+       "option, or the chip keeps its erased word, with the watchdog on and "
+       "the RC oscillator."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -590,9 +770,16 @@ TEST(RunChecks, EveryFindingIsOneSentenceWithACode) {
   t.UseInterrupt = t.T0IE = 0;
   t.EEIE = 1;
   t.TimerHandler[0] = "tick";
-  const CheckReport reports[] = {RunChecks(s, kAsm), RunChecks(t, kAsm)};
+  // And one that sets off the findings of the configuration word.
+  ProjectSettings u;
+  u.Clock = 16000;
+  u.ConfigWord = u.Watchdog = u.CodeProtect = 1;
+  u.Oscillator = 0;
+  const CheckReport reports[] = {RunChecks(s, kAsm), RunChecks(t, kAsm),
+                                 RunChecks(u, kC)};
   ASSERT_GE(reports[0].findings.size(), 12u);
   ASSERT_GE(reports[1].findings.size(), 4u);
+  ASSERT_GE(reports[2].findings.size(), 5u);
   for (const CheckReport& report : reports) {
     for (const Finding& f : report.findings) {
       SCOPED_TRACE(f.message);

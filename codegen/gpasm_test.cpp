@@ -8,11 +8,14 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "codegen/chip.h"
 #include "codegen/generate_text.h"
 #include "codegen/name_rules.h"
 #include "testing/temp_dir.h"
@@ -32,10 +35,15 @@ struct Assembled {
   std::string output;
 };
 
-Assembled Assemble(const std::string& path) {
+// Assembles the file at `path` for the processor `processor` (gpasm's -p
+// option; none when empty, so that the file must name its own).
+Assembled Assemble(const std::string& path,
+                   std::string_view processor = "p16c84") {
   Assembled result;
+  const std::string option =
+      processor.empty() ? "" : " -p" + std::string(processor);
   const std::string command =
-      std::string("'") + BRISK_GPASM + "' -p16c84 '" + path + "' 2>&1";
+      std::string("'") + BRISK_GPASM + "'" + option + " '" + path + "' 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
   char buffer[4096];
@@ -285,17 +293,26 @@ TEST(Gpasm, ContextSavingSelectsBankZeroBeforeTheBlocks) {
                 "bcf STATUS, RP0", "bsf STATUS, RP0"}));
 }
 
-// Assembles a file whose routine is called `name`: true when gpasm takes it.
-// The routine stands at an address that no symbol of the include file has,
-// since gpasm lets a label define a symbol again with the same value.
-bool AssemblesAsRoutine(const TempDir& dir, std::string_view name) {
+// gpasm's name of `chip`, for its -p option: "p16c84".
+std::string GpasmName(const Chip& chip) {
+  std::string name = "p" + std::string(chip.list_name);
+  for (char& c : name) c = static_cast<char>(std::tolower(c));
+  return name;
+}
+
+// Assembles a file for `chip` whose routine is called `name`: true when
+// gpasm takes it. The routine stands at an address that no symbol of the
+// include file has, since gpasm lets a label define a symbol again with the
+// same value.
+bool AssemblesAsRoutine(const TempDir& dir, std::string_view name,
+                        const Chip& chip = Chips()[0]) {
   const std::string path = dir.File("name.asm");
   const std::string routine(name);
-  WriteFileBytes(path, std::string(kInclude) +
+  WriteFileBytes(path, "\tinclude \"" + std::string(chip.include) + "\"\r\n" +
                            "\tORG 0\r\n\tgoto main\r\nmain\r\n\tcall " +
                            routine + "\r\n\tgoto main\r\n\tORG 0x123\r\n" +
                            routine + "\r\n\treturn\r\n\tEND\r\n");
-  const Assembled assembled = Assemble(path);
+  const Assembled assembled = Assemble(path, GpasmName(chip));
   return assembled.exit_status == 0 &&
          assembled.output.find("Error") == std::string::npos;
 }
@@ -314,8 +331,12 @@ TEST(Gpasm, EveryWordTheRulesRefuseBreaksTheFile) {
       EXPECT_FALSE(AssemblesAsRoutine(dir, lower)) << lower;
     }
   }
-  for (const std::string_view word : RegisterNames()) {
-    EXPECT_FALSE(AssemblesAsRoutine(dir, word)) << word;
+  for (const Chip& chip : Chips()) {
+    ASSERT_TRUE(AssemblesAsRoutine(dir, "tick", chip)) << chip.name;
+    for (const std::string_view word : chip.symbols) {
+      EXPECT_FALSE(AssemblesAsRoutine(dir, word, chip))
+          << word << " on the " << chip.name;
+    }
   }
 }
 
@@ -602,7 +623,8 @@ TEST(Gpasm, TheRulesRefuseEveryIdentifierGpasmRefuses) {
     for (const std::string& name : spellings) {
       if (AssemblesAsRoutine(dir, name)) continue;
       ++refused_by_gpasm;
-      EXPECT_NE(CheckRoutineName(name, OutputLanguage::kAsm), NameFault::kNone)
+      EXPECT_NE(CheckRoutineName(name, OutputLanguage::kAsm, Chips()[0]),
+                NameFault::kNone)
           << name << " breaks the file, but the name rules take it";
     }
   }
@@ -620,7 +642,8 @@ TEST(Gpasm, NamesTheRulesAcceptAssemble) {
   s.UseTask = 1;
   int slot = 0;
   for (const char* name : names) {
-    ASSERT_EQ(CheckRoutineName(name, OutputLanguage::kAsm), NameFault::kNone)
+    ASSERT_EQ(CheckRoutineName(name, OutputLanguage::kAsm, Chips()[0]),
+              NameFault::kNone)
         << name;
     s.Tasks[slot++] = name;
   }
@@ -634,6 +657,96 @@ TEST(Gpasm, NamesTheRulesAcceptAssemble) {
   EXPECT_EQ(assembled.exit_status, 0) << assembled.output;
   EXPECT_EQ(assembled.output.find("Error"), std::string::npos)
       << assembled.output;
+}
+
+// The configuration word in the hex file that gpasm wrote from `path`:
+// the record at byte address 0x400E (word 0x2007); -1 when there is none.
+int HexConfigWord(const std::string& hex_path) {
+  const std::string hex = ReadFileBytes(hex_path);
+  const std::string record = ":02400E00";
+  const size_t at = hex.find(record);
+  if (at == std::string::npos || at + record.size() + 4 > hex.size()) return -1;
+  const std::string bytes = hex.substr(at + record.size(), 4);
+  return std::stoi(bytes.substr(2, 2), nullptr, 16) * 256 +
+         std::stoi(bytes.substr(0, 2), nullptr, 16);
+}
+
+// With the configuration word the file names its chip and includes its
+// symbols: it assembles as written, with no -p and no line uncommented, for
+// both chips and every oscillator, and the word in the hex file is the one
+// the C file gives as its value.
+TEST(Gpasm, AFileWithTheConfigurationWordAssemblesAsWritten) {
+  TempDir dir;
+  for (const Chip& chip : Chips()) {
+    for (int oscillator = 0; oscillator < 4; ++oscillator) {
+      for (const bool options : {false, true}) {
+        const std::string name = GpasmName(chip) + "_osc" +
+                                 std::to_string(oscillator) +
+                                 (options ? "_options" : "");
+        SCOPED_TRACE(name);
+        ProjectSettings s;
+        s.Language = OutputLanguage::kAsm;
+        s.TimerHandler[0] = "secondTick";
+        s.Processor = static_cast<int32_t>(&chip - Chips().data());
+        s.ConfigWord = 1;
+        s.Oscillator = oscillator;
+        s.Watchdog = options ? 1 : 0;
+        s.PowerUpTimer = options ? 0 : 1;
+        s.CodeProtect = options ? 1 : 0;
+        std::string text;
+        ASSERT_EQ(GenerateText(s, text).status, GenerateStatus::kWritten);
+        const std::string path = dir.File(name + ".asm");
+        WriteFileBytes(path, text);
+        const Assembled assembled = Assemble(path, "");
+        EXPECT_EQ(assembled.exit_status, 0) << assembled.output;
+        // Only gpasm's bank messages for TRISA, TRISB and OPTION_REG.
+        EXPECT_EQ(assembled.output.find("Error"), std::string::npos)
+            << assembled.output;
+        EXPECT_EQ(assembled.output.find("Warning"), std::string::npos)
+            << assembled.output;
+        EXPECT_EQ(HexConfigWord(dir.File(name + ".hex")), ConfigWordValue(s))
+            << assembled.output;
+      }
+    }
+  }
+}
+
+// The symbols and configuration values the name rules and the word use are
+// those of the include files that gputils installs.
+TEST(Gpasm, EachChipsSymbolsAreThoseOfItsIncludeFile) {
+  const std::string folder = BRISK_GPUTILS_HEADERS;
+  if (folder.empty()) GTEST_SKIP() << "gputils' header folder was not found";
+  const std::regex equ(
+      R"(^([A-Za-z_][A-Za-z_0-9]*)\s+EQU\s+H'([0-9A-Fa-f]+)')");
+  for (const Chip& chip : Chips()) {
+    SCOPED_TRACE(chip.name);
+    const std::string header =
+        ReadFileBytes(folder + "/" + std::string(chip.include));
+    ASSERT_FALSE(header.empty());
+    std::map<std::string, int> values;
+    size_t start = 0;
+    while (start < header.size()) {
+      size_t end = header.find('\n', start);
+      if (end == std::string::npos) end = header.size();
+      const std::string line = header.substr(start, end - start);
+      start = end + 1;
+      std::smatch m;
+      if (std::regex_search(line, m, equ)) {
+        values[m[1]] = std::stoi(m[2], nullptr, 16);
+      }
+    }
+    std::set<std::string> defined;
+    for (const auto& [name, value] : values) defined.insert(name);
+    defined.insert("__" + std::string(chip.list_name));  // gpasm's own
+    const std::set<std::string> listed(chip.symbols.begin(),
+                                       chip.symbols.end());
+    EXPECT_EQ(listed, defined);
+    for (const ConfigSymbol& symbol : chip.config_symbols) {
+      SCOPED_TRACE(symbol.name);
+      ASSERT_EQ(values.count(std::string(symbol.name)), 1u);
+      EXPECT_EQ(values[std::string(symbol.name)], symbol.value);
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <span>
 
+#include "codegen/chip.h"
 #include "codegen/code_gen_target.h"
 #include "codegen/page_route.h"
 #include "codegen/stubs.h"
@@ -46,22 +47,6 @@ constexpr std::string_view kDirectives[] = {
     "TITLE",      "UDATA",     "UDATA_ACS", "UDATA_OVR", "UDATA_SHR",
     "UPPER",      "VARIABLE",  "WHILE",     "__BADRAM",  "__BADROM",
     "__CONFIG",   "__FUSES",   "__IDLOCS",  "__MAXRAM",  "__MAXROM",
-};
-
-// Every symbol of the processor's include file p16c84.inc: registers, bits
-// and configuration words, with their case. Both languages name the
-// registers this way.
-constexpr std::string_view kRegisters[] = {
-    "C",        "DC",       "EEADR",      "EECON1",  "EECON2",     "EEDATA",
-    "EEIE",     "EEIF",     "F",          "FSR",     "GIE",        "INDF",
-    "INTCON",   "INTE",     "INTEDG",     "INTF",    "IRP",        "NOT_PD",
-    "NOT_RBPU", "NOT_TO",   "OPTION_REG", "PCL",     "PCLATH",     "PORTA",
-    "PORTB",    "PS0",      "PS1",        "PS2",     "PSA",        "RBIE",
-    "RBIF",     "RD",       "RP0",        "RP1",     "STATUS",     "T0CS",
-    "T0IE",     "T0IF",     "T0SE",       "TMR0",    "TRISA",      "TRISB",
-    "W",        "WR",       "WREN",       "WRERR",   "Z",          "_CONFIG1",
-    "_CP_OFF",  "_CP_ON",   "_HS_OSC",    "_LP_OSC", "_PWRTE_OFF", "_PWRTE_ON",
-    "_RC_OSC",  "_WDT_OFF", "_WDT_ON",    "_XT_OSC", "__16C84",
 };
 
 // The keywords of C (C89 to C11).
@@ -122,7 +107,6 @@ std::string_view Upper(std::string_view name, char (&buffer)[N]) {
 static_assert(std::is_sorted(std::begin(kInstructions),
                              std::end(kInstructions)));
 static_assert(std::is_sorted(std::begin(kDirectives), std::end(kDirectives)));
-static_assert(std::is_sorted(std::begin(kRegisters), std::end(kRegisters)));
 static_assert(std::is_sorted(std::begin(kCKeywords), std::end(kCKeywords)));
 static_assert(std::is_sorted(std::begin(kOwnNames), std::end(kOwnNames)));
 static_assert(std::is_sorted(std::begin(kOwnCNames), std::end(kOwnCNames)));
@@ -132,6 +116,8 @@ static_assert(std::is_sorted(std::begin(kOwnCNames), std::end(kOwnCNames)));
 struct WordTable {
   template <size_t N>
   constexpr WordTable(const std::string_view (&table)[N])  // NOLINT
+      : WordTable(std::span<const std::string_view>(table)) {}
+  constexpr explicit WordTable(std::span<const std::string_view> table)
       : words(table) {
     for (const std::string_view w : table)
       longest = std::max(longest, w.size());
@@ -142,7 +128,6 @@ struct WordTable {
 
 constexpr WordTable kInstructionTable(kInstructions);
 constexpr WordTable kDirectiveTable(kDirectives);
-constexpr WordTable kRegisterTable(kRegisters);
 constexpr WordTable kKeywordTable(kCKeywords);
 constexpr WordTable kOwnNameTable(kOwnNames);
 constexpr WordTable kOwnCNameTable(kOwnCNames);
@@ -189,7 +174,8 @@ std::string_view SourceHandler(const ProjectSettings& s, int source) {
 }
 
 // What is wrong with the name, completing "... is named "x", ".
-std::string FaultText(NameFault fault, std::string_view word) {
+std::string FaultText(NameFault fault, std::string_view word,
+                      const Chip& chip) {
   const std::string w(word);
   switch (fault) {
     case NameFault::kNotIdentifier:
@@ -202,7 +188,8 @@ std::string FaultText(NameFault fault, std::string_view word) {
       return "which the assembler reads as the directive " + w +
              " whatever its case";
     case NameFault::kRegister:
-      return "which is the PIC16C84 register or bit " + w + " of p16c84.inc";
+      return "which is the " + std::string(chip.name) + " register or bit " +
+             w + " of " + std::string(chip.include);
     case NameFault::kKeyword:
       return "which is the C keyword " + w;
     case NameFault::kReserved:
@@ -224,9 +211,8 @@ std::span<const std::string_view> AssemblerInstructions() {
 
 std::span<const std::string_view> AssemblerDirectives() { return kDirectives; }
 
-std::span<const std::string_view> RegisterNames() { return kRegisters; }
-
-NameFault CheckRoutineName(std::string_view name, OutputLanguage language) {
+NameFault CheckRoutineName(std::string_view name, OutputLanguage language,
+                           const Chip& chip) {
   if (!IsIdentifier(name)) return NameFault::kNotIdentifier;
   const bool asm_file = language == OutputLanguage::kAsm;
   if (asm_file) {
@@ -235,7 +221,7 @@ NameFault CheckRoutineName(std::string_view name, OutputLanguage language) {
     if (!Find(kInstructionTable, upper).empty()) return NameFault::kInstruction;
     if (!Find(kDirectiveTable, upper).empty()) return NameFault::kDirective;
   }
-  if (!Find(kRegisterTable, name).empty()) return NameFault::kRegister;
+  if (!Find(WordTable(chip.symbols), name).empty()) return NameFault::kRegister;
   if (name.starts_with(kToolPrefix)) return NameFault::kToolPrefix;
   if (!asm_file && !Find(kKeywordTable, name).empty())
     return NameFault::kKeyword;
@@ -243,8 +229,9 @@ NameFault CheckRoutineName(std::string_view name, OutputLanguage language) {
   return NameFault::kNone;
 }
 
-std::string_view ClashingWord(std::string_view name, OutputLanguage language) {
-  switch (CheckRoutineName(name, language)) {
+std::string_view ClashingWord(std::string_view name, OutputLanguage language,
+                              const Chip& chip) {
+  switch (CheckRoutineName(name, language, chip)) {
     case NameFault::kInstruction: {
       char buffer[16];
       return Find(kInstructionTable, Upper(name, buffer));
@@ -254,7 +241,7 @@ std::string_view ClashingWord(std::string_view name, OutputLanguage language) {
       return Find(kDirectiveTable, Upper(name, buffer));
     }
     case NameFault::kRegister:
-      return Find(kRegisterTable, name);
+      return Find(WordTable(chip.symbols), name);
     case NameFault::kKeyword:
       return Find(kKeywordTable, name);
     default:
@@ -326,7 +313,8 @@ std::string QuotedName(std::string_view name) {
 
 std::string NameFaultReason(const ProjectSettings& settings,
                             const RoutineUse& use, OutputLanguage language) {
-  const NameFault fault = CheckRoutineName(use.name, language);
+  const Chip& chip = ChipOf(settings);
+  const NameFault fault = CheckRoutineName(use.name, language, chip);
   if (fault == NameFault::kNone) return std::string();
   std::string role = RoleText(use);
   role[0] =
@@ -335,7 +323,7 @@ std::string NameFaultReason(const ProjectSettings& settings,
   if (use.role == RoutineRole::kSourceHandler) page = Page::kHandlers;
   if (use.role == RoutineRole::kTimerHandler) page = Page::kTimers;
   return role + " is named " + QuotedName(use.name) + ", " +
-         FaultText(fault, ClashingWord(use.name, language)) + ": " +
+         FaultText(fault, ClashingWord(use.name, language, chip), chip) + ": " +
          StepsToShow(settings, page) + "rename it on the " +
          std::string(PageName(page)) + " page.";
 }

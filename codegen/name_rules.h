@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codegen/chip.h"
 #include "settings/project_settings.h"
 
 namespace brisk {
@@ -20,7 +21,8 @@ enum class NameFault {
   kInstruction,
   // Asm: a directive or an operator of the assembler (any case).
   kDirective,
-  // A register or bit name of the processor's include file, with its case.
+  // A symbol of the chip's include file (a register, a bit, a
+  // configuration option), with its case.
   kRegister,
   // C: a keyword of the language.
   kKeyword,
@@ -31,22 +33,25 @@ enum class NameFault {
   kToolPrefix,
 };
 
-// Checks `name` as the name of a routine in a file of `language`: a label
-// and call target in assembler, a function in C. kNone when it can be used.
-NameFault CheckRoutineName(std::string_view name, OutputLanguage language);
+// Checks `name` as the name of a routine in a file of `language` for
+// `chip`: a label and call target in assembler, a function in C. kNone when
+// it can be used.
+NameFault CheckRoutineName(std::string_view name, OutputLanguage language,
+                           const Chip& chip);
 
-// The words that CheckRoutineName refuses: in assembler the instructions
-// and pseudo-instructions, and the directives and operators (in upper case,
-// refused in any case); in both languages the symbols of p16c84.inc (with
-// their case).
+// The words that CheckRoutineName refuses in assembler besides the chip's
+// symbols (Chip::symbols, refused with their case in both languages): the
+// instructions and pseudo-instructions, and the directives and operators
+// (in upper case, refused in any case).
 std::span<const std::string_view> AssemblerInstructions();
 std::span<const std::string_view> AssemblerDirectives();
-std::span<const std::string_view> RegisterNames();
 
-// The word of the assembler or the language that `name` clashes with, as
-// it is usually written ("MOVLW", "END", "TMR0", "while"), for kInstruction,
-// kDirective, kRegister and kKeyword; empty otherwise.
-std::string_view ClashingWord(std::string_view name, OutputLanguage language);
+// The word of the assembler, the language or the chip's include file that
+// `name` clashes with, as it is usually written ("MOVLW", "END", "TMR0",
+// "while"), for kInstruction, kDirective, kRegister and kKeyword; empty
+// otherwise.
+std::string_view ClashingWord(std::string_view name, OutputLanguage language,
+                              const Chip& chip);
 
 // The roles a routine can play in the generated file.
 enum class RoutineRole {
@@ -84,10 +89,10 @@ std::string RoleText(const RoutineUse& use);
 // shows exactly what was typed.
 std::string QuotedName(std::string_view name);
 
-// Why `name`, used as `use`, cannot be generated in `language`: one
-// sentence naming the role, the name and the rule, ending in what to do and
-// where ("... rename it on the Tasks page."). Empty when CheckRoutineName
-// gives kNone.
+// Why `name`, used as `use`, cannot be generated in `language` for the chip
+// of `settings`: one sentence naming the role, the name and the rule, ending
+// in what to do and where ("... rename it on the Tasks page."). Empty when
+// CheckRoutineName gives kNone.
 std::string NameFaultReason(const ProjectSettings& settings,
                             const RoutineUse& use, OutputLanguage language);
 

@@ -9,6 +9,8 @@ namespace {
 
 constexpr OutputLanguage kC = OutputLanguage::kC;
 constexpr OutputLanguage kAsm = OutputLanguage::kAsm;
+const Chip& kPic16C84 = Chips()[0];
+const Chip& kPic16F84A = Chips()[1];
 
 TEST(CheckRoutineName, AppliesTheRulesOfEachLanguage) {
   struct Case {
@@ -85,21 +87,54 @@ TEST(CheckRoutineName, AppliesTheRulesOfEachLanguage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QuotedName(c.name));
-    EXPECT_EQ(CheckRoutineName(c.name, kC), c.c);
-    EXPECT_EQ(CheckRoutineName(c.name, kAsm), c.assembler);
+    EXPECT_EQ(CheckRoutineName(c.name, kC, kPic16C84), c.c);
+    EXPECT_EQ(CheckRoutineName(c.name, kAsm, kPic16C84), c.assembler);
     // Any language but Asm is C.
-    EXPECT_EQ(CheckRoutineName(c.name, static_cast<OutputLanguage>(0)), c.c);
+    EXPECT_EQ(
+        CheckRoutineName(c.name, static_cast<OutputLanguage>(0), kPic16C84),
+        c.c);
   }
 }
 
+TEST(CheckRoutineName, RefusesTheSymbolsOfTheChosenChipsIncludeFile) {
+  struct Case {
+    const char* name;
+    bool pic16c84, pic16f84a;  // refused for that chip
+  } cases[] = {
+      {"TMR0", true, true},      {"_WDT_ON", true, true},
+      {"RB0", false, true},      {"RA4", false, true},
+      {"TRISB7", false, true},   {"TMR0IF", false, true},
+      {"_FOSC_XT", false, true}, {"_IDLOC3", false, true},
+      {"_CONFIG1", true, false}, {"_CONFIG", false, true},
+      {"rb0", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const OutputLanguage language : {kC, kAsm}) {
+      EXPECT_EQ(
+          CheckRoutineName(c.name, language, kPic16C84) == NameFault::kRegister,
+          c.pic16c84);
+      EXPECT_EQ(CheckRoutineName(c.name, language, kPic16F84A) ==
+                    NameFault::kRegister,
+                c.pic16f84a);
+    }
+  }
+  // The assembler's name of each chip starts with "__" anyway.
+  EXPECT_EQ(CheckRoutineName("__16F84A", kC, kPic16F84A), NameFault::kRegister);
+  EXPECT_EQ(CheckRoutineName("__16F84A", kC, kPic16C84),
+            NameFault::kToolPrefix);
+}
+
 TEST(ClashingWord, NamesTheWordAsItIsWritten) {
-  EXPECT_EQ(ClashingWord("Movlw", kAsm), "MOVLW");
-  EXPECT_EQ(ClashingWord("End", kAsm), "END");
-  EXPECT_EQ(ClashingWord("TMR0", kC), "TMR0");
-  EXPECT_EQ(ClashingWord("while", kC), "while");
-  EXPECT_EQ(ClashingWord("while", kAsm), "WHILE");
-  EXPECT_EQ(ClashingWord("main", kC), "");
-  EXPECT_EQ(ClashingWord("tick", kAsm), "");
+  EXPECT_EQ(ClashingWord("Movlw", kAsm, kPic16C84), "MOVLW");
+  EXPECT_EQ(ClashingWord("End", kAsm, kPic16C84), "END");
+  EXPECT_EQ(ClashingWord("TMR0", kC, kPic16C84), "TMR0");
+  EXPECT_EQ(ClashingWord("RB0", kC, kPic16F84A), "RB0");
+  EXPECT_EQ(ClashingWord("RB0", kC, kPic16C84), "");
+  EXPECT_EQ(ClashingWord("while", kC, kPic16C84), "while");
+  EXPECT_EQ(ClashingWord("while", kAsm, kPic16C84), "WHILE");
+  EXPECT_EQ(ClashingWord("main", kC, kPic16C84), "");
+  EXPECT_EQ(ClashingWord("tick", kAsm, kPic16C84), "");
 }
 
 TEST(QuotedName, ShowsEveryByteThatDoesNotPrint) {
@@ -210,6 +245,19 @@ TEST(NameFaultReason, NamesTheRoleTheNameTheRuleAndWhereToRenameIt) {
     SCOPED_TRACE(c.reason);
     EXPECT_EQ(NameFaultReason(s, c.use, c.language), c.reason);
   }
+}
+
+TEST(NameFaultReason, NamesTheChosenChipAndItsIncludeFile) {
+  ProjectSettings s;
+  s.Processor = 1;
+  s.UseTask = 1;
+  s.Tasks[0] = "RB0";
+  EXPECT_EQ(NameFaultReason(s, {RoutineRole::kTask, 0, "RB0", false}, kAsm),
+            "Task 1 of the task list is named \"RB0\", which is the PIC16F84A "
+            "register or bit RB0 of p16f84a.inc: rename it on the Tasks page.");
+  s.Processor = 0;
+  EXPECT_EQ(NameFaultReason(s, {RoutineRole::kTask, 0, "RB0", false}, kAsm),
+            "");
 }
 
 TEST(NameFaultReason, LeadsToAHiddenPageFromTheStartPage) {

@@ -1,5 +1,8 @@
 #include "codegen/refusals.h"
 
+#include <optional>
+#include <utility>
+
 #include "codegen/code_gen_target.h"
 #include "codegen/name_rules.h"
 #include "codegen/page_route.h"
@@ -43,6 +46,47 @@ std::string PrescalerReason(const ProjectSettings& s) {
   return reason + sentence;
 }
 
+// What a key of the Processor page may be, and what to do on the page to
+// set it; nothing for the other keys.
+struct ChoiceWords {
+  std::string_view choices;
+  std::string todo;
+};
+std::optional<ChoiceWords> ChoiceKeyWords(const ProjectSettings& s,
+                                          std::string_view key) {
+  static constexpr struct {
+    std::string_view key;
+    std::string_view choices;
+    std::string_view todo;
+  } kChoiceKeys[] = {
+      {"Processor", "0 (PIC16C84) or 1 (PIC16F84A)",
+       "choose the processor on the Processor page"},
+      {"ConfigWord", "0 (not written) or 1 (written)",
+       "tick or untick \"Write the configuration word\" on the Processor "
+       "page"},
+      {"Oscillator", "0 (LP), 1 (XT), 2 (HS) or 3 (RC)",
+       "choose the oscillator on the Processor page"},
+      {"Watchdog", "0 (off) or 1 (on)",
+       "tick or untick \"Watchdog timer\" on the Processor page"},
+      {"PowerUpTimer", "0 (off) or 1 (on)",
+       "tick or untick \"Power-up timer\" on the Processor page"},
+      {"CodeProtect", "0 (off) or 1 (on)",
+       "tick or untick \"Code protection\" on the Processor page"},
+  };
+  for (const auto& choice : kChoiceKeys) {
+    if (key != choice.key) continue;
+    // The parts of the word can be changed only while it is to be written.
+    const bool locked =
+        key != "Processor" && key != "ConfigWord" && s.ConfigWord == 0;
+    return ChoiceWords{
+        choice.choices,
+        std::string(locked ? "tick \"Write the configuration word\", then "
+                           : "") +
+            std::string(choice.todo)};
+  }
+  return std::nullopt;
+}
+
 // Why the number key `number` of the settings file cannot be used: the key,
 // its text as written, what it must be and where to set it.
 std::string UnfitNumberReason(const ProjectSettings& s,
@@ -57,7 +101,11 @@ std::string UnfitNumberReason(const ProjectSettings& s,
   std::string what;
   std::string todo;
   Page page = Page::kTimers;
-  if (number.key == "PortA" || number.key == "PortB") {
+  if (std::optional<ChoiceWords> choice = ChoiceKeyWords(s, number.key)) {
+    what = "but it must be " + std::string(choice->choices);
+    todo = std::move(choice->todo);
+    page = Page::kProcessor;
+  } else if (number.key == "PortA" || number.key == "PortB") {
     const bool a = number.key == "PortA";
     what = a ? "but it must be 0 to 31, one bit for each of the pins RA0 to RA4"
              : "but it must be 0 to 255, one bit for each of the pins RB0 to "
@@ -182,7 +230,7 @@ std::vector<Refusal> FindRefusals(const ProjectSettings& s,
   NameSet checked;
   for (const RoutineUse& use : RoutineUses(s)) {
     if (!checked.Insert(use.name)) continue;
-    const NameFault fault = CheckRoutineName(use.name, language);
+    const NameFault fault = CheckRoutineName(use.name, language, ChipOf(s));
     if (fault == NameFault::kNone) continue;
     static constexpr std::string_view kCodes[] = {"",
                                                   "name-not-identifier",

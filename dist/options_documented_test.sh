@@ -2,7 +2,10 @@
 # Every option that a program's --help prints must have an entry under
 # OPTIONS in its manual page, and every option of brisk-gen must be offered
 # by its bash completion: an option added to --help and forgotten in either
-# fails here.
+# fails here. brisk-gen's --help, manual page and completion all come from
+# one table of options (tools/gen_options.cpp), so for it the three must
+# hold the same options, no more and no fewer: this checks what the build
+# made from the table, as it is installed.
 #
 # Usage: options_documented_test.sh BRISK BRISK_GEN MAN_DIR COMPLETION
 #   MAN_DIR holds brisk.1 and brisk-gen.1. The completion runs under
@@ -53,15 +56,15 @@ man_options() {
     options_in
 }
 
-# What the completion offers after "brisk-gen --", one a line.
+# What the completion offers after "brisk-gen -", one a line.
 completed_options() {
   bash -c '
     source "$1" && source "$2" || exit 1
-    COMP_WORDS=(brisk-gen --)
+    COMP_WORDS=(brisk-gen -)
     COMP_CWORD=1
-    COMP_LINE="brisk-gen --"
+    COMP_LINE="brisk-gen -"
     COMP_POINT=${#COMP_LINE}
-    _brisk_gen brisk-gen -- brisk-gen
+    _brisk_gen brisk-gen - brisk-gen
     printf "%s\n" "${COMPREPLY[@]}"
   ' completion-test "$bash_completion" "$completion"
 }
@@ -79,6 +82,14 @@ check() {
     completed=$(completed_options) || fail "$3 cannot be loaded"
   fi
   local option
+  if [[ -n "${3:-}" ]]; then
+    # The table's options: nothing documented or completed that --help
+    # does not print.
+    for option in $documented $(options_in <<<"$completed"); do
+      grep -qxF -- "$option" <<<"$offered" ||
+        fail "$name --help does not print $option, which the manual page or the completion has"
+    done
+  fi
   for option in $offered; do
     grep -qxF -- "$option" <<<"$documented" ||
       fail "$name --help prints $option, but $(basename "$page") has no entry for it under OPTIONS"

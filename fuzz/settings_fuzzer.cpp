@@ -96,7 +96,10 @@ bool SameSavedFields(const brisk::ProjectSettings& a,
          (a.SaveContext != 0) == (b.SaveContext != 0) &&
          (a.UseInterrupt != 0) == (b.UseInterrupt != 0) &&
          (a.UseTask != 0) == (b.UseTask != 0) &&
-         (a.PullUp != 0) == (b.PullUp != 0);
+         (a.PullUp != 0) == (b.PullUp != 0) && a.Processor == b.Processor &&
+         a.ConfigWord == b.ConfigWord && a.Oscillator == b.Oscillator &&
+         a.Watchdog == b.Watchdog && a.PowerUpTimer == b.PowerUpTimer &&
+         a.CodeProtect == b.CodeProtect;
 }
 
 }  // namespace

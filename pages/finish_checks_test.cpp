@@ -22,7 +22,7 @@ TEST(FinishChecks, ListsTheTimerPeriodsAndTheFindings) {
           kIndent + "secondTick: 983.04msec (-1.70 %)\r\n" + kIndent +
           "fast: cannot be counted, see Checks\r\n"
           "\r\n"
-          "Checks: 2 errors, 1 warning, 2 notes\r\n" +
+          "Checks: 2 errors, 2 warnings, 1 note\r\n" +
           kIndent +
           "error: Timer 3 (fast) has a period of 10 msec, shorter than one "
           "TMR0 overflow, so its handler would never run; at 4000 kHz with "
@@ -40,21 +40,21 @@ TEST(FinishChecks, ListsTheTimerPeriodsAndTheFindings) {
           "largest timer error down to 2.72 % (this timer: 999.94 msec, -0.01 "
           "%).\r\n" +
           kIndent +
+          "warning: The file writes no configuration word, and an erased "
+          "PIC16C84 has the watchdog on and the RC oscillator selected: the "
+          "watchdog, which the file never clears, resets the chip about every "
+          "18 msec, so a software timer longer than that never runs, and the "
+          "chip runs at whatever rate its RC network gives: tick \"Write the "
+          "configuration word\" on the Processor page and choose your "
+          "oscillator there, leaving \"Watchdog timer\" unticked (or ticked, "
+          "for a main loop that clears it with CLRWDT).\r\n" +
+          kIndent +
           "note: No task list is set, so the generated main function has no "
           "loop and returns past the reminder comment to whatever the "
           "compiler puts after main: write an endless loop (while( 1 ) { }) "
           "where the file says \"Don't forget to insert your code here!!!\", "
           "or tick \"Will you use multiple task system\" on the Start page, "
-          "then name tasks on the Tasks page, which writes it.\r\n" +
-          kIndent +
-          "note: The file writes no configuration word, and an erased "
-          "PIC16C84 has the watchdog on and the RC oscillator selected: the "
-          "watchdog, which the file never clears, resets the chip about every "
-          "18 msec, so a software timer longer than that never runs, and the "
-          "chip runs at whatever rate its RC network gives: write a "
-          "configuration word that selects your oscillator (_XT_OSC, _HS_OSC "
-          "or _LP_OSC) and turns the watchdog off (_WDT_OFF), or leaves it on "
-          "(_WDT_ON) for a main loop that clears it with CLRWDT.\r\n");
+          "then name tasks on the Tasks page, which writes it.\r\n");
 }
 
 TEST(FinishChecks, LeavesOutASectionWithNoLines) {

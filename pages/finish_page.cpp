@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "codegen/chip.h"
 #include "codegen/timer_math.h"
 #include "io/file_identity.h"
 #include "pages/finish_checks.h"
@@ -120,6 +121,15 @@ std::string FinishSummary(const ProjectSettings& s) {
   if (s.UseInterrupt != 0) {
     AppendHandlers(s, text);
     if (s.T0IE != 0) AppendTimers(s, text);
+  }
+  // Only what differs from a file without the Processor page's settings.
+  if (s.Processor != 0 || s.ConfigWord != 0) {
+    text += "Processor: " + ProcessorText(s);
+    text += kCrLf;
+  }
+  if (s.ConfigWord != 0) {
+    text += "Configuration word: " + ConfigWordText(s);
+    text += kCrLf;
   }
   return text;
 }

@@ -12,8 +12,9 @@ namespace brisk {
 
 // The plain-text summary that the Finish page shows: output language, the
 // OPTION and INTCON register bits, the port directions, and (when used) the
-// task list, the interrupt handlers and the software timers. Every line ends
-// in CR LF.
+// task list, the interrupt handlers and the software timers; then the
+// processor, when it is not the PIC16C84 or the configuration word is
+// written, and the word, when it is written. Every line ends in CR LF.
 std::string FinishSummary(const ProjectSettings& settings);
 
 // What Finish shows when the output file cannot be opened: the first line

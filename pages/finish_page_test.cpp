@@ -181,6 +181,51 @@ TEST(FinishSummary, ShowsEachBlockOnlyWhenItsSettingsSaySo) {
   }
 }
 
+TEST(FinishSummary, NamesTheProcessorAndTheWordAfterItsLastLine) {
+  ProjectSettings s;
+  s.UseInterrupt = 0;  // the summary ends with the ports
+  const std::string ports =
+      "Output file type:  C (Tarn dialect)\r\n"
+      "OPTION register: 11000111\r\n"
+      "INTCON register: 00100xxx\r\n"
+      "Port A:           xxx00000\r\n"
+      "Port B:           00000000\r\n";
+  struct Case {
+    int32_t processor, config_word;
+    std::string lines;
+  } cases[] = {
+      {0, 0, ""},
+      {1, 0, "Processor: PIC16F84A\r\n"},
+      {0, 1,
+       "Processor: PIC16C84\r\n"
+       "Configuration word: _XT_OSC & _WDT_OFF & _PWRTE_ON & _CP_OFF\r\n"},
+      {1, 1,
+       "Processor: PIC16F84A\r\n"
+       "Configuration word: _XT_OSC & _WDT_OFF & _PWRTE_ON & _CP_OFF\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.processor << " " << c.config_word);
+    s.Processor = c.processor;
+    s.ConfigWord = c.config_word;
+    EXPECT_EQ(FinishSummary(s), ports + c.lines);
+  }
+  // After the timer block, the last of the blocks.
+  ProjectSettings t;
+  t.Processor = 1;
+  t.ConfigWord = 1;
+  t.Oscillator = 2;
+  t.Watchdog = 1;
+  t.TimerHandler[0] = "secondTick";
+  const std::string summary = FinishSummary(t);
+  const std::string end =
+      "Timers:           \r\n"
+      "                 secondTick (1sec)\r\n"
+      "Processor: PIC16F84A\r\n"
+      "Configuration word: _HS_OSC & _WDT_ON & _PWRTE_ON & _CP_OFF\r\n";
+  ASSERT_GE(summary.size(), end.size());
+  EXPECT_EQ(summary.substr(summary.size() - end.size()), end);
+}
+
 class FinishPageTest : public PageTest {
  protected:
   const DialogRecord& Run(ScriptedHost& host, FileOps& ops = RealFileOps()) {
@@ -217,7 +262,7 @@ TEST_F(FinishPageTest, OpensWithTheSummaryAndTheChecksOfTheSettings) {
             "Timer periods:\r\n"
             "                 secondTick: 983.04msec (-1.70 %)\r\n"
             "\r\n"
-            "Checks: 1 error, 1 warning, 1 note\r\n"
+            "Checks: 1 error, 2 warnings\r\n"
             "                 error: Task 1 of the task list is named "
             "\"main\", which the generated file defines or uses itself: "
             "rename it on the Tasks page.\r\n"
@@ -226,16 +271,54 @@ TEST_F(FinishPageTest, OpensWithTheSummaryAndTheChecksOfTheSettings) {
             "overflows of 65.54 msec: choose the TMR0 rate 1:64 on the "
             "Prescaler page, which brings the largest timer error down to "
             "0.06 % (this timer: 999.42 msec, -0.06 %).\r\n"
-            "                 note: The file writes no configuration word, and "
-            "an erased PIC16C84 has the watchdog on and the RC oscillator "
+            "                 warning: The file writes no configuration word, "
+            "and an erased PIC16C84 has the watchdog on and the RC oscillator "
             "selected: the watchdog, which the file never clears, resets the "
             "chip about every 18 msec, so a software timer longer than that "
             "never runs, and the chip runs at whatever rate its RC network "
-            "gives: write a configuration word that selects your oscillator "
-            "(_XT_OSC, _HS_OSC or _LP_OSC) and turns the watchdog off "
-            "(_WDT_OFF), or leaves it on (_WDT_ON) for a main loop that clears "
-            "it with CLRWDT.\r\n");
+            "gives: tick \"Write the configuration word\" on the Processor "
+            "page and choose your oscillator there, leaving \"Watchdog "
+            "timer\" unticked (or ticked, for a main loop that clears it with "
+            "CLRWDT).\r\n");
   EXPECT_EQ(page.Opened(kIdOk).text, "&Finish");
+}
+
+// With the word written the summary names the chip and the word before the
+// timer periods, and the watchdog finding is gone.
+TEST_F(FinishPageTest, OpensWithTheProcessorLinesBeforeTheTimerPeriods) {
+  settings_.UseTask = 1;
+  settings_.Tasks[0] = "poll";
+  settings_.TimerHandler[0] = "secondTick";
+  settings_.PortA = 0x10;
+  settings_.PS = 5;  // 1:64, within 1 %
+  settings_.Processor = 1;
+  settings_.ConfigWord = 1;
+  ScriptedHost host({Escape()});
+  const DialogRecord& page = Run(host);
+  EXPECT_EQ(page.Opened(kIdSummary).text,
+            "Output file type:  C (Tarn dialect)\r\n"
+            "OPTION register: 11000101\r\n"
+            "INTCON register: 10100xxx\r\n"
+            "Port A:           xxx10000\r\n"
+            "Port B:           00000000\r\n"
+            "Tasks:           \r\n"
+            "                 poll\r\n"
+            "Interupt handlers:\r\n"
+            "                 tmrHandler\r\n"
+            "Timers:           \r\n"
+            "                 secondTick (1sec)\r\n"
+            "Processor: PIC16F84A\r\n"
+            "Configuration word: _XT_OSC & _WDT_OFF & _PWRTE_ON & _CP_OFF\r\n"
+            "\r\n"
+            "Timer periods:\r\n"
+            "                 secondTick: 999.42msec (-0.06 %)\r\n"
+            "\r\n"
+            "Checks: 1 note\r\n"
+            "                 note: The C dialect has no standard way to set "
+            "the configuration word, so the file gives it as a comment only "
+            "(0x3FF1 for the PIC16F84A): set that word with your compiler's or "
+            "your programmer's configuration option, or the chip keeps its "
+            "erased word, with the watchdog on and the RC oscillator.\r\n");
 }
 
 TEST_F(FinishPageTest, FinishGeneratesWithWarningsAndRefusesErrors) {

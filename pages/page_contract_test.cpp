@@ -10,6 +10,7 @@
 #include "pages/page_test_support.h"
 #include "pages/ports_page.h"
 #include "pages/prescaler_page.h"
+#include "pages/processor_page.h"
 #include "pages/start_page.h"
 #include "pages/tasks_page.h"
 #include "pages/timers_page.h"
@@ -57,6 +58,10 @@ std::vector<PageCase> AllPages() {
       {"Ports", kPortsDialog, true, true,
        [](ProjectSettings& s, Host&, const std::string&) {
          return std::make_unique<PortsPage>(s);
+       }},
+      {"Processor", kProcessorDialog, true, true,
+       [](ProjectSettings& s, Host&, const std::string&) {
+         return std::make_unique<ProcessorPage>(s);
        }},
       {"Finish", kFinishDialog, true, false,
        [](ProjectSettings& s, Host& h, const std::string&) {

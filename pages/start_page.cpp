@@ -96,6 +96,10 @@ void StartPage::Leave(Dialog& dialog, int id) {
     settings_.PathPending =
         !WritePathKey(settings_path_, settings_.Path, RealFileOps(), waiter)
              .ok();
+    if (waiter.ExitWithoutSaving()) {
+      settings_.ExitWithoutSaving = true;
+      id = kIdCancel;  // the wizard ends here
+    }
   }
   SelectedLanguage(dialog, settings_.Language);
   LeavePage(dialog, settings_, id);

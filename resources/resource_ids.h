@@ -27,6 +27,7 @@ inline constexpr int kTaskListDialog = 4860;
 inline constexpr int kPrescalerDialog = 4825;
 inline constexpr int kTimersDialog = 4867;
 inline constexpr int kPortsDialog = 4800;
+inline constexpr int kProcessorDialog = 4890;
 inline constexpr int kFinishDialog = 4820;
 inline constexpr int kAboutDialog = 4550;
 
@@ -100,6 +101,18 @@ inline constexpr std::array<int, 5> kIdPortAPins = {4801, 4802, 4803, 4804,
                                                     4805};
 inline constexpr std::array<int, 8> kIdPortBPins = {4806, 4807, 4808, 4809,
                                                     4810, 4811, 4812, 4813};
+
+// Processor page: the chip, whether the configuration word is written,
+// and the word's parts: the oscillator by the value of the setting
+// Oscillator (LP, XT, HS, RC), then the watchdog, the power-up timer and
+// code protection.
+inline constexpr int kIdProcessor = 4891;        // the chip's combo box
+inline constexpr int kIdWriteConfigWord = 4892;  // "Write the configuration
+                                                 // word"
+inline constexpr std::array<int, 4> kIdOscillators = {4893, 4894, 4895, 4896};
+inline constexpr int kIdWatchdogTimer = 4897;  // "Watchdog timer"
+inline constexpr int kIdPowerUpTimer = 4898;   // "Power-up timer"
+inline constexpr int kIdCodeProtect = 4899;    // "Code protection"
 
 // Finish page: the read-only summary.
 inline constexpr int kIdSummary = 4866;

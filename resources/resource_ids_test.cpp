@@ -29,7 +29,7 @@ const Fixed kDialogNumbers[] = {
     FIXED(kHandlersDialog, 4850),  FIXED(kTaskListDialog, 4860),
     FIXED(kPrescalerDialog, 4825), FIXED(kTimersDialog, 4867),
     FIXED(kPortsDialog, 4800),     FIXED(kFinishDialog, 4820),
-    FIXED(kAboutDialog, 4550),
+    FIXED(kProcessorDialog, 4890), FIXED(kAboutDialog, 4550),
 };
 
 const Fixed kControlNumbers[] = {
@@ -127,6 +127,16 @@ const Fixed kControlNumbers[] = {
     FIXED(kIdPortBPins[5], 4811),
     FIXED(kIdPortBPins[6], 4812),
     FIXED(kIdPortBPins[7], 4813),
+    // Processor
+    FIXED(kIdProcessor, 4891),
+    FIXED(kIdWriteConfigWord, 4892),
+    FIXED(kIdOscillators[0], 4893),
+    FIXED(kIdOscillators[1], 4894),
+    FIXED(kIdOscillators[2], 4895),
+    FIXED(kIdOscillators[3], 4896),
+    FIXED(kIdWatchdogTimer, 4897),
+    FIXED(kIdPowerUpTimer, 4898),
+    FIXED(kIdCodeProtect, 4899),
     // Finish, About
     FIXED(kIdSummary, 4866),
     FIXED(kIdVersionText, 4554),

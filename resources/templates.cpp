@@ -240,6 +240,38 @@ constexpr ControlTemplate kPortsControls[] = {
     {K::kGroupBox, kIdNone, "Port B", {108, 7, 87, 155}},
 };
 
+// The parts of the word are enabled only while "Write the configuration
+// word" is ticked (the page sees to it).
+constexpr ControlTemplate kProcessorControls[] = {
+    {K::kLText, kIdNone, "&Processor:", {7, 9, 38, 8}},
+    {K::kComboBox, kIdProcessor, "", {48, 7, 72, 40}, kVScroll},
+    {K::kAutoCheckBox,
+     kIdWriteConfigWord,
+     "&Write the configuration word",
+     {7, 24, 112, 10}},
+    {K::kAutoRadioButton,
+     kIdOscillators[0],
+     "&LP (up to 200 kHz)",
+     {14, 51, 90, 10},
+     kFirstOfGroup},
+    {K::kAutoRadioButton,
+     kIdOscillators[1],
+     "&XT (up to 4 MHz)",
+     {14, 61, 90, 10}},
+    {K::kAutoRadioButton,
+     kIdOscillators[2],
+     "&HS (above 4 MHz)",
+     {14, 71, 90, 10}},
+    {K::kAutoRadioButton, kIdOscillators[3], "&RC", {14, 81, 90, 10}},
+    {K::kAutoCheckBox, kIdWatchdogTimer, "Watch&dog timer", {120, 51, 80, 10}},
+    {K::kAutoCheckBox, kIdPowerUpTimer, "Power-&up timer", {120, 61, 80, 10}},
+    {K::kAutoCheckBox, kIdCodeProtect, "&Code protection", {120, 71, 80, 10}},
+    {K::kDefPushButton, kIdNext, "&Next", {210, 7, 50, 14}},
+    {K::kPushButton, kIdBack, "&Back", {210, 25, 50, 14}},
+    {K::kPushButton, kIdCancel, "Cancel", {210, 57, 50, 14}},
+    {K::kGroupBox, kIdNone, "Oscillator", {7, 40, 104, 56}},
+};
+
 constexpr ControlTemplate kFinishControls[] = {
     {K::kEditText,
      kIdSummary,
@@ -275,6 +307,8 @@ constexpr DialogTemplate kTimers{
     kTimersDialog, "Timers", {0, 0, 267, 169}, kTimersControls};
 constexpr DialogTemplate kPorts{
     kPortsDialog, "Port configuration", {0, 0, 267, 169}, kPortsControls};
+constexpr DialogTemplate kProcessor{
+    kProcessorDialog, "Processor", {0, 0, 267, 169}, kProcessorControls};
 constexpr DialogTemplate kFinish{
     kFinishDialog, "Finish", {0, 0, 267, 169}, kFinishControls, true};
 constexpr DialogTemplate kAbout{kAboutDialog,
@@ -283,9 +317,9 @@ constexpr DialogTemplate kAbout{kAboutDialog,
                                 kAboutControls};
 
 // Wizard pages in their sequence, then the small dialogs.
-constexpr std::array<const DialogTemplate*, 11> kAll = {
-    &kStart, &kTasks,  &kInterrupts, &kHandlers, &kPrescaler, &kTimers,
-    &kPorts, &kFinish, &kTaskName,   &kTaskList, &kAbout,
+constexpr std::array<const DialogTemplate*, 12> kAll = {
+    &kStart, &kTasks,     &kInterrupts, &kHandlers, &kPrescaler, &kTimers,
+    &kPorts, &kProcessor, &kFinish,     &kTaskName, &kTaskList,  &kAbout,
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ TEST(Templates, DialogHeadersMatchTheTables) {
       {kPrescalerDialog, "Prescaler", {0, 0, 267, 169}, 24},
       {kTimersDialog, "Timers", {0, 0, 267, 169}, 30},
       {kPortsDialog, "Port configuration", {0, 0, 267, 169}, 18},
+      {kProcessorDialog, "Processor", {0, 0, 267, 169}, 14},
       {kFinishDialog, "Finish", {0, 0, 267, 169}, 4},
       {kAboutDialog, "About Tarn Code Generator", {94, 52, 230, 124}, 2},
   };
@@ -484,6 +486,81 @@ TEST(Templates, ControlsMatchTheTables) {
        {210, 57, 50, 14}},
       {kPortsDialog, 17, K::kGroupBox, kIdNone, "Port B", {108, 7, 87, 155}},
       // Finish
+      // Processor, in full
+      {kProcessorDialog, 0, K::kLText, kIdNone, "&Processor:", {7, 9, 38, 8}},
+      {kProcessorDialog, 1, K::kComboBox, kIdProcessor, "", {48, 7, 72, 40}},
+      {kProcessorDialog,
+       2,
+       K::kAutoCheckBox,
+       kIdWriteConfigWord,
+       "&Write the configuration word",
+       {7, 24, 112, 10}},
+      {kProcessorDialog,
+       3,
+       K::kAutoRadioButton,
+       kIdOscillators[0],
+       "&LP (up to 200 kHz)",
+       {14, 51, 90, 10}},
+      {kProcessorDialog,
+       4,
+       K::kAutoRadioButton,
+       kIdOscillators[1],
+       "&XT (up to 4 MHz)",
+       {14, 61, 90, 10}},
+      {kProcessorDialog,
+       5,
+       K::kAutoRadioButton,
+       kIdOscillators[2],
+       "&HS (above 4 MHz)",
+       {14, 71, 90, 10}},
+      {kProcessorDialog,
+       6,
+       K::kAutoRadioButton,
+       kIdOscillators[3],
+       "&RC",
+       {14, 81, 90, 10}},
+      {kProcessorDialog,
+       7,
+       K::kAutoCheckBox,
+       kIdWatchdogTimer,
+       "Watch&dog timer",
+       {120, 51, 80, 10}},
+      {kProcessorDialog,
+       8,
+       K::kAutoCheckBox,
+       kIdPowerUpTimer,
+       "Power-&up timer",
+       {120, 61, 80, 10}},
+      {kProcessorDialog,
+       9,
+       K::kAutoCheckBox,
+       kIdCodeProtect,
+       "&Code protection",
+       {120, 71, 80, 10}},
+      {kProcessorDialog,
+       10,
+       K::kDefPushButton,
+       kIdNext,
+       "&Next",
+       {210, 7, 50, 14}},
+      {kProcessorDialog,
+       11,
+       K::kPushButton,
+       kIdBack,
+       "&Back",
+       {210, 25, 50, 14}},
+      {kProcessorDialog,
+       12,
+       K::kPushButton,
+       kIdCancel,
+       "Cancel",
+       {210, 57, 50, 14}},
+      {kProcessorDialog,
+       13,
+       K::kGroupBox,
+       kIdNone,
+       "Oscillator",
+       {7, 40, 104, 56}},
       {kFinishDialog, 0, K::kEditText, kIdSummary, "", {7, 7, 194, 155}},
       {kFinishDialog, 1, K::kDefPushButton, kIdOk, "&Finish", {210, 7, 50, 14}},
       {kFinishDialog, 2, K::kPushButton, kIdBack, "&Back", {210, 25, 50, 14}},
@@ -592,6 +669,11 @@ TEST(Templates, ControlNumbersInTemplateOrder) {
         kIdPortAPins[4], kIdPortBPins[0], kIdPortBPins[1], kIdPortBPins[2],
         kIdPortBPins[3], kIdPortBPins[4], kIdPortBPins[5], kIdPortBPins[6],
         kIdPortBPins[7], kIdNext, kIdBack, kIdCancel, kIdNone, kIdNone}},
+      {kProcessorDialog,
+       {kIdNone, kIdProcessor, kIdWriteConfigWord, kIdOscillators[0],
+        kIdOscillators[1], kIdOscillators[2], kIdOscillators[3],
+        kIdWatchdogTimer, kIdPowerUpTimer, kIdCodeProtect, kIdNext, kIdBack,
+        kIdCancel, kIdNone}},
       {kFinishDialog, {kIdSummary, kIdOk, kIdBack, kIdCancel}},
       {kAboutDialog, {kIdVersionText, kIdOk}},
   };
@@ -621,6 +703,7 @@ TEST(Templates, RadioGroupsStartWhereTheTablesMarkThem) {
       {kPrescalerDialog, {kIdToTmr0, kIdWatchdogRates[0], kIdTmr0Rates[0]}},
       {kTimersDialog, {kIdTimerSec[0], kIdTimerSec[1], kIdTimerSec[2]}},
       {kPortsDialog, {}},
+      {kProcessorDialog, {kIdOscillators[0]}},
       {kFinishDialog, {}},
       {kAboutDialog, {}},
   };
@@ -648,6 +731,7 @@ TEST(Templates, StylesOfListsCombosAndEdits) {
        kList},  // the Tasks page keeps insertion order
       {kTaskListDialog, kIdPickerListBox, kList | kSorted},
       {kStartDialog, kIdLanguage, kVScroll},
+      {kProcessorDialog, kIdProcessor, kVScroll},
       {kFinishDialog, kIdSummary, kMultiLine | kReadOnly | kBorder},
       {kStartDialog, kIdFileName, kBorder},
       {kTaskNameDialog, kIdTaskName, kBorder},
@@ -718,6 +802,30 @@ TEST(Templates, EveryControlLiesInsideItsDialog) {
   }
 }
 
+// A letter reaches one control: no two captions of a dialog mark the same
+// mnemonic.
+TEST(Templates, NoTwoCaptionsOfADialogShareAMnemonic) {
+  for (const DialogTemplate* t : AllTemplates()) {
+    SCOPED_TRACE(t->id);
+    std::set<char> letters;
+    for (const ControlTemplate& c : t->controls) {
+      const std::string caption = c.caption;
+      for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+          ++i;
+          continue;
+        }
+        const char letter = static_cast<char>(
+            std::tolower(static_cast<unsigned char>(caption[i + 1])));
+        EXPECT_TRUE(letters.insert(letter).second)
+            << "'" << letter << "' twice, again in " << caption;
+        break;
+      }
+    }
+  }
+}
+
 TEST(Templates, PagesCarryTheButtonsTheSequencerReliesOn) {
   // Start has no Back; Finish has "&Finish" (1) instead of Next.
   struct Row {
@@ -729,7 +837,8 @@ TEST(Templates, PagesCarryTheButtonsTheSequencerReliesOn) {
       {kStartDialog, true, false},     {kTasksDialog, true, true},
       {kInterruptsDialog, true, true}, {kHandlersDialog, true, true},
       {kPrescalerDialog, true, true},  {kTimersDialog, true, true},
-      {kPortsDialog, true, true},      {kFinishDialog, false, true},
+      {kPortsDialog, true, true},      {kProcessorDialog, true, true},
+      {kFinishDialog, false, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.dialog);

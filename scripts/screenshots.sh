@@ -159,6 +159,12 @@ keys space Tab space                 # RA0 and RA1 become inputs
 shot 12-port-configuration.png "Port configuration"
 keys Return
 
+wait_for "Processor"
+keys Down                            # the PIC16F84A, in the focused box
+keys alt+w                           # the word, which enables its parts
+shot 12a-processor.png "Processor"
+keys Return
+
 wait_for "Finish"
 # Down the summary to the timer periods and the checks at its end.
 keys ctrl+End
@@ -168,7 +174,7 @@ shot 13-finish.png "Finish"
 xdotool search --onlyvisible --name "^Finish\$" windowsize --sync 760 460
 shot 15-finish-larger.png "Finish"
 keys alt+b
-wait_for "Port configuration"
+wait_for "Processor"
 keys Return
 wait_for "Finish"
 keys ctrl+End

@@ -12,6 +12,10 @@
 #                               page, for a period of 0 sec
 #   docs/tty-capture-finish-120x40.txt  the Finish page in a 120 x 40
 #                               terminal, grown into the room, with its checks
+#   docs/tty-capture-processor.txt  the Processor page as it opens on the
+#                               Linux console's description: the word's parts
+#                               disabled until "Write the configuration word"
+#                               is ticked
 #
 # Usage: scripts/tty-captures.sh [BUILD_DIR]   (default: build)
 # Needs tmux and a UTF-8 locale (C.UTF-8).
@@ -82,6 +86,16 @@ type_text "blinkLed"
 keys M-n
 page "Port configuration"
 keys Enter
+page "Processor"
+keys Enter
 page "Finish"
 wait_for "Checks:"
 capture tty-capture-finish-120x40.txt
+
+start linux
+to_timers
+keys M-n
+page "Port configuration"
+keys Enter
+page "Processor"
+capture tty-capture-processor.txt

@@ -81,6 +81,14 @@ struct ProjectSettings {
   int32_t UseInterrupt = 1;
   int32_t UseTask = 0;
   int32_t PullUp = 0;
+  // The chip and its configuration word, set on the Processor page. A file
+  // that never had these keys is written without them (see SaveSettings).
+  int32_t Processor = 0;     // 0: PIC16C84, 1: PIC16F84A
+  int32_t ConfigWord = 0;    // 1: the file writes the configuration word
+  int32_t Oscillator = 1;    // 0: LP, 1: XT, 2: HS, 3: RC
+  int32_t Watchdog = 0;      // 1: the watchdog timer runs
+  int32_t PowerUpTimer = 1;  // 1: the power-up timer runs
+  int32_t CodeProtect = 0;   // 1: the program memory is code protected
   // Not saved: live for one run only.
   std::string BrowseFileName;  // last full path chosen in the file chooser
   std::string Path;            // chooser folder, ending in '/'; key "Path"
@@ -91,10 +99,12 @@ struct ProjectSettings {
   // look valid); empty otherwise. Such a PS is refused by the generator,
   // written back as it was, and dropped when a page stores a rate.
   std::string PSText;
-  // The number keys of the settings file (PortA, PortB, the timer periods
-  // and Clock) whose text stands for a number that their field cannot hold:
-  // one outside 32 bits, or a port outside its register's bits (PortA 0 to
-  // 31, PortB 0 to 255). Key and text as written, in the order of the keys.
+  // The number keys of the settings file (PortA, PortB, the timer periods,
+  // Clock and the Processor page's keys) whose text stands for a number
+  // that their field cannot hold: one outside 32 bits, a port outside its
+  // register's bits (PortA 0 to 31, PortB 0 to 255), or a Processor page key
+  // outside its choices (Oscillator 0 to 3, the others 0 or 1). Key and text
+  // as written, in the order of the keys.
   // The field holds what the reading rules make of the text; the generator
   // refuses such a key, SaveSettings writes the text back as it was, and a
   // page that stores the field drops its entry (DropUnfitNumber).
@@ -102,6 +112,10 @@ struct ProjectSettings {
   // Set when "Path" could not be written as the Start page was left; the
   // end of the run writes it again (or reports why it cannot).
   bool PathPending = false;
+  // Set when the user chose to end the wizard without saving the settings
+  // (while another program held the settings file): nothing is written to
+  // it at the end of the run.
+  bool ExitWithoutSaving = false;
 };
 
 // Whether PS is a prescaler rate index, 0 to 7, as the settings file

@@ -32,6 +32,9 @@ enum class SettingKind {
   kFlag,    // int32_t: written "1" when set, "0" when clear
   kNumber,  // int16_t or int32_t: decimal; a 16-bit member keeps the low
             // 16 bits of the number read
+  kChoice,  // int32_t: one of a few numbers, decimal; written only when the
+            // file holds the key or the value is not the default, so that a
+            // file from before the key was known keeps its bytes
   kName,    // std::string: cut to kNameMax characters when read
   kTask,    // a slot of Tasks: a name, written empty past the task list
 };
@@ -45,11 +48,19 @@ using SettingMember =
                  std::array<std::string, kTimerCount> ProjectSettings::*,
                  std::array<int32_t, kTimerCount> ProjectSettings::*>;
 
+// The numbers that a kNumber or kChoice key can stand for; a text outside
+// them is kept as written (ProjectSettings::UnfitNumbers).
+struct NumberRange {
+  int32_t low = INT32_MIN;
+  int32_t high = INT32_MAX;
+};
+
 struct SettingsKey {
   std::string_view key;
   SettingMember member;
   SettingKind kind;
   size_t index = 0;
+  NumberRange accepted{};
 };
 
 using P = ProjectSettings;
@@ -58,7 +69,8 @@ using K = SettingKind;
 // Every key of the section but "Path" (which is read and written on its
 // own), in the order SaveSettings writes them: the order in which a new
 // file lists them. A missing key reads as the member's start value in
-// ProjectSettings.
+// ProjectSettings. The Processor page's keys come last, so that an older
+// file gains them after the keys it has.
 constexpr SettingsKey kSettingsKeys[] = {
     {"TSK00", &P::Tasks, K::kTask, 0},
     {"TSK01", &P::Tasks, K::kTask, 1},
@@ -68,8 +80,8 @@ constexpr SettingsKey kSettingsKeys[] = {
     {"TSK05", &P::Tasks, K::kTask, 5},
     {"TSK06", &P::Tasks, K::kTask, 6},
     {"TSK07", &P::Tasks, K::kTask, 7},
-    {"PortA", &P::PortA, K::kNumber},
-    {"PortB", &P::PortB, K::kNumber},
+    {"PortA", &P::PortA, K::kNumber, 0, {0, 31}},
+    {"PortB", &P::PortB, K::kNumber, 0, {0, 255}},
     {"TMR00", &P::TimerHandler, K::kName, 0},
     {"TMR00p", &P::TimerPeriod, K::kNumber, 0},
     {"TMR01", &P::TimerHandler, K::kName, 1},
@@ -95,6 +107,12 @@ constexpr SettingsKey kSettingsKeys[] = {
     {"UseInterrupt", &P::UseInterrupt, K::kFlag},
     {"UseTask", &P::UseTask, K::kFlag},
     {"PullUp", &P::PullUp, K::kFlag},
+    {"Processor", &P::Processor, K::kChoice, 0, {0, 1}},
+    {"ConfigWord", &P::ConfigWord, K::kChoice, 0, {0, 1}},
+    {"Oscillator", &P::Oscillator, K::kChoice, 0, {0, 3}},
+    {"Watchdog", &P::Watchdog, K::kChoice, 0, {0, 1}},
+    {"PowerUpTimer", &P::PowerUpTimer, K::kChoice, 0, {0, 1}},
+    {"CodeProtect", &P::CodeProtect, K::kChoice, 0, {0, 1}},
 };
 
 // The member that `key` names in `settings`, const when `settings` is.
@@ -111,7 +129,7 @@ auto& Field(Settings& settings, std::array<T, N> P::*member, size_t index) {
 template <typename T>
 constexpr bool KindKeeps(SettingKind kind) {
   if constexpr (std::is_same_v<T, int32_t>) {
-    return kind == K::kFlag || kind == K::kNumber;
+    return kind == K::kFlag || kind == K::kNumber || kind == K::kChoice;
   } else if constexpr (std::is_same_v<T, int16_t>) {
     return kind == K::kNumber;
   } else if constexpr (std::is_same_v<T, std::string>) {
@@ -130,12 +148,19 @@ constexpr bool Fits(const SettingsKey& key, std::array<T, N> P::* /*member*/) {
 }
 
 // Each key once, each kind matching its member, each index inside its
-// array, and the saved task slots all there: checked when compiling.
+// array, a range only where numbers are read, and the saved task slots all
+// there: checked when compiling.
 constexpr bool TableIsSound() {
   size_t tasks = 0;
   for (const SettingsKey& key : kSettingsKeys) {
     if (!std::visit([&](auto member) { return Fits(key, member); },
                     key.member)) {
+      return false;
+    }
+    const bool ranged =
+        key.accepted.low != INT32_MIN || key.accepted.high != INT32_MAX;
+    if (key.accepted.low > key.accepted.high) return false;
+    if (ranged && key.kind != K::kNumber && key.kind != K::kChoice) {
       return false;
     }
     if (key.kind == K::kTask) {
@@ -155,14 +180,6 @@ std::string TaskKey(size_t slot) {
   char key[8];
   std::snprintf(key, sizeof key, "TSK%02zu", slot);
   return key;
-}
-
-// The numbers that number key `key` (not PS, which has its own rule) can
-// stand for: a port's register bits, else any 32-bit number.
-std::pair<int32_t, int32_t> AcceptedNumbers(std::string_view key) {
-  if (key == "PortA") return {0, 31};
-  if (key == "PortB") return {0, 255};
-  return {INT32_MIN, INT32_MAX};
 }
 
 // A member's new value read from `file`; its present value is the default.
@@ -257,6 +274,13 @@ void WriteLaterTasks(const ProjectSettings& settings, size_t listed,
   }
 }
 
+// Whether the kChoice `key` holds its start value in ProjectSettings.
+bool IsDefault(const ProjectSettings& settings, const SettingsKey& key) {
+  static const ProjectSettings kDefaults;
+  const auto member = std::get<int32_t P::*>(key.member);
+  return settings.*member == kDefaults.*member;
+}
+
 void WriteAllKeys(const ProjectSettings& settings, ProfileFile& file) {
   // Only the leading run of names is the list; the keys after it are
   // written empty so that the next start reads exactly this list.
@@ -279,6 +303,10 @@ void WriteAllKeys(const ProjectSettings& settings, ProfileFile& file) {
     }
     if (key.member == SettingMember(&P::PS) && !settings.PSText.empty()) {
       file.SetString(kSection, key.key, settings.PSText);
+      continue;
+    }
+    if (key.kind == K::kChoice && !file.Find(kSection, key.key) &&
+        IsDefault(settings, key)) {
       continue;
     }
     file.SetString(kSection, key.key,
@@ -312,9 +340,8 @@ void ReadAllKeys(const ProfileFile& file, ProjectSettings& settings) {
       // whatever its low 32 bits are.
       settings.*std::get<int32_t P::*>(key.member) = 1;
     }
-    if (key.kind == K::kNumber && key.key != "PS") {
-      const auto [low, high] = AcceptedNumbers(key.key);
-      if (!ProfileIntWithin(*text, low, high)) {
+    if ((key.kind == K::kNumber && key.key != "PS") || key.kind == K::kChoice) {
+      if (!ProfileIntWithin(*text, key.accepted.low, key.accepted.high)) {
         settings.UnfitNumbers.push_back(
             {std::string(key.key), std::string(*text)});
       }

@@ -51,6 +51,12 @@ ProjectSettings Customised() {
   s.UseInterrupt = 0;
   s.UseTask = 1;
   s.PullUp = 1;
+  s.Processor = 1;
+  s.ConfigWord = 1;
+  s.Oscillator = 2;
+  s.Watchdog = 1;
+  s.PowerUpTimer = 0;
+  s.CodeProtect = 1;
   return s;
 }
 
@@ -81,6 +87,12 @@ void ExpectSameSavedFields(const ProjectSettings& a, const ProjectSettings& b) {
   EXPECT_EQ(a.UseInterrupt, b.UseInterrupt);
   EXPECT_EQ(a.UseTask, b.UseTask);
   EXPECT_EQ(a.PullUp, b.PullUp);
+  EXPECT_EQ(a.Processor, b.Processor);
+  EXPECT_EQ(a.ConfigWord, b.ConfigWord);
+  EXPECT_EQ(a.Oscillator, b.Oscillator);
+  EXPECT_EQ(a.Watchdog, b.Watchdog);
+  EXPECT_EQ(a.PowerUpTimer, b.PowerUpTimer);
+  EXPECT_EQ(a.CodeProtect, b.CodeProtect);
 }
 
 // Gives up after `tries` questions, as the wizard does after a while.
@@ -781,6 +793,102 @@ TEST_F(SettingsFile, APrescalerIndexWrittenOutsideItsRangeIsKeptAsWritten) {
   }
 }
 
+// The Processor page's keys: a file that never had them keeps its bytes,
+// one that has them keeps them, and a value that differs from its default
+// adds its key after the others.
+TEST_F(SettingsFile, TheProcessorKeysAreWrittenOnlyWhenHeldOrChanged) {
+  ASSERT_TRUE(WritePathKey(path_, "").ok());
+  ProjectSettings s;
+  s.Processor = 0;  // the defaults, set by a page
+  s.Oscillator = 1;
+  s.PowerUpTimer = 1;
+  Save(s);
+  EXPECT_EQ(ReadFileBytes(path_), DefaultSettingsFile());
+
+  s.Processor = 1;
+  s.Watchdog = 1;
+  Save(s);
+  EXPECT_EQ(ReadFileBytes(path_),
+            DefaultSettingsFile() + "Processor=1\nWatchdog=1\n");
+  // Back to the defaults: the keys the file holds are written, the others
+  // are still left out.
+  s = Load();
+  EXPECT_EQ(s.Processor, 1);
+  EXPECT_EQ(s.Watchdog, 1);
+  EXPECT_EQ(s.ConfigWord, 0);
+  s.Processor = 0;
+  s.Watchdog = 0;
+  Save(s);
+  EXPECT_EQ(ReadFileBytes(path_),
+            DefaultSettingsFile() + "Processor=0\nWatchdog=0\n");
+
+  // All six changed: in the order of the page, after every other key.
+  s.ConfigWord = 1;
+  s.Oscillator = 3;
+  s.PowerUpTimer = 0;
+  s.CodeProtect = 1;
+  Save(s);
+  EXPECT_EQ(ReadFileBytes(path_),
+            DefaultSettingsFile() +
+                "Processor=0\nWatchdog=0\nConfigWord=1\nOscillator=3\n"
+                "PowerUpTimer=0\nCodeProtect=1\n");
+  const ProjectSettings loaded = Load();
+  EXPECT_EQ(loaded.ConfigWord, 1);
+  EXPECT_EQ(loaded.Oscillator, 3);
+  EXPECT_EQ(loaded.PowerUpTimer, 0);
+  EXPECT_EQ(loaded.CodeProtect, 1);
+}
+
+TEST_F(SettingsFile, AProcessorKeyOutsideItsChoicesIsKeptAsWritten) {
+  const struct {
+    const char* key;
+    const char* text;
+    int32_t field;  // what the reading rules make of the text
+    bool fits;
+  } cases[] = {
+      {"Processor", "1", 1, true},      {"Processor", "2", 2, false},
+      {"Processor", "-1", -1, false},   {"Processor", "PIC", 0, true},
+      {"ConfigWord", "0", 0, true},     {"ConfigWord", "5", 5, false},
+      {"Oscillator", "3", 3, true},     {"Oscillator", "4", 4, false},
+      {"Oscillator", " 2 ", 2, true},   {"Oscillator", "4294967297", 1, false},
+      {"Watchdog", "1", 1, true},       {"Watchdog", "10", 10, false},
+      {"PowerUpTimer", "0", 0, true},   {"PowerUpTimer", "2", 2, false},
+      {"CodeProtect", "1x", 1, true},   {"CodeProtect", "-0", 0, true},
+      {"CodeProtect", "99", 99, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+    WriteFileBytes(path_,
+                   std::string("[Brisk]\n") + c.key + "=" + c.text + "\n");
+    ProjectSettings loaded = Load();
+    const std::string* kept = UnfitNumberText(loaded, c.key);
+    EXPECT_EQ(kept == nullptr, c.fits);
+    if (kept != nullptr) {
+      EXPECT_EQ(*kept, c.text);
+    }
+    EXPECT_EQ(loaded.UnfitNumbers.size(), c.fits ? 0u : 1u);
+    const int32_t ProjectSettings::*fields[] = {
+        &ProjectSettings::Processor,    &ProjectSettings::ConfigWord,
+        &ProjectSettings::Oscillator,   &ProjectSettings::Watchdog,
+        &ProjectSettings::PowerUpTimer, &ProjectSettings::CodeProtect};
+    const char* keys[] = {"Processor", "ConfigWord",   "Oscillator",
+                          "Watchdog",  "PowerUpTimer", "CodeProtect"};
+    for (size_t i = 0; i < std::size(keys); ++i) {
+      if (std::string_view(keys[i]) == c.key) {
+        EXPECT_EQ(loaded.*fields[i], c.field);
+      }
+    }
+    // Written back as it was, until a page stores the field.
+    Save(loaded);
+    if (!c.fits) {
+      EXPECT_EQ(Key(c.key), c.text);
+    }
+    DropUnfitNumber(loaded, c.key);
+    Save(loaded);
+    EXPECT_EQ(Key(c.key), std::to_string(c.field));
+  }
+}
+
 TEST_F(SettingsFile, TwoLinksToOneFileShareOneLock) {
   ASSERT_EQ(mkdir(dir_.File("dotfiles").c_str(), 0700), 0);
   const std::string real = dir_.File("dotfiles/velmo.ini");
@@ -879,7 +987,9 @@ TEST_F(SettingsFile, HundredsOfKilledSavesLeaveTheFileWholeAndNothingBehind) {
   // Two records that differ in every saved key: the file must always be
   // one of them, never a mix or a torn file.
   const ProjectSettings records[2] = {ProjectSettings(), Customised()};
-  Save(records[0]);
+  // Customised first, so that the file holds the keys written only once
+  // held (Processor and the rest) whichever record saved last.
+  Save(records[1]);
   std::string expected[2];
   for (int i = 0; i < 2; ++i) {
     Save(records[i]);

@@ -17,6 +17,7 @@ bool PageShown(Page page, const ProjectSettings& s) {
   switch (page) {
     case Page::kStart:
     case Page::kPorts:
+    case Page::kProcessor:
     case Page::kFinish:
       return true;
     case Page::kTasks:
@@ -49,6 +50,8 @@ std::string_view PageName(Page page) {
       return "Timers";
     case Page::kPorts:
       return "Port configuration";
+    case Page::kProcessor:
+      return "Processor";
     case Page::kFinish:
       return "Finish";
   }

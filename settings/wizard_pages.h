@@ -16,6 +16,7 @@ enum class Page {
   kPrescaler,
   kTimers,
   kPorts,
+  kProcessor,
   kFinish
 };
 
@@ -25,7 +26,7 @@ enum class Page {
 bool PageShown(Page page, const ProjectSettings& settings);
 
 // The page's caption: "Start", "Tasks", "Interrupts", "Interrupt handlers",
-// "Prescaler", "Timers", "Port configuration", "Finish".
+// "Prescaler", "Timers", "Port configuration", "Processor", "Finish".
 std::string_view PageName(Page page);
 
 }  // namespace brisk

@@ -27,15 +27,17 @@ inline constexpr SimProcessor kPic16F84A = {
     "PIC16F84, which has the same registers, memory and instruction "
     "timing."};
 
-// The chip that the file for `settings` is written for.
+// The chip that the file for `settings` is written for: the PIC16F84A when
+// Processor is 1, else the PIC16C84.
 const SimProcessor& SimulatedProcessor(const ProjectSettings& settings);
 
 // What the runnable copy of the file for `settings` writes as its
-// configuration word, as the operand of __CONFIG: the watchdog off (an
-// erased chip has it on, and it would reset the chip every 18 ms), the
-// power-up timer on, no code protection, and the oscillator that fits the
-// clock (LP up to 200 kHz, XT up to 4000 kHz, HS above). Nothing when the
-// generated file writes a word of its own, which the copy then keeps.
+// configuration word, as the operand of __CONFIG, while the file writes
+// none (ConfigWord 0): the watchdog off (an erased chip has it on, and it
+// would reset the chip every 18 ms), the power-up timer on, no code
+// protection, and the oscillator that fits the clock (LP up to 200 kHz, XT
+// up to 4000 kHz, HS above). Nothing when the generated file writes a word
+// of its own (ConfigWord 1), which the copy then keeps, watchdog and all.
 std::optional<std::string> SimulatedConfigWord(const ProjectSettings& settings);
 
 }  // namespace brisk

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/generate_text.h"
+#include "sim/runnable_copy.h"
 
 namespace brisk {
 namespace {
@@ -192,6 +193,47 @@ TEST(SimulatedConfigWord, TheWatchdogOffAndTheOscillatorOfTheClock) {
     s.Clock = clock;
     EXPECT_EQ(SimulatedConfigWord(s), word) << clock;
   }
+}
+
+TEST(SimulatedConfigWord, NoneWhenTheFileWritesItsOwn) {
+  ProjectSettings s;
+  s.ConfigWord = 1;
+  s.Watchdog = 1;
+  EXPECT_EQ(SimulatedConfigWord(s), std::nullopt);
+}
+
+TEST(SimulatedProcessor, IsTheChipTheSettingsChoose) {
+  ProjectSettings s;
+  EXPECT_EQ(SimulatedProcessor(s).name, "PIC16C84");
+  s.Processor = 1;
+  EXPECT_EQ(SimulatedProcessor(s).name, "PIC16F84A");
+  EXPECT_EQ(SimulatedProcessor(s).gpsim, "p16f84");
+}
+
+// The file's own word and include are run as written, on the chip it names.
+TEST(PrepareSimulation, TheFilesOwnWordIsKeptOnItsChip) {
+  ProjectSettings s;
+  s.Processor = 1;
+  s.ConfigWord = 1;
+  s.Watchdog = 1;
+  s.TimerHandler[0] = "secondTick";
+  const SimulationSubject subject = Prepared(s);
+  EXPECT_EQ(subject.processor.name, "PIC16F84A");
+  EXPECT_EQ(subject.config_word, std::nullopt);
+  EXPECT_NE(subject.text.find("\tLIST p=16F84A\r\n\tinclude \"p16f84a.inc\"\r\n"
+                              "\t__CONFIG _XT_OSC & _WDT_ON & _PWRTE_ON & "
+                              "_CP_OFF\r\n"),
+            std::string::npos);
+  ASSERT_FALSE(subject.limits.empty());
+  EXPECT_EQ(subject.limits[0], kPic16F84A.gpsim_limit);
+  std::string runnable;
+  ASSERT_TRUE(MakeRunnable(subject.text, subject.processor, subject.config_word,
+                           runnable)
+                  .ok());
+  // Nothing added before main's ready label: the include and the word are
+  // the file's.
+  EXPECT_EQ(runnable.substr(0, runnable.find(kReadyLabel)),
+            subject.text.substr(0, runnable.find(kReadyLabel)));
 }
 
 TEST(CyclesToMs, FourOscillatorCyclesAnInstruction) {

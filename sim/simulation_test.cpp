@@ -292,6 +292,38 @@ TEST_F(Simulation, ThePic16F84ARunsOnGpsimsPic16F84) {
   EXPECT_EQ(report.processor, "PIC16F84A");
 }
 
+// The file's own configuration word, on each chip: with the watchdog off
+// the timer runs at its plan's period; with it on, and nothing in the file
+// clearing it, the chip resets long before the first call.
+TEST_F(Simulation, TheFilesOwnWordRunsAsWrittenOnEachChip) {
+  for (const int32_t processor : {0, 1}) {
+    ProjectSettings s = Timers(4000, 7, {10000, 0, 0}, {"secondTick", "", ""});
+    s.Processor = processor;
+    s.ConfigWord = 1;
+    SCOPED_TRACE(processor == 1 ? "PIC16F84A" : "PIC16C84");
+    {
+      const SimulationSubject subject = Subject(s);
+      ASSERT_EQ(subject.config_word, std::nullopt);
+      const SimulationReport report = Run(subject);
+      ExpectAgreement(subject, report);
+      EXPECT_EQ(report.processor, processor == 1 ? "PIC16F84A" : "PIC16C84");
+      EXPECT_EQ(report.timings[1].intervals,
+                (std::vector<int64_t>{983040, 983040, 983040}));
+    }
+    s.Watchdog = 1;
+    const SimulationReport report = Run(Subject(s));
+    EXPECT_FALSE(report.Agrees());
+    ASSERT_FALSE(report.differences.empty());
+    EXPECT_EQ(report.differences[0].rfind("The chip was reset at cycle ", 0),
+              0u)
+        << report.differences[0];
+    EXPECT_NE(report.differences[0].find("Watch Dog"), std::string::npos)
+        << report.differences[0];
+    EXPECT_TRUE(report.timings[1].calls.empty());
+    EXPECT_FALSE(report.cap_reached);
+  }
+}
+
 TEST_F(Simulation, ALongRunReportsItsProgress) {
   // 10 s at 20 MHz: 762 overflows of 65536 cycles, 50 million cycles a call.
   ProjectSettings s = Timers(20000, 7, {100000, 0, 0}, {"tenSeconds", "", ""});

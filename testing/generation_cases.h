@@ -213,6 +213,40 @@ inline const Refusal kRefusals[] = {
      [](ProjectSettings& s) { s.TimerHandler[0] = "main"; },
      "Timer 1's handler is named \"main\", which the generated file defines "
      "or uses itself: rename it on the Timers page."},
+    {"a processor the file names that is no chip",
+     [](ProjectSettings& s) {
+       s.Processor = 2;
+       s.UnfitNumbers = {{"Processor", "2"}};
+     },
+     "The settings file gives Processor as 2, but it must be 0 (PIC16C84) or "
+     "1 (PIC16F84A): choose the processor on the Processor page, or correct "
+     "Processor in the settings file."},
+    {"an oscillator outside the four, while the word is not written",
+     [](ProjectSettings& s) {
+       s.Oscillator = 7;
+       s.UnfitNumbers = {{"Oscillator", "7"}};
+     },
+     "The settings file gives Oscillator as 7, but it must be 0 (LP), 1 "
+     "(XT), 2 (HS) or 3 (RC): tick \"Write the configuration word\", then "
+     "choose the oscillator on the Processor page, or correct Oscillator in "
+     "the settings file."},
+    {"a watchdog flag outside 0 and 1, with the word written",
+     [](ProjectSettings& s) {
+       s.ConfigWord = 1;
+       s.Watchdog = 2;
+       s.UnfitNumbers = {{"Watchdog", "2"}};
+     },
+     "The settings file gives Watchdog as 2, but it must be 0 (off) or 1 "
+     "(on): tick or untick \"Watchdog timer\" on the Processor page, or "
+     "correct Watchdog in the settings file."},
+    {"a bit name of the PIC16F84A's include file as a task",
+     [](ProjectSettings& s) {
+       s.Processor = 1;
+       s.UseTask = 1;
+       s.Tasks[0] = "RB0";
+     },
+     "Task 1 of the task list is named \"RB0\", which is the PIC16F84A "
+     "register or bit RB0 of p16f84a.inc: rename it on the Tasks page."},
 };
 
 }  // namespace brisk

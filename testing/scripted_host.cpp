@@ -5,12 +5,17 @@
 #include <utility>
 
 #include "ui/exit_signal.h"
+#include "ui/file_chooser.h"
 
 namespace brisk {
 namespace {
 
 int IdOf(const Dialog* dialog) {
   return dialog == nullptr ? 0 : dialog->Template().id;
+}
+
+bool IsQuestion(const Box& box) {
+  return box.Find(kIdYes) != nullptr && box.Find(kIdNo) != nullptr;
 }
 
 std::vector<ControlSnapshot> Snapshot(const Dialog& dialog) {
@@ -94,6 +99,8 @@ ScriptedHost::~ScriptedHost() {
       << chooser_answers_.size() << " chooser answers were never given";
   EXPECT_TRUE(question_answers_.empty())
       << question_answers_.size() << " answers to questions were never given";
+  EXPECT_TRUE(box_answers_.empty())
+      << box_answers_.size() << " answers to boxes were never given";
 }
 
 void ScriptedHost::Play(std::initializer_list<Action> actions) {
@@ -107,6 +114,8 @@ void ScriptedHost::AnswerChooser(std::optional<std::string> answer) {
 void ScriptedHost::AnswerQuestion(bool yes) {
   question_answers_.push_back(yes);
 }
+
+void ScriptedHost::AnswerBox(int id) { box_answers_.push_back(id); }
 
 std::vector<int> ScriptedHost::DialogIds() const {
   std::vector<int> ids;
@@ -123,6 +132,23 @@ std::vector<const DialogRecord*> ScriptedHost::DialogsWithId(int id) const {
 }
 
 void ScriptedHost::OpenDialog(Dialog& dialog) {
+  if (const Box* box = BoxOf(dialog)) {
+    BoxRecord record{
+        IdOf(dialog.Owner()), box->text, box->caption, box->icon, {}, 0};
+    for (const BoxButton& b : box->buttons) record.buttons.push_back(b.caption);
+    OpenDialogState state{&dialog, boxes_.size(), false, true};
+    boxes_.push_back(std::move(record));
+    if (IsQuestion(*box)) {
+      state.question = static_cast<int>(questions_.size());
+      questions_.push_back(
+          {IdOf(dialog.Owner()), box->text, box->caption, box->icon, false});
+    } else {
+      messages_.push_back(
+          {IdOf(dialog.Owner()), box->text, box->caption, box->icon});
+    }
+    open_.push_back(state);
+    return;
+  }
   DialogRecord record;
   record.id = dialog.Template().id;
   record.owner_id = IdOf(dialog.Owner());
@@ -150,6 +176,10 @@ void ScriptedHost::WaitForInput(Dialog& dialog) {
     return;
   }
   OpenDialogState& open = open_.back();
+  if (open.box) {
+    AnswerBoxNow(dialog, *BoxOf(dialog));
+    return;
+  }
   const int id = dialogs_[open.record].id;
   if (ExitRequested()) {
     // RunModal has sent Escape for the request already.
@@ -186,12 +216,57 @@ void ScriptedHost::CloseDialog(Dialog& dialog) {
     ADD_FAILURE() << "a dialog closed that is not the innermost";
     return;
   }
-  DialogRecord& record = dialogs_[open_.back().record];
+  const OpenDialogState& open = open_.back();
+  if (open.box) {
+    boxes_[open.record].answer = dialog.Result();
+    if (open.question >= 0) {
+      questions_[static_cast<size_t>(open.question)].answer =
+          dialog.Result() == kIdYes;
+    }
+    open_.pop_back();
+    return;
+  }
+  DialogRecord& record = dialogs_[open.record];
   record.closed = Snapshot(dialog);
   record.result = dialog.Result();
   record.focus_when_closed =
       dialog.Focus() >= 0 ? dialog.Control(dialog.Focus()).tmpl->id : -1;
   open_.pop_back();
+}
+
+void ScriptedHost::AnswerBoxNow(Dialog& dialog, const Box& box) {
+  if (ExitRequested()) {
+    // RunModal has sent Escape for the request already.
+    ADD_FAILURE() << "a box stayed open after Escape on an exit request";
+    dialog.End(box.escape_id);
+    return;
+  }
+  int press = -1;
+  if (!box_answers_.empty()) {
+    press = box_answers_.front();
+    box_answers_.pop_front();
+    if (box.Find(press) == nullptr) {
+      ADD_FAILURE() << "the box \"" << box.text << "\" has no button " << press;
+      press = -1;
+    }
+  } else if (IsQuestion(box)) {
+    if (question_answers_.empty()) {
+      ADD_FAILURE() << "a question was asked with no answer scripted: "
+                    << box.text;
+      press = kIdNo;
+    } else {
+      press = question_answers_.front() ? kIdYes : kIdNo;
+      question_answers_.pop_front();
+    }
+  } else {
+    dialog.UserKey(DialogKey::kEnter);
+    return;
+  }
+  if (press < 0) {
+    dialog.UserEscape();
+  } else {
+    dialog.UserClick(dialog.IndexOf(press));
+  }
 }
 
 bool ScriptedHost::Apply(Dialog& dialog, const Action& action) {
@@ -246,40 +321,25 @@ bool ScriptedHost::Apply(Dialog& dialog, const Action& action) {
   return true;
 }
 
-void ScriptedHost::ShowMessage(const Dialog* owner, std::string_view text,
-                               std::string_view caption, MessageIcon icon) {
-  messages_.push_back(
-      {IdOf(owner), std::string(text), std::string(caption), icon});
-}
-
 void ScriptedHost::ShowDiagnostic(std::string_view text) {
   diagnostics_.emplace_back(text);
 }
 
-bool ScriptedHost::AskYesNo(const Dialog* owner, std::string_view text,
-                            std::string_view caption, MessageIcon icon) {
-  bool answer = false;
-  if (question_answers_.empty()) {
-    ADD_FAILURE() << "a question was asked with no answer scripted: " << text;
-  } else {
-    answer = question_answers_.front();
-    question_answers_.pop_front();
-  }
-  questions_.push_back(
-      {IdOf(owner), std::string(text), std::string(caption), icon, answer});
-  return answer;
+void ScriptedHost::OpenChooser(FileChooser& chooser, const Dialog* owner) {
+  choosers_.push_back({IdOf(owner), chooser.Request()});
 }
 
-std::optional<std::string> ScriptedHost::ChooseOpenFile(
-    const Dialog* owner, const OpenFileRequest& request) {
-  choosers_.push_back({IdOf(owner), request});
+void ScriptedHost::WaitForChooserInput(FileChooser& chooser) {
   if (chooser_answers_.empty()) {
     ADD_FAILURE() << "the file chooser was opened with no answer scripted";
-    return std::nullopt;
+    chooser.UserCancel();
+    return;
   }
   std::optional<std::string> answer = std::move(chooser_answers_.front());
   chooser_answers_.pop_front();
-  return answer;
+  chooser.Finish(std::move(answer));
 }
+
+void ScriptedHost::CloseChooser(FileChooser&) {}
 
 }  // namespace brisk

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/box.h"
 #include "ui/dialog.h"
 #include "ui/host.h"
 
@@ -88,6 +89,17 @@ struct QuestionRecord {
   bool answer = false;  // true: Yes
 };
 
+// Any box as it was shown (messages and questions too), and the button
+// that ended it.
+struct BoxRecord {
+  int owner_id = 0;
+  std::string text;
+  std::string caption;
+  MessageIcon icon = MessageIcon::kNone;
+  std::vector<std::string> buttons;  // captions, left to right
+  int answer = 0;                    // the id of the button that ended it
+};
+
 struct ChooserRecord {
   int owner_id = 0;
   OpenFileRequest request;
@@ -96,9 +108,12 @@ struct ChooserRecord {
 // A Host that plays a script of user actions and records what was shown.
 // Each dialog that RunModal opens is recorded and placed (at its template
 // position relative to its owner unless its procedure moved it), then gets
-// one action from the script per wait until it ends. Message boxes are
-// recorded and closed at once, diagnostics recorded; questions get the scripted
-// answers in turn; the file chooser gives the scripted answers in turn. When
+// one action from the script per wait until it ends. Boxes (ui/box.h) are
+// not played from the script: each is recorded and answered at once, with
+// the next AnswerBox answer when one is queued, else a question (Yes and
+// No) with the next AnswerQuestion answer, else with Enter (a message box's
+// OK). Diagnostics are recorded; the file chooser gives the scripted answers
+// in turn, as they are, without looking at the disk. When
 // the script runs out, an Expect finds another dialog, an action names a
 // missing control or the script is not used up by the time the host goes, the
 // test fails; a dialog left open is then ended with Escape, so no test hangs.
@@ -117,6 +132,10 @@ class ScriptedHost : public Host {
   // Queues the answer to the next Yes/No question (true: Yes). A question
   // with no answer queued fails the test and is answered No.
   void AnswerQuestion(bool yes);
+  // Queues a press of button `id` for the next wait of a box, whatever box
+  // it is; a box without that button fails the test and gets Escape. A
+  // button with an action leaves the box open for the next answer.
+  void AnswerBox(int id);
 
   const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
   // Template numbers of the dialogs in the order they opened.
@@ -125,6 +144,8 @@ class ScriptedHost : public Host {
   std::vector<const DialogRecord*> DialogsWithId(int id) const;
   const std::vector<MessageRecord>& Messages() const { return messages_; }
   const std::vector<QuestionRecord>& Questions() const { return questions_; }
+  // Every box, messages and questions included, in the order they opened.
+  const std::vector<BoxRecord>& Boxes() const { return boxes_; }
   const std::vector<ChooserRecord>& ChooserRequests() const {
     return choosers_;
   }
@@ -134,29 +155,37 @@ class ScriptedHost : public Host {
   void OpenDialog(Dialog& dialog) override;
   void WaitForInput(Dialog& dialog) override;
   void CloseDialog(Dialog& dialog) override;
-  void ShowMessage(const Dialog* owner, std::string_view text,
-                   std::string_view caption, MessageIcon icon) override;
-  bool AskYesNo(const Dialog* owner, std::string_view text,
-                std::string_view caption, MessageIcon icon) override;
-  std::optional<std::string> ChooseOpenFile(
-      const Dialog* owner, const OpenFileRequest& request) override;
   void ShowDiagnostic(std::string_view text) override;
+
+ protected:
+  void OpenChooser(FileChooser& chooser, const Dialog* owner) override;
+  void WaitForChooserInput(FileChooser& chooser) override;
+  void CloseChooser(FileChooser& chooser) override;
+  // The root: the chooser's model lists no folder of the test's own.
+  std::string WorkingFolder() const override { return "/"; }
 
  private:
   // Applies `action` to `dialog`; false when the script cannot go on.
   bool Apply(Dialog& dialog, const Action& action);
+  // Answers the box that `dialog` shows.
+  void AnswerBoxNow(Dialog& dialog, const Box& box);
 
-  // A dialog that is open: its record and whether the script drives it.
+  // A dialog that is open: its record (in dialogs_, or in boxes_ for a box)
+  // and whether the script drives it.
   struct OpenDialogState {
     const Dialog* dialog;
     size_t record;
     bool playing;
+    bool box = false;
+    int question = -1;  // its entry in questions_, for a Yes/No box
   };
 
   std::deque<Action> script_;
   std::deque<std::optional<std::string>> chooser_answers_;
   std::deque<bool> question_answers_;
+  std::deque<int> box_answers_;
   std::vector<QuestionRecord> questions_;
+  std::vector<BoxRecord> boxes_;
   std::vector<DialogRecord> dialogs_;
   std::vector<MessageRecord> messages_;
   std::vector<ChooserRecord> choosers_;

@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
 #include "resources/templates.h"
+#include "ui/box.h"
 #include "ui/dialog.h"
 #include "ui/dialog_proc.h"
 
 namespace brisk {
 
 // A dialog procedure that records every command it receives and runs the
-// hooks a test gives it, so that the test can act as a page's procedure.
+// hooks a test gives it, so that the test can act as a page's procedure:
+// `on_init` when the dialog opens, `on_command` for each command, and then,
+// for a command in `end_on`, it ends the dialog with the result given there.
 class RecordingProc : public DialogProc {
  public:
   RecordingProc() = default;
@@ -28,12 +32,16 @@ class RecordingProc : public DialogProc {
   void OnCommand(Dialog& dialog, int id) override {
     commands.push_back(id);
     if (on_command) on_command(dialog, id);
+    if (const auto it = end_on.find(id); it != end_on.end()) {
+      dialog.End(it->second);
+    }
   }
 
   int inits = 0;
   std::vector<int> commands;
   std::function<void(Dialog&)> on_init;
   std::function<void(Dialog&, int)> on_command;
+  std::map<int, int> end_on;  // command -> result it ends the dialog with
 };
 
 // An open dialog of a template with a RecordingProc, initialised as RunModal
@@ -59,6 +67,23 @@ struct TestDialog {
   }
 
   RecordingProc proc;
+  Dialog dialog;
+};
+
+// The open dialog of `box`, initialised as RunBox does it, for the tests of
+// the windows that draw boxes.
+struct TestBox {
+  explicit TestBox(Box shown)
+      : box(std::move(shown)),
+        proc(box),
+        tmpl(box),
+        dialog(tmpl.Template(), proc, nullptr) {
+    dialog.Init();
+  }
+
+  Box box;
+  BoxProc proc;
+  BoxTemplate tmpl;
   Dialog dialog;
 };
 

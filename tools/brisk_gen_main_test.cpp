@@ -98,9 +98,25 @@ constexpr const char* kTickWarning =
     "choose the TMR0 rate 1:64 on the Prescaler page, which brings the "
     "largest timer error down to 0.06 % (this timer: 999.42 msec, -0.06 %).\n";
 
+// What the defaults warn of in every language: no configuration word.
+constexpr const char* kWatchdogWarning =
+    "brisk-gen: warning: The file writes no configuration word, and an "
+    "erased PIC16C84 has the watchdog on and the RC oscillator selected: the "
+    "watchdog, which the file never clears, resets the chip about every 18 "
+    "msec, so a software timer longer than that never runs, and the chip "
+    "runs at whatever rate its RC network gives: tick \"Write the "
+    "configuration word\" on the Processor page and choose your oscillator "
+    "there, leaving \"Watchdog timer\" unticked (or ticked, for a main loop "
+    "that clears it with CLRWDT).\n";
+
+// One line of error after the warnings of the checks, if any.
 void ExpectOneErrorLine(const Outcome& run) {
-  EXPECT_TRUE(run.err.starts_with("brisk-gen: ")) << run.err;
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  std::string_view err = run.err;
+  while (err.starts_with("brisk-gen: warning: ")) {
+    err.remove_prefix(err.find('\n') + 1);
+  }
+  EXPECT_TRUE(err.starts_with("brisk-gen: ")) << run.err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << run.err;
 }
 
 constexpr const char* kContextWarning =
@@ -116,8 +132,9 @@ TEST_F(BriskGen, StandardOutputGetsExactlyTheGeneratedBytes) {
     const char* language;
     OutputLanguage value;
     std::string err;  // the defaults' warnings in that language
-  } cases[] = {{"c", OutputLanguage::kC, ""},
-               {"asm", OutputLanguage::kAsm, kContextWarning}};
+  } cases[] = {{"c", OutputLanguage::kC, kWatchdogWarning},
+               {"asm", OutputLanguage::kAsm,
+                std::string(kContextWarning) + kWatchdogWarning}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
     const Outcome run = Gen({"--language", c.language, "--output", "-"});
@@ -134,7 +151,8 @@ TEST_F(BriskGen, WritesTheFileFromTheUsersSettingsFile) {
   const Outcome run = Gen({"--language=asm", "--output=" + out_file_});
   EXPECT_EQ(run.status, kExitDone) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, std::string(kContextWarning) + kTickWarning);
+  EXPECT_EQ(run.err,
+            std::string(kContextWarning) + kTickWarning + kWatchdogWarning);
   EXPECT_EQ(ReadFileBytes(out_file_), Expected(custom, OutputLanguage::kAsm));
 }
 
@@ -180,7 +198,7 @@ TEST_F(BriskGen, CheckTellsWhetherTheFileIsUpToDate) {
         Gen({"--check", "--language", "c", "--output", out_file_});
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, kWatchdogWarning);
     // --check writes nothing.
     EXPECT_EQ(PathExists(out_file_), c.existing.has_value());
     if (c.existing) {
@@ -280,6 +298,39 @@ TEST_F(BriskGen, ASettingsFileThatIsNoRegularFileOrTooLargeIsStatusTwo) {
   EXPECT_FALSE(PathExists(out_file_));
 }
 
+// "--settings /dev/null" is no settings: every setting takes its default,
+// also beside a user's settings file that holds others, whatever the output
+// is (also /dev/null, which is then no settings file to protect).
+TEST_F(BriskGen, SettingsFromDevNullAreEveryDefault) {
+  SaveAt(Custom(), DefaultSettingsPath());
+  ASSERT_EQ(symlink("/dev/null", work_.File("none.ini").c_str()), 0);
+  const std::string defaults = Expected(ProjectSettings(), OutputLanguage::kC);
+  for (const std::string& none :
+       {std::string("/dev/null"), work_.File("none.ini")}) {
+    SCOPED_TRACE(none);
+    const Outcome to_stdout =
+        Gen({"--settings", none, "--language", "c", "--output", "-"});
+    EXPECT_EQ(to_stdout.status, kExitDone) << to_stdout.err;
+    EXPECT_EQ(to_stdout.out, defaults);
+    EXPECT_EQ(to_stdout.err, kWatchdogWarning);
+    const Outcome to_null =
+        Gen({"--settings", none, "--language", "c", "--output", "/dev/null"});
+    EXPECT_EQ(to_null.status, kExitDone) << to_null.err;
+    const Outcome report =
+        Gen({"--settings", none, "--language", "asm", "--report=json"});
+    EXPECT_EQ(report.status, kExitDone) << report.err;
+  }
+  EXPECT_EQ(
+      Gen({"--settings", "/dev/null", "--language", "c", "--output", out_file_})
+          .status,
+      kExitDone);
+  EXPECT_EQ(ReadFileBytes(out_file_), defaults);
+  // Other devices stay refused (see the test above).
+  EXPECT_EQ(Gen({"--settings", "/dev/zero", "--language", "c", "--output", "-"})
+                .status,
+            kExitUsage);
+}
+
 TEST_F(BriskGen, CheckOfAnOutputThatIsNoRegularFileOrTooLargeIsDifferent) {
   const std::string fifo = work_.File("fifo.c");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -305,7 +356,7 @@ TEST_F(BriskGen, CheckOfAnOutputThatIsNoRegularFileOrTooLargeIsDifferent) {
     EXPECT_EQ(run.out, "brisk-gen: " + c.output +
                            " differs from what would be generated: " + c.cause +
                            "\n");
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, kWatchdogWarning);
   }
 }
 
@@ -517,7 +568,7 @@ TEST_F(BriskGen, FailedWriteToStandardOutputNamesItsReason) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kExitOutputFailed);
-    EXPECT_EQ(err, c.err);
+    EXPECT_EQ(err, kWatchdogWarning + std::string(c.err));
   }
 }
 
@@ -527,8 +578,9 @@ TEST_F(BriskGen, AStreamThatFailsWithoutAReasonSaysSo) {
   EXPECT_EQ(BriskGenMain({"--language", "c", "--output", "-"}, out, err),
             kExitOutputFailed);
   EXPECT_EQ(err.str(),
-            "brisk-gen: cannot write to standard output: the stream reported "
-            "a failure without a reason\n");
+            kWatchdogWarning +
+                std::string("brisk-gen: cannot write to standard output: the "
+                            "stream reported a failure without a reason\n"));
 }
 
 // Two timers, a task that is also the TMR0 handler, RB0/INT on an input.
@@ -554,6 +606,8 @@ TEST_F(BriskGen, ReportPrintsThePlanAndTheFindingsAndWritesNothing) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(
       run.out,
+      "Processor: PIC16C84\n"
+      "Configuration word: not written\n"
       "Timers (clock 4000 kHz, TMR0 rate 1:256, 65536 instruction cycles per "
       "overflow):\n"
       "  1 secondTick: 1 sec asked, 15 overflows, counters 15, runs every "
@@ -580,15 +634,14 @@ TEST_F(BriskGen, ReportPrintsThePlanAndTheFindingsAndWritesNothing) {
       "of 65.54 msec: choose the TMR0 rate 1:16 on the Prescaler page, which "
       "brings the largest timer error down to 0.06 % (this timer: 249.86 "
       "msec, -0.06 %).\n"
-      "  note [watchdog-not-configured] The file writes no configuration "
+      "  warning [watchdog-not-configured] The file writes no configuration "
       "word, and an erased PIC16C84 has the watchdog on and the RC "
       "oscillator selected: the watchdog, which the file never clears, "
       "resets the chip about every 18 msec, so a software timer longer than "
       "that never runs, and the chip runs at whatever rate its RC network "
-      "gives: write a configuration word that selects your oscillator "
-      "(_XT_OSC, _HS_OSC or _LP_OSC) and turns the watchdog off (_WDT_OFF), "
-      "or leaves it on (_WDT_ON) for a main loop that clears it with "
-      "CLRWDT.\n");
+      "gives: tick \"Write the configuration word\" on the Processor page "
+      "and choose your oscillator there, leaving \"Watchdog timer\" "
+      "unticked (or ticked, for a main loop that clears it with CLRWDT).\n");
   EXPECT_EQ(FolderEntries(work_.Path()), before);
 }
 
@@ -607,8 +660,11 @@ TEST_F(BriskGen, JsonReportParsesBackToThePlanAndTheFindings) {
   ASSERT_TRUE(report.is_object());
   std::vector<std::string> keys;
   for (const auto& [key, value] : report.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"timers", "better_prescaler",
+  EXPECT_EQ(keys, (std::vector<std::string>{"processor", "config_word",
+                                            "timers", "better_prescaler",
                                             "better_timers", "findings"}));
+  EXPECT_EQ(report["processor"], "PIC16C84");
+  EXPECT_TRUE(report["config_word"].is_null());
 
   const nlohmann::ordered_json& timers = report["timers"];
   ASSERT_EQ(timers.size(), 3u);
@@ -659,6 +715,55 @@ TEST_F(BriskGen, JsonReportParsesBackToThePlanAndTheFindings) {
   EXPECT_TRUE(plain["timers"].empty());
   EXPECT_TRUE(plain["better_prescaler"].is_null());
   EXPECT_TRUE(plain["better_timers"].empty());
+}
+
+TEST_F(BriskGen, ReportNamesTheProcessorAndTheConfigurationWord) {
+  const std::string ini = work_.File("chip.ini");
+  struct Case {
+    const char* file;  // the settings file's section
+    const char* text;  // the report's first two lines
+    nlohmann::json processor, config_word;
+  } cases[] = {
+      {"[Brisk]\n", "Processor: PIC16C84\nConfiguration word: not written\n",
+       "PIC16C84", nullptr},
+      {"[Brisk]\nProcessor=1\n",
+       "Processor: PIC16F84A\nConfiguration word: not written\n", "PIC16F84A",
+       nullptr},
+      {"[Brisk]\nProcessor=1\nConfigWord=1\nOscillator=2\n",
+       "Processor: PIC16F84A\nConfiguration word: _HS_OSC & _WDT_OFF & "
+       "_PWRTE_ON & _CP_OFF (0x3FF2)\n",
+       "PIC16F84A", "_HS_OSC & _WDT_OFF & _PWRTE_ON & _CP_OFF"},
+      {"[Brisk]\nConfigWord=1\nWatchdog=1\nPowerUpTimer=0\n",
+       "Processor: PIC16C84\nConfiguration word: _XT_OSC & _WDT_ON & "
+       "_PWRTE_OFF & _CP_OFF (0x3FF5)\n",
+       "PIC16C84", "_XT_OSC & _WDT_ON & _PWRTE_OFF & _CP_OFF"},
+      // A chip the file names wrongly is named as written, and refused.
+      {"[Brisk]\nProcessor=3\n",
+       "Processor: 3\nConfiguration word: not written\n", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFileBytes(ini, c.file);
+    const Outcome text =
+        Gen({"--settings", ini, "--language", "asm", "--report"});
+    EXPECT_EQ(text.out.substr(0, std::string_view(c.text).size()), c.text);
+    const Outcome json =
+        Gen({"--settings", ini, "--language", "asm", "--report=json"});
+    const nlohmann::json report = nlohmann::json::parse(json.out);
+    EXPECT_EQ(report["processor"], c.processor);
+    EXPECT_EQ(report["config_word"], c.config_word);
+  }
+  // The refusal names the key as written.
+  const Outcome refused =
+      Gen({"--settings", ini, "--language", "asm", "--report"});
+  EXPECT_EQ(refused.status, kExitInvalid);
+  EXPECT_NE(refused.out.find("  error [setting-number-invalid] The settings "
+                             "file gives Processor as 3, but it must be 0 "
+                             "(PIC16C84) or 1 (PIC16F84A): choose the "
+                             "processor on the Processor page, or correct "
+                             "Processor in the settings file.\n"),
+            std::string::npos)
+      << refused.out;
 }
 
 TEST_F(BriskGen, WarningsGoToStandardErrorAndStrictMakesThemErrors) {
@@ -720,8 +825,21 @@ TEST_F(BriskGen, WarningsGoToStandardErrorAndStrictMakesThemErrors) {
       << run.out;
   EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
 
-  // Notes are no warnings: the defaults in C pass --strict.
+  // The defaults warn that no configuration word is written.
   run = Gen({"--strict", "--language", "c", "--output", other});
+  EXPECT_EQ(run.status, kExitInvalid);
+  EXPECT_EQ(run.err,
+            "brisk-gen: error: " +
+                std::string(kWatchdogWarning)
+                    .substr(std::string_view("brisk-gen: warning: ").size()));
+  EXPECT_FALSE(PathExists(other));
+  // Notes are no warnings: with the word written the defaults in C pass
+  // --strict, their notes unprinted.
+  ProjectSettings word;
+  word.ConfigWord = 1;
+  SaveAt(word, ini);
+  run = Gen(
+      {"--strict", "--settings", ini, "--language", "c", "--output", other});
   EXPECT_EQ(run.status, kExitDone) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(PathExists(other));
@@ -1025,6 +1143,7 @@ TEST_F(BriskGen, AUserVariableOnAGeneratedAddressIsAWarningStrictRefuses) {
   s.TimerHandler[0] = "tick";
   s.TimerPeriod[0] = 10000;
   s.PS = 5;
+  s.ConfigWord = 1;
   s.SaveContext = 1;
   s.UseInterrupt = 0;
   SaveAt(s, settings);
@@ -1164,12 +1283,13 @@ TEST_F(BriskGen, ALongNameIsGeneratedAndMergedAsAnyOther) {
   const std::string out = work_.File(std::string(248, 'n') + ".c");
   Outcome run = Gen({"--language", "c", "--output", out});
   EXPECT_EQ(run.status, kExitDone) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, kWatchdogWarning);
   EXPECT_EQ(ReadFileBytes(out),
             Expected(ProjectSettings(), OutputLanguage::kC));
   run = Gen({"--language", "c", "--output", out});
   EXPECT_EQ(run.status, kExitDone);
-  EXPECT_EQ(run.err, "brisk-gen: " + out + " is up to date\n");
+  EXPECT_EQ(run.err,
+            kWatchdogWarning + ("brisk-gen: " + out) + " is up to date\n");
   EXPECT_EQ(Gen({"--language", "c", "--output", out, "--check"}).status,
             kExitDone);
   EXPECT_EQ(FolderEntries(work_.Path()).size(), 2u);

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "codegen/chip.h"
 #include "codegen/code_gen_target.h"
 #include "codegen/refusals.h"
 
@@ -69,6 +70,14 @@ void PromoteWarnings(CheckReport& report) {
 
 void WriteTextReport(const CheckReport& report, const ProjectSettings& s,
                      std::ostream& out) {
+  out << "Processor: " << ProcessorText(s) << "\n";
+  out << "Configuration word: ";
+  if (s.ConfigWord != 0) {
+    out << ConfigWordText(s) << " (" << ConfigWordHex(ConfigWordValue(s))
+        << ")\n";
+  } else {
+    out << "not written\n";
+  }
   const TimerPlan& plan = report.plan;
   if (plan.timers.empty()) {
     out << "Timers: none in use\n";
@@ -96,7 +105,8 @@ void WriteTextReport(const CheckReport& report, const ProjectSettings& s,
   }
 }
 
-void WriteJsonReport(const CheckReport& report, std::ostream& out) {
+void WriteJsonReport(const CheckReport& report, const ProjectSettings& s,
+                     std::ostream& out) {
   json timers = json::array();
   for (const TimerPlanEntry& e : report.plan.timers) {
     timers.push_back(TimerJson(e));
@@ -112,11 +122,17 @@ void WriteJsonReport(const CheckReport& report, std::ostream& out) {
                         {"message", f.message}});
   }
   json object = {
+      {"processor", nullptr},
+      {"config_word", nullptr},
       {"timers", std::move(timers)},
       {"better_prescaler", nullptr},
       {"better_timers", std::move(better)},
       {"findings", std::move(findings)},
   };
+  if (UnfitNumberText(s, "Processor") == nullptr) {
+    object["processor"] = std::string(ChipOf(s).name);
+  }
+  if (s.ConfigWord != 0) object["config_word"] = ConfigWordText(s);
   if (report.plan.better_prescaler) {
     object["better_prescaler"] = *report.plan.better_prescaler;
   }

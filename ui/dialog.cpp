@@ -217,14 +217,6 @@ void Dialog::LimitText(int id, int max_chars) {
   c->limit = std::max(0, max_chars);
 }
 
-void Dialog::SetFocusItem(int id) {
-  const int index = IndexOf(id);
-  if (index < 0 || ended_) return;
-  const ControlState& c = controls_[index];
-  if (!c.enabled || !IsTabStop(c.tmpl->kind)) return;
-  MoveFocus(index);
-}
-
 int Dialog::AddString(int id, std::string_view text) {
   ControlState* c = Find(id);
   if (c == nullptr || !HasRows(c->tmpl->kind)) return -1;
@@ -476,6 +468,14 @@ void Dialog::UserFocus(int index) {
   Touch();
 }
 
+void Dialog::SetFocusItem(int id) {
+  const int index = IndexOf(id);
+  if (ended_ || index < 0) return;
+  const ControlState& c = controls_[index];
+  if (!c.enabled || !IsTabStop(c.tmpl->kind)) return;
+  MoveFocus(index);
+}
+
 bool Dialog::SelectsTextOnEntry(int index) const {
   if (index < 0 || index >= ControlCount()) return false;
   const ControlTemplate& t = *controls_[index].tmpl;
@@ -622,6 +622,19 @@ bool Dialog::UserMnemonic(char letter) {
     if (next >= 0) MoveFocus(next);
   }
   return true;
+}
+
+bool Dialog::TakesLetter(char letter) const {
+  if (ended_ || !plain_mnemonics_ || dropped_ >= 0 || focus_ < 0 ||
+      !IsButton(controls_[focus_].tmpl->kind)) {
+    return false;
+  }
+  return MnemonicTarget(letter) >= 0;
+}
+
+bool Dialog::UserLetter(char letter) {
+  if (!TakesLetter(letter)) return false;
+  return UserMnemonic(letter);
 }
 
 void Dialog::UserMoved(ScreenPoint point) {

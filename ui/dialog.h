@@ -74,6 +74,8 @@ class Dialog {
   Dialog& operator=(const Dialog&) = delete;
 
   const DialogTemplate& Template() const { return *tmpl_; }
+  // The procedure that the dialog's commands go to.
+  const DialogProc& Procedure() const { return *proc_; }
   const Dialog* Owner() const { return owner_; }
   int ControlCount() const { return static_cast<int>(controls_.size()); }
   const ControlState& Control(int index) const { return controls_[index]; }
@@ -96,9 +98,6 @@ class Dialog {
   // The most characters the user may type into edit `id` (0: no limit).
   // Texts that the procedure sets are not cut.
   void LimitText(int id, int max_chars);
-  // Moves the keyboard focus to control `id` the way the keyboard does (an
-  // edit's text is selected); ignored unless it is an enabled tab stop.
-  void SetFocusItem(int id);
 
   // List box and combo box rows. A sorted list box inserts in order (byte
   // comparison, as strcmp); others append. Returns the new row's index, or
@@ -145,6 +144,11 @@ class Dialog {
   // The user put the focus on control `index`, by clicking it. Ignored unless
   // the control is an enabled tab stop.
   void UserFocus(int index);
+  // The procedure puts the focus on control `id`, as a key would move it
+  // there (FocusMoves goes up; an edit's text is selected); in OnInit,
+  // instead of the first tab stop. Ignored unless the control is an enabled
+  // tab stop.
+  void SetFocusItem(int id);
   // Whether the dialog's own focus moves (FocusMoves) select the whole text
   // of control `index` when they enter it, so that typing replaces a
   // pre-filled text: true for a single-line edit the user can change and for
@@ -209,6 +213,20 @@ class Dialog {
   // box passes the focus to the next tab stop after it. Returns false, and
   // does nothing, when no enabled caption marks the letter.
   bool UserMnemonic(char letter);
+  // Whether a letter typed without Alt works as its mnemonic too, while the
+  // focus is on a button (TakesLetter). Off unless the procedure turns it on
+  // (in OnInit): a box's buttons answer their letters, while on a page a
+  // letter typed on a button does nothing.
+  void SetPlainMnemonics(bool on) { plain_mnemonics_ = on; }
+  bool PlainMnemonics() const { return plain_mnemonics_; }
+  // Whether UserLetter(letter) would take the letter now: PlainMnemonics,
+  // the focus on a button, check box or radio button (a control that takes
+  // no text), no list open, and a caption that marks the letter
+  // (MnemonicTarget).
+  bool TakesLetter(char letter) const;
+  // A letter (or digit) typed without Alt: UserMnemonic(letter) when
+  // TakesLetter(letter); otherwise nothing. Returns whether it was taken.
+  bool UserLetter(char letter);
 
   // ---- The user's input, by control index ----
   // A click (or Space) on control `index`. Ignored when the control is
@@ -292,6 +310,7 @@ class Dialog {
   int dropped_ = -1;    // the combo box whose list is open
   int highlight_ = -1;  // its highlighted row
   bool initialised_ = false;
+  bool plain_mnemonics_ = false;
   bool ended_ = false;
   int result_ = 0;
   uint64_t revision_ = 0;

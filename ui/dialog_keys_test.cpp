@@ -351,6 +351,48 @@ TEST(DialogMnemonics, FocusAndClickChecksAndLeadOnFromLabels) {
   EXPECT_EQ(f.proc.commands, (std::vector<int>{11, 13, 14}));
 }
 
+// A letter typed without Alt is a mnemonic only where the procedure asked
+// for it, and only while the focus is on a control that takes no text.
+TEST(DialogMnemonics, PlainLettersCountOnlyWhereTheProcedureSaysSo) {
+  Open page(kMnemonicDialog, nullptr);
+  page.Focus(1);
+  EXPECT_FALSE(page.dialog.TakesLetter('w'));
+  EXPECT_FALSE(page.dialog.UserLetter('w'));
+  EXPECT_FALSE(page.dialog.IsButtonChecked(11));
+
+  Open box(kMnemonicDialog, [](Dialog& d) { d.SetPlainMnemonics(true); });
+  box.Focus(1);  // on the OK button
+  EXPECT_TRUE(box.dialog.TakesLetter('W'));
+  EXPECT_FALSE(box.dialog.TakesLetter('x')) << "no caption marks it";
+  EXPECT_TRUE(box.dialog.UserLetter('W'));
+  EXPECT_EQ(box.FocusId(), 11);
+  EXPECT_TRUE(box.dialog.IsButtonChecked(11));
+  // In the edit a letter is text.
+  box.Focus(10);
+  EXPECT_FALSE(box.dialog.TakesLetter('p'));
+  EXPECT_FALSE(box.dialog.UserLetter('p'));
+  EXPECT_EQ(box.proc.commands, std::vector<int>{11});
+}
+
+// A procedure may open its dialog with the focus elsewhere than on the
+// first tab stop, e.g. on a box's default button.
+TEST(DialogFocus, TheProcedureCanPutTheFocusOnAControlWhenItOpens) {
+  Open f(kMnemonicDialog, [](Dialog& d) { d.SetFocusItem(1); });
+  EXPECT_EQ(f.FocusId(), 1);
+  EXPECT_EQ(f.dialog.EnterTarget(), f.dialog.IndexOf(1));
+  // A control that takes no focus, or a disabled one, is ignored.
+  Open label(kMnemonicDialog, [](Dialog& d) {
+    d.EnableItem(14, false);
+    d.SetFocusItem(14);
+    d.SetFocusItem(-1);
+  });
+  EXPECT_EQ(label.FocusId(), 10);
+  const uint64_t moves = f.dialog.FocusMoves();
+  f.dialog.SetFocusItem(13);
+  EXPECT_EQ(f.FocusId(), 13);
+  EXPECT_GT(f.dialog.FocusMoves(), moves);
+}
+
 }  // namespace
 }  // namespace brisk
 

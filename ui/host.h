@@ -12,6 +12,7 @@ namespace brisk {
 
 class Dialog;
 class DialogProc;
+class FileChooser;
 
 enum class MessageIcon { kNone, kError, kWarning, kInformation };
 
@@ -32,15 +33,20 @@ struct OpenFileRequest {
 };
 
 // What a front end provides to run the wizard: the windows of modal
-// dialogs, message boxes and the file chooser. Implemented by the Qt and
-// terminal front ends and by the scripted host of the tests. The modal loop
-// itself is RunModal's: the host shows a dialog, hands it the user's input
-// one step at a time and takes it down.
+// dialogs (pages, small dialogs and boxes alike) and of the file chooser.
+// Implemented by the Qt and terminal front ends and by the scripted host of
+// the tests. The front ends only draw and forward input: the modal loop is
+// RunModal's, the boxes are dialogs (ui/box.h), the chooser's model is
+// FileChooser's (ui/file_chooser.h), and what a pending exit request does to
+// them is decided here, once, around the protected calls that the hosts
+// implement.
 class Host {
  public:
   virtual ~Host() = default;
   // Shows `dialog` (initialised, not ended) modally over the window of its
-  // owner; it is the innermost open dialog until CloseDialog.
+  // owner; it is the innermost open dialog until CloseDialog. A box
+  // (BoxOf(dialog), ui/box.h) is laid out by the front end from its text,
+  // icon and buttons.
   virtual void OpenDialog(Dialog& dialog) = 0;
   // Waits for the user's next input to `dialog`, the innermost open dialog,
   // and hands it to the dialog (Dialog::UserKey, UserClick, ...). Returns
@@ -52,10 +58,6 @@ class Host {
   // Takes the window of `dialog`, which has ended, down again; its owner's
   // window is active again.
   virtual void CloseDialog(Dialog& dialog) = 0;
-  // A message box with an OK button; returns when it is closed (or at once on
-  // an exit request).
-  virtual void ShowMessage(const Dialog* owner, std::string_view text,
-                           std::string_view caption, MessageIcon icon) = 0;
   // One line for the log of whoever started the program, such as a failure
   // that needs no answer now or what a message box said, in words that
   // still make sense once the box is gone. The front end writes it to
@@ -66,15 +68,35 @@ class Host {
   static std::string DiagnosticLine(std::string_view text) {
     return "brisk: " + std::string(text) + "\n";
   }
+
+  // A message box with an OK button (OkBox, ui/box.h); returns when it is
+  // closed, at once on an exit request.
+  void ShowMessage(const Dialog* owner, std::string_view text,
+                   std::string_view caption, MessageIcon icon);
   // A question box with Yes and No buttons, No the default (Enter on it,
-  // Escape and the close box answer No). True only when the user chose Yes;
-  // false at once on an exit request.
-  virtual bool AskYesNo(const Dialog* owner, std::string_view text,
-                        std::string_view caption, MessageIcon icon) = 0;
-  // The open-file chooser. Returns the chosen full path, or nullopt when the
-  // user cancelled or the chooser failed.
-  virtual std::optional<std::string> ChooseOpenFile(
-      const Dialog* owner, const OpenFileRequest& request) = 0;
+  // Escape and the close box answer No: YesNoBox, ui/box.h). True only when
+  // the user chose Yes; false at once on an exit request.
+  bool AskYesNo(const Dialog* owner, std::string_view text,
+                std::string_view caption, MessageIcon icon);
+  // The open-file chooser over the window of `owner`. Returns the chosen
+  // full path, or nullopt when the user cancelled. It does not open while an
+  // exit request is pending, and one that arrives while it is open closes
+  // it as Cancel does. What the chooser refuses (ChosenFileProblem) is told
+  // in a warning box over it, and the chooser stays.
+  std::optional<std::string> ChooseOpenFile(const Dialog* owner,
+                                            const OpenFileRequest& request);
+
+ protected:
+  // The chooser's window, as RunModal has a dialog's: shown over the window
+  // of `owner` for `chooser` until CloseChooser. WaitForChooserInput hands
+  // the user's next input to the chooser (FileChooser::UserOpen, Select,
+  // ...) and returns after it, or without one when an exit request arrives.
+  virtual void OpenChooser(FileChooser& chooser, const Dialog* owner) = 0;
+  virtual void WaitForChooserInput(FileChooser& chooser) = 0;
+  virtual void CloseChooser(FileChooser& chooser) = 0;
+  // The folder the chooser shows when the request names none (or one that
+  // cannot be read): the working folder.
+  virtual std::string WorkingFolder() const;
 };
 
 // Runs one dialog modally: builds its state from `tmpl`, runs the

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ui/box.h"
 #include "ui/exit_signal.h"
 
 namespace brisk {
@@ -13,7 +14,8 @@ std::string SettingsFileInUseMessage(const std::string& file,
          "\nand has not let go of it for " + std::to_string(seconds) +
          (seconds == 1 ? " second" : " seconds") +
          ".\n\nClose that program or wait until it is done, then press OK to "
-         "try again.";
+         "try again. Exit without saving ends the wizard and leaves the "
+         "settings file as it is; the files you generated stay.";
 }
 
 HostLockWaiter::HostLockWaiter(Host& host, const Dialog* owner,
@@ -34,8 +36,14 @@ bool HostLockWaiter::KeepWaiting(std::chrono::milliseconds waited) {
   const auto now = std::chrono::steady_clock::now();
   if (!told_) {
     told_ = true;
-    host_.ShowMessage(owner_, SettingsFileInUseMessage(file_, waited),
-                      "Settings file in use", MessageIcon::kWarning);
+    Box box = OkBox(SettingsFileInUseMessage(file_, waited),
+                    "Settings file in use", MessageIcon::kWarning);
+    box.buttons.push_back(
+        {"E&xit without saving", kIdExitWithoutSaving, false, nullptr});
+    if (RunBox(host_, owner_, box) == kIdExitWithoutSaving) {
+      exit_without_saving_ = true;
+      return false;
+    }
     told_at_ = std::chrono::steady_clock::now();
     // A signal while the box was open closes it: the wait ends too.
     return ExitRequestCount() == exit_requests_;

@@ -21,11 +21,14 @@ struct LockWaitTimes {
 };
 
 // The wizard's wait while another program holds the settings file `file`:
-// silent for notice_after, then a message box (owned by `owner`, caption
-// "Settings file in use") says which file is held and that OK tries again;
-// the wait then goes on for give_up_after before it gives up, so that the
-// caller reports the save as failed. The wizard never freezes without a
-// word and never drops the save silently.
+// silent for notice_after, then a box (owned by `owner`, caption "Settings
+// file in use") says which file is held and that OK tries again; the wait
+// then goes on for give_up_after before it gives up, so that the caller
+// reports the save as failed. The box's second button, "Exit without
+// saving", ends the wait at once for a user who cannot free the lock: the
+// caller then ends the wizard without writing the settings
+// (ExitWithoutSaving()). The wizard never freezes without a word and never
+// drops the save silently.
 //
 // An exit request (SIGTERM, SIGINT, SIGHUP) that arrives during the wait ends
 // it at once. When one had arrived before (the wizard is ending on a signal),
@@ -36,8 +39,10 @@ class HostLockWaiter : public LockWaiter {
                  LockWaitTimes times = {});
 
   bool KeepWaiting(std::chrono::milliseconds waited) override;
-  // Whether the user was shown the message box.
+  // Whether the user was shown the box.
   bool Told() const { return told_; }
+  // Whether the user chose "Exit without saving" in it.
+  bool ExitWithoutSaving() const { return exit_without_saving_; }
 
  private:
   Host& host_;
@@ -46,10 +51,11 @@ class HostLockWaiter : public LockWaiter {
   LockWaitTimes times_;
   int exit_requests_;
   bool told_ = false;
+  bool exit_without_saving_ = false;
   std::chrono::steady_clock::time_point told_at_{};
 };
 
-// The text of that message box for `file`.
+// The text of that box for `file`.
 std::string SettingsFileInUseMessage(const std::string& file,
                                      std::chrono::milliseconds waited);
 

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "io/file_lock.h"
+#include "testing/fake_host.h"
 #include "testing/lock_holder.h"
 #include "testing/temp_dir.h"
+#include "ui/box.h"
+#include "ui/dialog.h"
 #include "ui/exit_signal.h"
 
 namespace brisk {
@@ -27,30 +30,31 @@ struct Shown {
   MessageIcon icon;
 };
 
-// Records message boxes; `on_message` stands for what happens while one is
-// open.
-class RecordingHost : public Host {
+// Records the boxes shown, which the user closes with Enter (OK, the
+// default) or, with `exit_without_saving`, with that button's letter;
+// `on_message` stands for what happens while one is open.
+class RecordingHost : public FakeHost {
  public:
-  void OpenDialog(Dialog&) override {}
-  void WaitForInput(Dialog&) override {}
-  void CloseDialog(Dialog&) override {}
-  void ShowDiagnostic(std::string_view) override {}
-  void ShowMessage(const Dialog* owner, std::string_view text,
-                   std::string_view caption, MessageIcon icon) override {
-    shown.push_back({owner, std::string(text), std::string(caption), icon});
-    if (on_message) on_message();
-  }
-  bool AskYesNo(const Dialog*, std::string_view, std::string_view,
-                MessageIcon) override {
-    ADD_FAILURE() << "no question is asked while waiting for a lock";
-    return false;
-  }
-  std::optional<std::string> ChooseOpenFile(const Dialog*,
-                                            const OpenFileRequest&) override {
-    return std::nullopt;
+  RecordingHost() {
+    script = [this](Dialog& dialog) {
+      const Box* box = BoxOf(dialog);
+      ASSERT_NE(box, nullptr) << "only a box opens while waiting for a lock";
+      ASSERT_EQ(box->buttons.size(), 2u);
+      EXPECT_EQ(box->buttons[0].id, kIdOk);
+      EXPECT_TRUE(box->buttons[0].is_default);
+      EXPECT_EQ(box->buttons[1].id, kIdExitWithoutSaving);
+      shown.push_back({dialog.Owner(), box->text, box->caption, box->icon});
+      if (on_message) on_message();
+      if (exit_without_saving) {
+        dialog.UserMnemonic('x');
+      } else {
+        dialog.UserKey(DialogKey::kEnter);
+      }
+    };
   }
   std::vector<Shown> shown;
   std::function<void()> on_message;
+  bool exit_without_saving = false;
 };
 
 // Short times, so that the tests do not wait for seconds.
@@ -87,6 +91,18 @@ TEST_F(HostLockWaiterTest, TellsTheUserOnceThenGivesUp) {
   EXPECT_TRUE(host_.shown[0].text.starts_with(
       "Another program is using the settings file\n" + file_ + "\n"))
       << host_.shown[0].text;
+}
+
+TEST_F(HostLockWaiterTest, ExitWithoutSavingEndsTheWaitAtOnce) {
+  host_.exit_without_saving = true;
+  // Long times: only the answer can end this wait before the holder's 30 s.
+  HostLockWaiter waiter(host_, nullptr, file_,
+                        {milliseconds(100), std::chrono::minutes(10)});
+  FileLock lock;
+  EXPECT_FALSE(lock.Acquire(lock_path_, waiter).ok());
+  EXPECT_FALSE(lock.Held());
+  EXPECT_EQ(host_.shown.size(), 1u);
+  EXPECT_TRUE(waiter.ExitWithoutSaving());
 }
 
 TEST_F(HostLockWaiterTest, TheSaveGoesOnWhenTheOtherProgramLetsGo) {
@@ -148,7 +164,8 @@ TEST(SettingsFileInUseMessage, NamesTheFileTheWaitAndWhatToDo) {
       "/home/u/.config/velmo.ini\n"
       "and has not let go of it for 3 seconds.\n\n"
       "Close that program or wait until it is done, then press OK to "
-      "try again.");
+      "try again. Exit without saving ends the wizard and leaves the "
+      "settings file as it is; the files you generated stay.");
 }
 
 }  // namespace

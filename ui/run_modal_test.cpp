@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "resources/templates.h"
+#include "testing/fake_host.h"
 #include "ui/dialog.h"
 #include "ui/dialog_proc.h"
 #include "ui/exit_signal.h"
@@ -13,48 +14,6 @@
 
 namespace brisk {
 namespace {
-
-// Runs `script` as the user's input, one call per wait, and records what it
-// was given.
-class FakeHost : public Host {
- public:
-  void OpenDialog(Dialog& dialog) override {
-    ++loops;
-    owners.push_back(dialog.Owner());
-    events.push_back("open " + std::to_string(dialog.Template().id));
-  }
-  void WaitForInput(Dialog& dialog) override {
-    ++waits;
-    events.push_back("wait " + std::to_string(dialog.Template().id));
-    if (script) {
-      script(dialog);
-    } else {
-      ADD_FAILURE() << "waited for input with no script";
-      dialog.End(-1);
-    }
-  }
-  void CloseDialog(Dialog& dialog) override {
-    EXPECT_TRUE(dialog.Ended());
-    events.push_back("close " + std::to_string(dialog.Template().id));
-  }
-  void ShowMessage(const Dialog*, std::string_view, std::string_view,
-                   MessageIcon) override {}
-  bool AskYesNo(const Dialog*, std::string_view, std::string_view,
-                MessageIcon) override {
-    return false;
-  }
-  std::optional<std::string> ChooseOpenFile(const Dialog*,
-                                            const OpenFileRequest&) override {
-    return std::nullopt;
-  }
-  void ShowDiagnostic(std::string_view) override {}
-
-  int loops = 0;
-  int waits = 0;
-  std::vector<const Dialog*> owners;
-  std::vector<std::string> events;
-  std::function<void(Dialog&)> script;
-};
 
 std::string Command(int id) { return "command " + std::to_string(id); }
 

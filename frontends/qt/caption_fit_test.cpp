@@ -21,13 +21,17 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "codegen/chip.h"
 #include "frontends/qt/dialog_font.h"
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/qt_test_support.h"
 #include "resources/templates.h"
 #include "settings/project_settings.h"
+#include "testing/test_dialog.h"
+#include "ui/box.h"
 #include "ui/dialog.h"
 
 namespace brisk {
@@ -164,7 +168,7 @@ TEST(CaptionFit, EveryCaptionFitsItsControl) {
       << "' is not Liberation Sans: install fonts-liberation2";
   std::vector<Fit> fits;
   for (const DialogTemplate* tmpl : AllTemplates()) {
-    ScriptProc proc;
+    RecordingProc proc;
     Dialog dialog(*tmpl, proc, nullptr);
     dialog.Init();
     DialogWindow window(dialog, DialogFont(), nullptr);
@@ -189,20 +193,29 @@ TEST(CaptionFit, EveryCaptionFitsItsControl) {
         }
       }
     }
-    // The rows of the language box fit its edit field.
+    // The rows of the language and processor boxes fit their edit fields.
+    std::vector<std::pair<int, std::string>> rows;
     if (tmpl->id == kStartDialog) {
-      auto* combo = qobject_cast<QComboBox*>(
-          window.ControlWidget(dialog.IndexOf(kIdLanguage)));
-      ASSERT_NE(combo, nullptr);
       for (const LanguageChoice& choice : LanguageChoices) {
-        Fit fit;
-        fit.what = std::string(tmpl->caption) + ": row '" + choice.text + "'";
-        fit.need_width = TextWidth(combo, QString::fromLatin1(choice.text));
-        fit.have_width = combo->lineEdit()->width() - 2 * kLineEditTextMargin;
-        fit.need_height = TextHeight(combo);
-        fit.have_height = combo->lineEdit()->height();
-        fits.push_back(fit);
+        rows.emplace_back(kIdLanguage, choice.text);
       }
+    }
+    if (tmpl->id == kProcessorDialog) {
+      for (const Chip& chip : Chips()) {
+        rows.emplace_back(kIdProcessor, std::string(chip.name));
+      }
+    }
+    for (const auto& [id, row] : rows) {
+      auto* combo =
+          qobject_cast<QComboBox*>(window.ControlWidget(dialog.IndexOf(id)));
+      ASSERT_NE(combo, nullptr);
+      Fit fit;
+      fit.what = std::string(tmpl->caption) + ": row '" + row + "'";
+      fit.need_width = TextWidth(combo, QString::fromStdString(row));
+      fit.have_width = combo->lineEdit()->width() - 2 * kLineEditTextMargin;
+      fit.need_height = TextHeight(combo);
+      fit.have_height = combo->lineEdit()->height();
+      fits.push_back(fit);
     }
   }
   ASSERT_GT(fits.size(), 100u);
@@ -224,6 +237,74 @@ TEST(CaptionFit, EveryCaptionFitsItsControl) {
   for (size_t i = 0; i < std::min<size_t>(3, fits.size()); ++i) {
     std::cout << "tightest: " << fits[i].what << " " << fits[i].need_width
               << "/" << fits[i].have_width << " px\n";
+  }
+}
+
+// A box is laid out from its text and buttons: with more buttons, a long
+// path or several paragraphs, its text and every caption are whole, and
+// nothing in it overlaps or runs off the window.
+TEST(CaptionFit, EveryBoxShowsItsTextAndButtonsWhole) {
+  const QFontInfo info(DialogFont());
+  ASSERT_TRUE(IsArialMetricFamily(info.family()))
+      << "font '" << info.family().toStdString()
+      << "' is not Liberation Sans: install fonts-liberation2";
+  Box with_more = YesNoBox(
+      "main.c holds changes that were not generated. Replace it? The current "
+      "file is kept as main.c.orig.",
+      "Code generator message", MessageIcon::kWarning);
+  with_more.buttons.push_back({"&Show changes", 8, false, [](Dialog&) {}});
+  Box lock = OkBox(
+      "Another program is using the settings file\n/home/user/.config/"
+      "velmo.ini\nand has not let go of it for 3 seconds.\n\nClose that "
+      "program or wait until it is done, then press OK to try again. Exit "
+      "without saving ends the wizard and leaves the settings file as it "
+      "is; the files you generated stay.",
+      "Settings file in use", MessageIcon::kWarning);
+  lock.buttons.push_back(
+      {"E&xit without saving", kIdExitWithoutSaving, false, nullptr});
+  const Box boxes[] = {
+      OkBox("The file /home/user/" + std::string(150, 'p') +
+                "/firmware.c was successfully generated.",
+            "Code generator message", MessageIcon::kNone),
+      YesNoBox("Replace it?", "Q", MessageIcon::kInformation),
+      with_more,
+      lock,
+      OkBox("", "ERROR", MessageIcon::kError),
+  };
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(box.text);
+    TestBox shown(box);
+    DialogWindow window(shown.dialog, DialogFont(), nullptr);
+    window.Open();
+    std::vector<QRect> parts;
+    for (int i = 0; i < shown.dialog.ControlCount(); ++i) {
+      Fit fit;
+      QWidget* button = window.ControlWidget(i);
+      ASSERT_TRUE(Measure(button, ControlKind::kPushButton, fit));
+      EXPECT_TRUE(fit.Fits())
+          << shown.dialog.Control(i).text << " needs " << fit.need_width
+          << " px, has " << fit.have_width;
+      parts.push_back(button->geometry());
+    }
+    QLabel* text = window.BoxText();
+    ASSERT_NE(text, nullptr);
+    const QRect need =
+        QFontMetrics(text->font())
+            .boundingRect(QRect(0, 0, 1 << 20, 1 << 20),
+                          Qt::AlignLeft | Qt::AlignTop, text->text());
+    EXPECT_GE(text->contentsRect().width(), need.width());
+    EXPECT_GE(text->contentsRect().height(), need.height());
+    parts.push_back(text->geometry());
+    if (QLabel* icon = window.BoxIcon()) {
+      EXPECT_GE(icon->width(), icon->pixmap().deviceIndependentSize().width());
+      parts.push_back(icon->geometry());
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_TRUE(window.rect().contains(parts[i])) << "part " << i;
+      for (size_t j = i + 1; j < parts.size(); ++j) {
+        EXPECT_FALSE(parts[i].intersects(parts[j])) << i << " and " << j;
+      }
+    }
   }
 }
 

@@ -30,8 +30,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "frontends/qt/box_layout.h"
 #include "frontends/qt/qt_text.h"
 #include "frontends/qt/summary_edit.h"
+#include "ui/box.h"
 #include "ui/caption.h"
 #include "ui/dialog.h"
 #include "ui/layout_rules.h"
@@ -212,6 +214,34 @@ std::optional<DialogKey> DialogKeyOf(const QKeyEvent& key) {
   }
 }
 
+// The letter or digit of a key typed without Alt (Shift allowed), 0 for any
+// other key.
+char PlainLetterOf(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers mods =
+      key.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+  const int code = key.key();
+  if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return 0;
+  if ((code >= Qt::Key_A && code <= Qt::Key_Z) ||
+      (code >= Qt::Key_0 && code <= Qt::Key_9)) {
+    return static_cast<char>(code);
+  }
+  return 0;
+}
+
+// The standard picture of a box's icon.
+QStyle::StandardPixmap IconPixmap(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::kError:
+      return QStyle::SP_MessageBoxCritical;
+    case MessageIcon::kWarning:
+      return QStyle::SP_MessageBoxWarning;
+    case MessageIcon::kInformation:
+    case MessageIcon::kNone:
+      break;
+  }
+  return QStyle::SP_MessageBoxInformation;
+}
+
 // The letter of Alt with a letter or digit (Shift too), 0 for any other key.
 char MnemonicLetterOf(const QKeyEvent& key) {
   const Qt::KeyboardModifiers mods =
@@ -289,6 +319,8 @@ DialogWindow::DialogWindow(Dialog& dialog, const QFont& font,
   setFont(font);
   Build();
   Sync();
+  // The buttons' sizes follow their captions, which Sync has set.
+  if (BoxOf(dialog_) != nullptr) LayOutBox();
   // Keys are taken before the widgets see them, so that the Dialog's keys do
   // what the Dialog says rather than what Qt does; focus changes are seen so
   // that the Dialog learns of clicks that move the focus.
@@ -331,6 +363,38 @@ void DialogWindow::Build() {
     if (previous != nullptr) QWidget::setTabOrder(previous, w);
     previous = w;
   }
+}
+
+void DialogWindow::LayOutBox() {
+  const Box& box = *BoxOf(dialog_);
+  const int icon_size =
+      style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+  std::vector<QSize> hints;
+  for (QWidget* widget : widgets_) hints.push_back(widget->sizeHint());
+  const QScreen* screen = owner_window_ != nullptr
+                              ? owner_window_->screen()
+                              : QGuiApplication::primaryScreen();
+  const int screen_width =
+      screen != nullptr ? screen->availableGeometry().width() : 0;
+  const QtBoxLayout layout =
+      LayoutQtBox(box, font(), metrics_, icon_size, hints,
+                  BoxTextWidth(metrics_, screen_width));
+  if (box.icon != MessageIcon::kNone) {
+    box_icon_ = new QLabel(this);
+    box_icon_->setPixmap(style()
+                             ->standardIcon(IconPixmap(box.icon), nullptr, this)
+                             .pixmap(icon_size, icon_size));
+    box_icon_->setGeometry(layout.icon);
+  }
+  box_text_ = new QLabel(this);
+  box_text_->setTextFormat(Qt::PlainText);
+  box_text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  box_text_->setText(layout.lines);
+  box_text_->setGeometry(layout.text);
+  for (size_t i = 0; i < widgets_.size() && i < layout.buttons.size(); ++i) {
+    widgets_[i]->setGeometry(layout.buttons[i]);
+  }
+  setFixedSize(layout.client);
 }
 
 QWidget* DialogWindow::CreateControl(int index) {
@@ -534,6 +598,24 @@ QPoint DialogWindow::InitialPosition() const {
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     origin = screen->geometry().topLeft();
   }
+  if (BoxOf(dialog_) != nullptr) {
+    const QScreen* screen = owner_window_ != nullptr
+                                ? owner_window_->screen()
+                                : QGuiApplication::primaryScreen();
+    const QRect desk =
+        screen != nullptr ? screen->availableGeometry() : QRect();
+    const QRect over =
+        owner_window_ != nullptr ? owner_window_->frameGeometry() : desk;
+    QPoint at = over.center() - QPoint(width() / 2, height() / 2);
+    // A box wider than its page stays whole on the screen.
+    if (!desk.isEmpty()) {
+      at.setX(
+          std::max(desk.left(), std::min(at.x(), desk.right() + 1 - width())));
+      at.setY(
+          std::max(desk.top(), std::min(at.y(), desk.bottom() + 1 - height())));
+    }
+    return at;
+  }
   const DialogRect& r = dialog_.Template().rect;
   return origin + metrics_.ToPixels(r.x, r.y);
 }
@@ -724,6 +806,15 @@ void DialogWindow::FocusControl(int index, Qt::FocusReason reason) {
 }
 
 bool DialogWindow::HandleKey(const QKeyEvent& key, bool claim_only) {
+  if (const char letter = PlainLetterOf(key);
+      letter != 0 && dialog_.TakesLetter(letter)) {
+    if (!claim_only) {
+      focus_reason_ = Qt::ShortcutFocusReason;
+      Forward([&] { dialog_.UserLetter(letter); });
+      focus_reason_ = Qt::TabFocusReason;
+    }
+    return true;
+  }
   if (const char letter = MnemonicLetterOf(key); letter != 0) {
     if (dialog_.MnemonicTarget(letter) < 0) return false;
     if (!claim_only) {

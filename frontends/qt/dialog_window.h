@@ -11,6 +11,7 @@
 
 class QFont;
 class QKeyEvent;
+class QLabel;
 
 namespace brisk {
 
@@ -20,7 +21,9 @@ class Dialog;
 // template at the control's rectangle (dialog units turned into pixels for
 // `font`), shows what the Dialog holds (the focus too), and turns every
 // click, edit, selection and key into the Dialog's User* calls; the Dialog
-// decides, the window only re-reads it. Keys of the dialog's vocabulary
+// decides, the window only re-reads it. A box (BoxOf, ui/box.h) has its
+// icon, its text and its buttons laid out by LayoutQtBox instead, and opens
+// centred over its owner. Keys of the dialog's vocabulary
 // (DialogKey, Alt with a letter) go to the Dialog whenever it takes them;
 // the others are the focused widget's own. It never closes itself: when the
 // Dialog has ended it emits DialogEnded and its owner takes it down. A
@@ -42,6 +45,10 @@ class DialogWindow : public QDialog {
   QWidget* ControlWidget(int index) const { return widgets_[index]; }
   // The control whose widget is `widget` or holds it; -1 when none does.
   int ControlIndexOf(const QWidget* widget) const;
+  // A box's icon and text; nullptr for a dialog that is no box (and for the
+  // icon of a box that has none).
+  QLabel* BoxIcon() const { return box_icon_; }
+  QLabel* BoxText() const { return box_text_; }
   // The control whose widget has Qt's keyboard focus; -1 when none has. It is
   // the Dialog's focus: the window moves Qt's focus where the Dialog puts it
   // and reports a click that moves Qt's focus to the Dialog.
@@ -50,7 +57,7 @@ class DialogWindow : public QDialog {
   // Where the window frame's top-left corner goes when it opens: the
   // Dialog's position when it has one, otherwise the template position
   // relative to the owner's client area (the screen's top-left corner for
-  // the desktop).
+  // the desktop); a box's centred over its owner (or the screen).
   QPoint InitialPosition() const;
   // Places and shows the window, puts the focus where the Dialog says and
   // reports the frame position to the Dialog.
@@ -80,6 +87,8 @@ class DialogWindow : public QDialog {
 
  private:
   void Build();
+  // Puts a box's icon, text and buttons where LayoutQtBox says.
+  void LayOutBox();
   QWidget* CreateControl(int index);
   // Where control `index`, shown by `widget`, goes in a window `extra`
   // pixels larger than its template.
@@ -105,6 +114,8 @@ class DialogWindow : public QDialog {
   DialogMetrics metrics_;
   QWidget* owner_window_;
   std::vector<QWidget*> widgets_;
+  QLabel* box_icon_ = nullptr;
+  QLabel* box_text_ = nullptr;
   uint64_t synced_revision_ = 0;
   uint64_t synced_focus_moves_ = 0;
   bool synced_once_ = false;

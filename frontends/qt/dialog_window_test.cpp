@@ -24,6 +24,7 @@
 #include "frontends/qt/qt_test_support.h"
 #include "frontends/qt/summary_edit.h"
 #include "resources/templates.h"
+#include "testing/test_dialog.h"
 #include "ui/dialog.h"
 
 namespace brisk {
@@ -32,7 +33,7 @@ namespace {
 // One open window over its Dialog, as the host opens it, without the
 // loop: the test drives it and looks at both sides.
 struct OpenWindow {
-  OpenWindow(const DialogTemplate& tmpl, ScriptProc& proc,
+  OpenWindow(const DialogTemplate& tmpl, RecordingProc& proc,
              DialogWindow* owner = nullptr)
       : dialog(tmpl, proc, owner == nullptr ? nullptr : &owner->ShownDialog()) {
     dialog.Init();
@@ -108,7 +109,7 @@ bool HasWidgetFor(ControlKind kind, unsigned style, QWidget* w) {
 TEST(DialogWindow, BuildsOneWidgetPerControlAtItsRectangle) {
   for (const DialogTemplate* tmpl : AllTemplates()) {
     SCOPED_TRACE(tmpl->caption);
-    ScriptProc proc;
+    RecordingProc proc;
     OpenWindow w(*tmpl, proc);
     const DialogMetrics& m = w.window->Metrics();
     EXPECT_EQ(w.window->windowTitle().toStdString(), tmpl->caption);
@@ -141,7 +142,7 @@ TEST(DialogWindow, BuildsOneWidgetPerControlAtItsRectangle) {
 }
 
 TEST(DialogWindow, ShowsWhatTheDialogHoldsWithoutReportingItBack) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) {
     d.SetItemText(kIdFileName, "/tmp/out.c");
     d.CheckButton(kIdUseInterrupt, true);
@@ -188,7 +189,7 @@ TEST(DialogWindow, ShowsWhatTheDialogHoldsWithoutReportingItBack) {
 }
 
 TEST(DialogWindow, FocusGivenByTheDialogSelectsAnEditsText) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) {
     d.SetItemText(kIdTimerPeriods[0], "1");
     d.SetItemText(kIdTimerHandlers[0], "tick");
@@ -209,7 +210,7 @@ TEST(DialogWindow, FocusGivenByTheDialogSelectsAnEditsText) {
 }
 
 TEST(DialogWindow, ANumericEditRefusesWhatTheDialogRefusesAndShowsEveryDigit) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) {
     d.SetItemText(kIdTimerPeriods[0], "1");
     d.LimitText(kIdTimerPeriods[0], 4);
@@ -232,7 +233,7 @@ TEST(DialogWindow, ANumericEditRefusesWhatTheDialogRefusesAndShowsEveryDigit) {
 }
 
 TEST(DialogWindow, FinishSummaryShowsLinesInAReadOnlyEdit) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) {
     d.SetItemText(kIdSummary, "Output file type:  C\r\nPort A:  xxx11111\r\n");
   };
@@ -248,7 +249,7 @@ TEST(DialogWindow, AnEditableMultiLineEditReportsItsLinesWithCrLf) {
       {ControlKind::kEditText, 10, "", {5, 5, 100, 40}, kMultiLine | kBorder},
   };
   const DialogTemplate notes{9002, "Notes", {0, 0, 120, 60}, kControls};
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) { d.SetItemText(10, "one\r\n"); };
   OpenWindow w(notes, proc);
   auto* edit = w.As<QPlainTextEdit>(10);
@@ -259,7 +260,7 @@ TEST(DialogWindow, AnEditableMultiLineEditReportsItsLinesWithCrLf) {
 }
 
 TEST(DialogWindow, PlainCheckBoxChangesOnlyWhenTheProcedureSaysSo) {
-  ScriptProc proc;
+  RecordingProc proc;
   OpenWindow w(Tmpl(kInterruptsDialog), proc);
   auto* plain = w.As<QCheckBox>(kIdGie);  // CHECKBOX "Enable interrupts"
   QTest::mouseClick(plain, Qt::LeftButton);
@@ -288,7 +289,7 @@ TEST(DialogWindow, PlainCheckBoxChangesOnlyWhenTheProcedureSaysSo) {
 }
 
 TEST(DialogWindow, RadioButtonsFollowTheirGroupInTheDialog) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) {
     d.CheckRadioButton(kIdInternalClock, kIdPinClock, kIdInternalClock);
     d.CheckRadioButton(kIdLowToHigh, kIdHighToLow, kIdLowToHigh);
@@ -320,7 +321,7 @@ TEST(DialogWindow, RadioButtonsFollowTheirGroupInTheDialog) {
 }
 
 TEST(DialogWindow, EditsListsAndComboBoxesReportTheUsersInput) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) {
     d.AddString(kIdLanguage, "C (Tarn dialect)");
     d.AddString(kIdLanguage, "Asm (MPASM dialect)");
@@ -342,7 +343,7 @@ TEST(DialogWindow, EditsListsAndComboBoxesReportTheUsersInput) {
   EXPECT_EQ(start.dialog.GetCurSel(kIdLanguage), -1);
   EXPECT_EQ(combo->count(), 2) << "typing adds no row";
 
-  ScriptProc list_proc;
+  RecordingProc list_proc;
   list_proc.on_init = [](Dialog& d) {
     d.AddString(kIdPickerListBox, "zeta");
     d.AddString(kIdPickerListBox, "alpha");
@@ -364,7 +365,7 @@ TEST(DialogWindow, EscapeAndTheCloseBoxEndAPageWithTwo) {
   for (const DialogTemplate* tmpl : AllTemplates()) {
     SCOPED_TRACE(tmpl->caption);
     for (const bool close_box : {false, true}) {
-      ScriptProc proc;
+      RecordingProc proc;
       proc.end_on[kIdCancel] = kIdCancel;
       OpenWindow w(*tmpl, proc);
       int ended = 0;
@@ -387,7 +388,7 @@ TEST(DialogWindow, EscapeAndTheCloseBoxEndAPageWithTwo) {
 TEST(DialogWindow, EnterPressesTheDefaultButtonOrTheFocusedButton) {
   for (const DialogTemplate* tmpl : AllTemplates()) {
     SCOPED_TRACE(tmpl->caption);
-    ScriptProc proc;
+    RecordingProc proc;
     proc.on_init = [](Dialog& d) {
       // Something to select in list boxes and combo boxes.
       for (int i = 0; i < d.ControlCount(); ++i) {
@@ -423,13 +424,13 @@ TEST(DialogWindow, EnterWithoutDefaultButtonSendsOkAndSkipsDisabledDefault) {
   };
   const DialogTemplate no_default{
       9001, "No default", {0, 0, 100, 50}, kControls};
-  ScriptProc proc;
+  RecordingProc proc;
   OpenWindow w(no_default, proc);
   EXPECT_EQ(w.window->FocusIndex(), 0);
   Press(Qt::Key_Return);
   EXPECT_EQ(proc.commands, std::vector<int>{kIdOk});
 
-  ScriptProc start_proc;
+  RecordingProc start_proc;
   start_proc.on_init = [](Dialog& d) { d.EnableItem(kIdNext, false); };
   OpenWindow start(Tmpl(kStartDialog), start_proc);
   Press(Qt::Key_Return);
@@ -464,7 +465,7 @@ std::vector<int> WalkTab(const OpenWindow& w, size_t presses, bool forward) {
 TEST(DialogWindow, TabFollowsTheTemplateOrder) {
   for (const DialogTemplate* tmpl : AllTemplates()) {
     SCOPED_TRACE(tmpl->caption);
-    ScriptProc proc;
+    RecordingProc proc;
     OpenWindow w(*tmpl, proc);
     const std::vector<int> cycle = ExpectedTabCycle(*tmpl);
     ASSERT_FALSE(cycle.empty());
@@ -498,7 +499,7 @@ TEST(DialogWindow, TabFollowsTheTemplateOrder) {
 }
 
 TEST(DialogWindow, TabEntersARadioGroupAtItsCheckedButton) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) {
     d.CheckRadioButton(kIdInternalClock, kIdPinClock, kIdPinClock);
     d.CheckRadioButton(kIdLowToHigh, kIdHighToLow, kIdHighToLow);
@@ -514,7 +515,7 @@ TEST(DialogWindow, TabEntersARadioGroupAtItsCheckedButton) {
 }
 
 TEST(DialogWindow, QtsFocusIsTheDialogsFocus) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) {
     d.CheckRadioButton(kIdInternalClock, kIdPinClock, kIdPinClock);
   };
@@ -563,7 +564,7 @@ TEST(DialogWindow, MnemonicsClickTheirButtons) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.dialog << " Alt+" << char(c.key));
-    ScriptProc proc;
+    RecordingProc proc;
     OpenWindow w(Tmpl(c.dialog), proc);
     const int focus = w.window->FocusIndex();
     Press(c.key, Qt::AltModifier);
@@ -575,7 +576,7 @@ TEST(DialogWindow, MnemonicsClickTheirButtons) {
   }
   // A disabled button's mnemonic does nothing, and a letter no caption
   // marks does nothing either.
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) { d.EnableItem(kIdBack, false); };
   OpenWindow w(Tmpl(kTasksDialog), proc);
   Press(Qt::Key_B, Qt::AltModifier);
@@ -587,7 +588,7 @@ TEST(DialogWindow, MnemonicsClickTheirButtons) {
 // frame; the page's default button gets it back when the focus moves on to
 // a control that is not a push button.
 TEST(DialogWindow, TheDefaultFrameIsOnTheButtonEnterPresses) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_init = [](Dialog& d) { d.SetItemText(kIdCancel, "Exit"); };
   OpenWindow w(Tmpl(kStartDialog), proc);
   const auto defaults = [&w] {
@@ -614,10 +615,10 @@ TEST(DialogWindow, TheDefaultFrameIsOnTheButtonEnterPresses) {
 // shows from the moment the page opens, also after a click, and the focus
 // on the default button looks different from none.
 TEST(DialogWindow, TheFocusShowsFromTheStart) {
-  ScriptProc proc;
+  RecordingProc proc;
   OpenWindow w(Tmpl(kAboutDialog), proc);
   EXPECT_TRUE(w.window->testAttribute(Qt::WA_KeyboardFocusChange));
-  ScriptProc start_proc;
+  RecordingProc start_proc;
   OpenWindow start(Tmpl(kStartDialog), start_proc);
   QTest::mouseClick(start.Widget(kIdUseTask), Qt::LeftButton);
   EXPECT_TRUE(start.window->testAttribute(Qt::WA_KeyboardFocusChange));
@@ -634,7 +635,7 @@ TEST(DialogWindow, TheFocusShowsFromTheStart) {
 TEST(DialogWindow, EveryControlShowsWhenItHasTheFocus) {
   for (const DialogTemplate* tmpl : AllTemplates()) {
     SCOPED_TRACE(tmpl->caption);
-    ScriptProc proc;
+    RecordingProc proc;
     proc.on_init = [](Dialog& d) {
       for (int i = 0; i < d.ControlCount(); ++i) {
         const int id = d.Control(i).tmpl->id;
@@ -672,7 +673,7 @@ TEST(DialogWindow, AltDownAndF4OpenTheLanguageList) {
     const Qt::KeyboardModifiers mods =
         key == Qt::Key_Down ? Qt::AltModifier : Qt::NoModifier;
     SCOPED_TRACE(key == Qt::Key_Down ? "Alt+Down" : "F4");
-    ScriptProc proc;
+    RecordingProc proc;
     proc.on_init = [](Dialog& d) {
       d.AddString(kIdLanguage, "C (Tarn dialect)");
       d.AddString(kIdLanguage, "Asm (MPASM dialect)");

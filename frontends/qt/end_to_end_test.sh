@@ -5,7 +5,9 @@
 # handler for timer 1, Finish, OK, Exit. Then checks the generated file
 # against brisk-gen's output for the saved settings, and the settings file
 # whole, keys in their order. Then the file is edited, a task added on the
-# Tasks page and Finish pressed again: the edit must still be there. A second run is ended by SIGTERM while the
+# Tasks page, the configuration word ticked on the Processor page by its
+# letter and Finish pressed again: the edit must still be there, beside the
+# word. A second run is ended by SIGTERM while the
 # About box is open: it must close everything, save and end with 0. Where
 # openbox is installed, a third run under that window manager checks the
 # placement with window frames: the first page's frame at the top-left of
@@ -129,6 +131,8 @@ type_text "secondTick"
 keys Return
 wait_for "Port configuration"
 keys Return
+wait_for "Processor"
+keys Return                          # left as it is: no keys of its own saved
 wait_for "Finish"
 keys Return                          # Finish generates the file
 wait_for "Code generator message"
@@ -191,6 +195,9 @@ wait_for "Timers"
 keys Return
 wait_for "Port configuration"
 keys Return
+wait_for "Processor"
+keys alt+w alt+h                     # the word, then the HS oscillator
+keys Return
 wait_for "Finish"
 keys Return                          # Finish merges the edit and the task
 wait_for "Code generator message"
@@ -201,12 +208,16 @@ wait_exit "after the second Finish"
 grep -q $'^\tPORTB = 1;\r$' "$output" || fail "the user's edit was lost"
 grep -q $'^\t\tjob1();\r$' "$output" || fail "the new task is not called"
 grep -q $'^void job1( void )\r$' "$output" || fail "the new task has no routine"
+grep -q $'^//Configuration word: _HS_OSC & _WDT_OFF & _PWRTE_ON & _CP_OFF\r$' \
+  "$output" || fail "the configuration word is not in the file"
 grep -q $'job1();\r$' "$out_dir/.typical.c.brisk-base" ||
   fail "the base is not the new skeleton"
 grep -q 'PORTB = 1;' "$out_dir/.typical.c.brisk-base" &&
   fail "the base holds the user's edit"
+# The Processor page's keys that differ from their defaults come last.
 diff -u <(default_settings_with "Path=$out_dir/" "TMR00=secondTick" \
-  "UseTask=1" "TSK00=job1") <(tr -d '\r' <"$work/config-again/velmo.ini") ||
+  "UseTask=1" "TSK00=job1"; printf 'ConfigWord=1\nOscillator=2\n') \
+  <(tr -d '\r' <"$work/config-again/velmo.ini") ||
   fail "settings after the second run differ"
 echo "PASS: generating again keeps the user's edit"
 

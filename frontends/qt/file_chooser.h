@@ -1,55 +1,84 @@
 #ifndef BRISK_FRONTENDS_QT_FILE_CHOOSER_H_
 #define BRISK_FRONTENDS_QT_FILE_CHOOSER_H_
 
-#include <QFileDialog>
-#include <QPointer>
-#include <QString>
-#include <QStringList>
-#include <optional>
-#include <string>
-#include <vector>
+#include <QDialog>
+#include <functional>
 
-#include "ui/host.h"
+#include "ui/file_chooser.h"
 
-class QWidget;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 
 namespace brisk {
 
-// The file patterns of a filter as QFileDialog takes them: ';' separated
-// patterns become blank separated, and "*.*" becomes "*", since on Linux
-// "*.*" would miss the names without a dot that it is meant to match.
-QString QtFilePatterns(const std::string& pattern);
-
-// One name filter per entry, in order: the description as shown, followed
-// by the patterns in parentheses. The chooser hides the parenthesised end, so
-// the user reads the description exactly as given.
-QStringList QtNameFilters(const std::vector<FileFilter>& filters);
-
-// The open-file chooser: Qt's own (non-native) dialog, so that it looks and
-// behaves the same on every desktop. It accepts the name of a file that does
-// not exist yet, but only in a folder that exists (ChosenFileProblem, whose
-// message it shows otherwise); it asks no overwrite question and adds no
-// extension.
-class OpenFileChooser : public QFileDialog {
+// The open-file chooser's window ("Open"), which draws the chooser's model
+// (ui/file_chooser.h), the same that the terminal's chooser draws, and
+// hands it the user's input:
+//
+//   Look in: /home/user/project
+//   +--------------------------------------------+
+//   | ../                                        |
+//   | src/                                       |
+//   | main.c                                     |
+//   +--------------------------------------------+
+//   File name:     [main.c                ]  [  Open  ]
+//   Files of type: [C Files(*.c)         v]  [ Cancel ]
+//
+// Tab moves between the name, the type, the two buttons and the listing, as
+// in the terminal. In the listing a row chosen puts a file's name into the
+// name field; Enter (or a double click) opens a folder or chooses a file,
+// Backspace goes to the parent folder. Enter elsewhere and Alt+O are Open,
+// Escape and the close box Cancel; Alt+I, Alt+N and Alt+T reach the listing,
+// the name and the type. Whether an input ends the chooser, and what the
+// user is told, is the model's and Host::ChooseOpenFile's: the window never
+// closes itself.
+class QtChooserWindow : public QDialog {
   Q_OBJECT
 
  public:
-  OpenFileChooser(QWidget* parent, const OpenFileRequest& request);
+  // `chooser` outlives the window.
+  QtChooserWindow(FileChooser& chooser, QWidget* parent);
 
-  // The full absolute path of the chosen file; valid after exec() returned
-  // QDialog::Accepted.
-  std::string ChosenPath() const;
+  FileChooser& Chooser() const { return chooser_; }
+  QListWidget* Listing() const { return list_; }
+  QLineEdit* NameField() const { return name_; }
+  QComboBox* TypeBox() const { return type_; }
+  QPushButton* OpenButton() const { return open_; }
+  QPushButton* CancelButton() const { return cancel_; }
+  QLabel* FolderLabel() const { return folder_; }
+
+  // Shows what the model holds now.
+  void Sync();
+
+ signals:
+  // The window handed one input to the model and shows the outcome.
+  void InputHandled();
 
  public slots:
+  void reject() override;
   void accept() override;
-};
 
-// Runs the chooser modally over `parent`; `open_chooser`, when given, points
-// at the chooser while it is open (so that it can be closed from outside).
-// Returns the chosen full path, or nullopt when it was cancelled.
-std::optional<std::string> RunOpenFileChooser(
-    QWidget* parent, const OpenFileRequest& request,
-    QPointer<QDialog>* open_chooser = nullptr);
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Runs one input against the model, then Sync, and tells the host.
+  void Forward(const std::function<void()>& input);
+  void ShowFolder();
+
+  FileChooser& chooser_;
+  QLabel* folder_;
+  QListWidget* list_;
+  QLineEdit* name_;
+  QComboBox* type_;
+  QPushButton* open_;
+  QPushButton* cancel_;
+  bool syncing_ = false;
+};
 
 }  // namespace brisk
 

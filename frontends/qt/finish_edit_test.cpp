@@ -22,6 +22,7 @@
 #include "pages/finish_checks.h"
 #include "pages/finish_page.h"
 #include "resources/templates.h"
+#include "testing/test_dialog.h"
 #include "ui/dialog.h"
 
 namespace brisk {
@@ -61,7 +62,7 @@ struct FinishWindow {
         window->ControlWidget(dialog.IndexOf(kIdSummary)));
   }
 
-  ScriptProc proc;
+  RecordingProc proc;
   Dialog dialog;
   std::unique_ptr<DialogWindow> window;
   QTextEdit* edit = nullptr;

@@ -2,34 +2,17 @@
 
 #include <unistd.h>
 
-#include <QAbstractButton>
 #include <QEventLoop>
-#include <QIcon>
 #include <QSocketNotifier>
 #include <cstdio>
 
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/file_chooser.h"
-#include "frontends/qt/qt_text.h"
-#include "frontends/qt/summary_edit.h"
+#include "ui/box.h"
 #include "ui/dialog.h"
 #include "ui/exit_signal.h"
 
 namespace brisk {
-
-QMessageBox::Icon QtMessageIcon(MessageIcon icon) {
-  switch (icon) {
-    case MessageIcon::kNone:
-      return QMessageBox::NoIcon;
-    case MessageIcon::kError:
-      return QMessageBox::Critical;
-    case MessageIcon::kWarning:
-      return QMessageBox::Warning;
-    case MessageIcon::kInformation:
-      return QMessageBox::Information;
-  }
-  return QMessageBox::NoIcon;
-}
 
 QtHost::QtHost(const QFont& font) : font_(font) {
   const int fd = ExitSignalFd();
@@ -47,6 +30,12 @@ DialogWindow* QtHost::TopWindow() const {
   return windows_.empty() ? nullptr : windows_.back().get();
 }
 
+QDialog* QtHost::OpenBox() const {
+  DialogWindow* top = TopWindow();
+  if (top != nullptr && BoxOf(top->ShownDialog()) != nullptr) return top;
+  return chooser_.get();
+}
+
 QWidget* QtHost::WindowOf(const Dialog* dialog) const {
   if (dialog == nullptr) return nullptr;
   for (const std::unique_ptr<DialogWindow>& window : windows_) {
@@ -55,31 +44,38 @@ QWidget* QtHost::WindowOf(const Dialog* dialog) const {
   return nullptr;
 }
 
+QWidget* QtHost::ParentFor(const Dialog* owner) const {
+  if (chooser_ != nullptr && owner == chooser_owner_) return chooser_.get();
+  return WindowOf(owner);
+}
+
 void QtHost::OpenDialog(Dialog& dialog) {
   windows_.push_back(
-      std::make_unique<DialogWindow>(dialog, font_, WindowOf(dialog.Owner())));
+      std::make_unique<DialogWindow>(dialog, font_, ParentFor(dialog.Owner())));
   // A page the user made larger opens at that size again.
   if (const auto it = sizes_.find(dialog.Template().id); it != sizes_.end())
     windows_.back()->resize(it->second);
   windows_.back()->Open();
 }
 
-void QtHost::WaitForInput(Dialog& dialog) {
-  // RunModal nests: the dialog it waits for has the innermost window.
-  DialogWindow* window = TopWindow();
-  if (window == nullptr || dialog.Ended()) return;
+template <typename Window, typename... Signals>
+void QtHost::Wait(Window* window, Signals... done) {
   QEventLoop loop;
-  QObject::connect(window, &DialogWindow::InputHandled, &loop,
-                   &QEventLoop::quit);
-  QObject::connect(window, &DialogWindow::DialogEnded, &loop,
-                   &QEventLoop::quit);
+  (QObject::connect(window, done, &loop, &QEventLoop::quit), ...);
   waits_.push_back(&loop);
   loop.exec();
   waits_.pop_back();
 }
 
+void QtHost::WaitForInput(Dialog& dialog) {
+  // RunModal nests: the dialog it waits for has the innermost window.
+  DialogWindow* window = TopWindow();
+  if (window == nullptr || dialog.Ended()) return;
+  Wait(window, &DialogWindow::InputHandled, &DialogWindow::DialogEnded);
+}
+
 void QtHost::CloseDialog(Dialog& dialog) {
-  QWidget* owner = WindowOf(dialog.Owner());
+  QWidget* owner = ParentFor(dialog.Owner());
   if (!windows_.empty()) {
     DialogWindow& window = *windows_.back();
     if (dialog.Template().resizable)
@@ -96,59 +92,30 @@ void QtHost::ReturnFocusTo(QWidget* owner) {
   if (owner != nullptr && owner->isVisible()) owner->activateWindow();
 }
 
-void QtHost::ShowMessage(const Dialog* owner, std::string_view text,
-                         std::string_view caption, MessageIcon icon) {
-  if (ExitRequested()) return;
-  QWidget* owner_window = WindowOf(owner);
-  QMessageBox box(QtMessageIcon(icon), ToQString(caption), UnbrokenText(text),
-                  QMessageBox::Ok, owner_window);
-  box.setTextFormat(Qt::PlainText);
-  box.setFont(font_);
-  // A plain OK, without the icon some styles put on dialog buttons.
-  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
-  box_ = &box;
-  box.exec();
-  box_ = nullptr;
-  box.hide();
-  ReturnFocusTo(owner_window);
-}
-
 void QtHost::ShowDiagnostic(std::string_view text) {
   const std::string line = DiagnosticLine(text);
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-bool QtHost::AskYesNo(const Dialog* owner, std::string_view text,
-                      std::string_view caption, MessageIcon icon) {
-  if (ExitRequested()) return false;
-  QWidget* owner_window = WindowOf(owner);
-  QMessageBox box(QtMessageIcon(icon), ToQString(caption), UnbrokenText(text),
-                  QMessageBox::Yes | QMessageBox::No, owner_window);
-  box.setTextFormat(Qt::PlainText);
-  box.setFont(font_);
-  // No is the answer that changes nothing: Enter gives it, and so do
-  // Escape and the close box.
-  box.setDefaultButton(QMessageBox::No);
-  box.setEscapeButton(QMessageBox::No);
-  for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No}) {
-    if (QAbstractButton* button = box.button(b)) button->setIcon(QIcon());
-  }
-  box_ = &box;
-  const int answer = box.exec();
-  box_ = nullptr;
-  box.hide();
-  ReturnFocusTo(owner_window);
-  return answer == QMessageBox::Yes && !ExitRequested();
+void QtHost::OpenChooser(FileChooser& chooser, const Dialog* owner) {
+  chooser_owner_ = owner;
+  chooser_ = std::make_unique<QtChooserWindow>(chooser, WindowOf(owner));
+  chooser_->setFont(font_);
+  chooser_->show();
+  chooser_->activateWindow();
 }
 
-std::optional<std::string> QtHost::ChooseOpenFile(
-    const Dialog* owner, const OpenFileRequest& request) {
-  if (ExitRequested()) return std::nullopt;
-  QWidget* owner_window = WindowOf(owner);
-  std::optional<std::string> path =
-      RunOpenFileChooser(owner_window, request, &box_);
-  ReturnFocusTo(owner_window);
-  return path;
+void QtHost::WaitForChooserInput(FileChooser& chooser) {
+  if (chooser_ == nullptr || chooser.Done()) return;
+  Wait(chooser_.get(), &QtChooserWindow::InputHandled);
+}
+
+void QtHost::CloseChooser(FileChooser&) {
+  QWidget* owner = WindowOf(chooser_owner_);
+  if (chooser_ != nullptr) chooser_->hide();
+  chooser_.reset();
+  chooser_owner_ = nullptr;
+  ReturnFocusTo(owner);
 }
 
 void QtHost::OnExitSignal() {
@@ -158,11 +125,7 @@ void QtHost::OnExitSignal() {
   while (read(ExitSignalFd(), buffer, sizeof buffer) > 0) {
   }
   if (!ExitRequested()) return;
-  if (box_ != nullptr) {
-    // The dialog that opened the box sees the request when the box returns.
-    box_->reject();
-    return;
-  }
+  // The dialog layer answers the request once the wait returns.
   if (!waits_.empty()) waits_.back()->quit();
 }
 

@@ -3,13 +3,9 @@
 
 #include <QDialog>
 #include <QFont>
-#include <QMessageBox>
-#include <QPointer>
 #include <QSize>
 #include <map>
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,18 +17,17 @@ class QSocketNotifier;
 namespace brisk {
 
 class DialogWindow;
-
-// The message box icon for `icon`: none, Critical, Warning or Information.
-QMessageBox::Icon QtMessageIcon(MessageIcon icon);
+class QtChooserWindow;
 
 // The Host of the Qt front end. Every dialog becomes a window built from
-// its template (DialogWindow), which waits for input in a nested event loop;
-// message boxes and the file chooser are Qt's own, owned by the window of
-// the dialog that opens them. An exit request (ExitSignalFd()) closes an open
-// message box or chooser, or else wakes the innermost dialog's wait, so that
-// its modal loop (RunModal) sends it Escape; every dialog below it gets
-// Escape when control returns to it. A resizable page opens at the size it
-// had when it last closed in this run. Needs a QApplication.
+// its template (DialogWindow), a box one laid out from its text and buttons,
+// and the file chooser a window that draws the chooser's model
+// (QtChooserWindow); each waits for input in a nested event loop. A box that
+// opens while the chooser is open (its warning) belongs to the chooser's
+// window. An exit request (ExitSignalFd()) wakes the innermost wait, so that
+// the dialog layer closes what is open; every window below gets its Escape
+// when control returns to it. A resizable page opens at the size it had when
+// it last closed in this run. Needs a QApplication.
 class QtHost : public Host {
  public:
   explicit QtHost(const QFont& font);
@@ -43,29 +38,36 @@ class QtHost : public Host {
   void OpenDialog(Dialog& dialog) override;
   void WaitForInput(Dialog& dialog) override;
   void CloseDialog(Dialog& dialog) override;
-  void ShowMessage(const Dialog* owner, std::string_view text,
-                   std::string_view caption, MessageIcon icon) override;
-  bool AskYesNo(const Dialog* owner, std::string_view text,
-                std::string_view caption, MessageIcon icon) override;
-  std::optional<std::string> ChooseOpenFile(
-      const Dialog* owner, const OpenFileRequest& request) override;
   // Written to standard error at once: the windows do not cover it.
   void ShowDiagnostic(std::string_view text) override;
 
   // The window of the innermost open dialog; nullptr when none is open.
   DialogWindow* TopWindow() const;
-  // The message box or file chooser that is open now, if any.
-  QDialog* OpenBox() const { return box_.data(); }
+  // The box (a DialogWindow) or file chooser that is open on top now, if
+  // any.
+  QDialog* OpenBox() const;
+
+ protected:
+  void OpenChooser(FileChooser& chooser, const Dialog* owner) override;
+  void WaitForChooserInput(FileChooser& chooser) override;
+  void CloseChooser(FileChooser& chooser) override;
 
  private:
   QWidget* WindowOf(const Dialog* dialog) const;
+  // The window that a dialog owned by `owner` opens over.
+  QWidget* ParentFor(const Dialog* owner) const;
+  // Runs a nested event loop until `window` emits one of `done` (or an
+  // exit request arrives).
+  template <typename Window, typename... Signals>
+  void Wait(Window* window, Signals... done);
   static void ReturnFocusTo(QWidget* owner);
   void OnExitSignal();
 
   QFont font_;
   std::vector<std::unique_ptr<DialogWindow>> windows_;
+  std::unique_ptr<QtChooserWindow> chooser_;
+  const Dialog* chooser_owner_ = nullptr;
   std::vector<QEventLoop*> waits_;  // the waits for input, innermost last
-  QPointer<QDialog> box_;
   std::unique_ptr<QSocketNotifier> exit_notifier_;
   // The size each resizable dialog had when it last closed, by template
   // number: kept for the rest of the run.

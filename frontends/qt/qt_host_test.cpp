@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -20,6 +20,8 @@
 #include "frontends/qt/qt_test_support.h"
 #include "resources/templates.h"
 #include "testing/temp_dir.h"
+#include "testing/test_dialog.h"
+#include "ui/box.h"
 #include "ui/dialog.h"
 #include "ui/exit_signal.h"
 
@@ -28,15 +30,36 @@ namespace {
 
 const DialogTemplate& Tmpl(int id) { return *FindTemplate(id); }
 
-// What a message box showed.
+// What a box showed.
 struct ShownBox {
   bool shown = false;
   QString title;
   QString text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  MessageIcon icon = MessageIcon::kNone;
+  bool icon_drawn = false;
   int buttons = 0;
   QWidget* parent = nullptr;
 };
+
+// The box window that is open now, once it has the focus; a test failure
+// and nullptr when none is.
+DialogWindow* OpenBoxWindow(const QtHost& host) {
+  auto* box = qobject_cast<DialogWindow*>(host.OpenBox());
+  EXPECT_NE(box, nullptr) << "no box is open";
+  if (box != nullptr && BoxOf(box->ShownDialog()) == nullptr) {
+    ADD_FAILURE() << "the window on top is no box";
+    return nullptr;
+  }
+  if (box != nullptr) {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [box] { return QApplication::activeWindow() == box; }, 5000));
+  }
+  return box;
+}
+
+QWidget* ButtonOf(DialogWindow& box, int id) {
+  return box.ControlWidget(box.ShownDialog().IndexOf(id));
+}
 
 class QtHostTest : public ::testing::Test {
  protected:
@@ -73,17 +96,19 @@ class QtHostTest : public ::testing::Test {
   }
   // Schedules closing the next message box with its OK button, noting what
   // it showed.
-  static void CloseNextBox(ShownBox& seen) {
-    Then([&seen] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  void CloseNextBox(ShownBox& seen) {
+    Then([this, &seen] {
+      DialogWindow* box = OpenBoxWindow(*host_);
       ASSERT_NE(box, nullptr);
       seen.shown = true;
       seen.title = box->windowTitle();
-      seen.text = box->text();
-      seen.icon = box->icon();
-      seen.buttons = static_cast<int>(box->buttons().size());
+      seen.text = box->BoxText()->text();
+      seen.icon = BoxOf(box->ShownDialog())->icon;
+      seen.icon_drawn =
+          box->BoxIcon() != nullptr && !box->BoxIcon()->pixmap().isNull();
+      seen.buttons = box->ShownDialog().ControlCount();
       seen.parent = box->parentWidget();
-      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+      QTest::mouseClick(ButtonOf(*box, kIdOk), Qt::LeftButton);
     });
   }
 
@@ -92,7 +117,7 @@ class QtHostTest : public ::testing::Test {
 };
 
 TEST_F(QtHostTest, RunsAPageUntilItEndsAndThenTakesItsWindowDown) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.end_on[kIdCancel] = kIdCancel;
   QPointer<DialogWindow> window;
   Then([&] {
@@ -107,7 +132,7 @@ TEST_F(QtHostTest, RunsAPageUntilItEndsAndThenTakesItsWindowDown) {
 }
 
 TEST_F(QtHostTest, TheFinishPageKeepsTheSizeItWasGivenForTheRun) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.end_on[kIdCancel] = kIdCancel;
   QSize base;
   const QSize larger_by(240, 130);
@@ -145,7 +170,7 @@ TEST_F(QtHostTest, TheFinishPageKeepsTheSizeItWasGivenForTheRun) {
 }
 
 TEST_F(QtHostTest, EnterAndClicksReachThePage) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.end_on[kIdNext] = kIdNext;
   Then([&] {
     DialogWindow& w = Top();
@@ -165,7 +190,7 @@ TEST_F(QtHostTest, APageOpensAtTheTopLeftOfTheScreenOrWhereItWasMoved) {
   };
   for (const Case& c : {Case{false, screen}, Case{true, QPoint(120, 80)}}) {
     SCOPED_TRACE(c.move);
-    ScriptProc proc;
+    RecordingProc proc;
     proc.on_init = [&](Dialog& d) {
       if (c.move) d.MoveTo({120, 80});
     };
@@ -186,7 +211,7 @@ TEST_F(QtHostTest, APageOpensAtTheTopLeftOfTheScreenOrWhereItWasMoved) {
 }
 
 TEST_F(QtHostTest, MovesAreReportedAndThePageCanMoveItsWindow) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.on_command = [](Dialog& d, int id) {
     if (id == kIdAddTask) d.MoveTo({40, 30});  // "Add..." moves the page here
   };
@@ -212,9 +237,9 @@ TEST_F(QtHostTest, MovesAreReportedAndThePageCanMoveItsWindow) {
 }
 
 TEST_F(QtHostTest, AboutBoxOpensAtItsTemplatePositionOverTheStartPage) {
-  ScriptProc about;
+  RecordingProc about;
   about.end_on[kIdOk] = kIdOk;
-  ScriptProc start;
+  RecordingProc start;
   start.on_init = [](Dialog& d) { d.MoveTo({200, 150}); };
   start.end_on[kIdCancel] = kIdCancel;
   QPoint expected;
@@ -254,21 +279,19 @@ TEST_F(QtHostTest, AboutBoxOpensAtItsTemplatePositionOverTheStartPage) {
 TEST_F(QtHostTest, MessageBoxesShowCaptionTextAndIconOverTheirPage) {
   struct Case {
     MessageIcon icon;
-    QMessageBox::Icon expected;
   };
   const Case cases[] = {
-      {MessageIcon::kNone, QMessageBox::NoIcon},
-      {MessageIcon::kError, QMessageBox::Critical},
-      {MessageIcon::kWarning, QMessageBox::Warning},
-      {MessageIcon::kInformation, QMessageBox::Information},
+      {MessageIcon::kNone},
+      {MessageIcon::kError},
+      {MessageIcon::kWarning},
+      {MessageIcon::kInformation},
   };
   const std::string text =
       "With the current clock and prescaler rates a timer timeout\n"
       "can be between 16sec and 65msec";
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.icon));
-    EXPECT_EQ(QtMessageIcon(c.icon), c.expected);
-    ScriptProc proc;
+    RecordingProc proc;
     ShownBox seen;
     QWidget* page = nullptr;
     bool returned = false;
@@ -290,9 +313,60 @@ TEST_F(QtHostTest, MessageBoxesShowCaptionTextAndIconOverTheirPage) {
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.title, "Invalid timer");
     EXPECT_EQ(seen.text.toStdString(), text);
-    EXPECT_EQ(seen.icon, c.expected);
+    EXPECT_EQ(seen.icon, c.icon);
+    EXPECT_EQ(seen.icon_drawn, c.icon != MessageIcon::kNone);
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_EQ(seen.parent, page);
+  }
+}
+
+// A box opens over the middle of its page, but never off the screen: a box
+// wider than a page in the screen's corner starts at the screen's edge.
+TEST_F(QtHostTest, ABoxOpensCentredOverItsPageAndWholeOnTheScreen) {
+  const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    ScreenPoint page;
+    std::string text;
+    bool centred;
+  };
+  const Case cases[] = {
+      {{300, 200}, "Replace it?", true},
+      {{0, 0},
+       "A text much wider than the page it belongs to: " + std::string(60, 'w'),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RecordingProc proc;
+    proc.on_init = [&](Dialog& d) { d.MoveTo(c.page); };
+    QRect page_frame;
+    QRect box_frame;
+    proc.on_command = [&](Dialog& d, int id) {
+      if (id != kIdOk) return;
+      Then([&] {
+        DialogWindow* box = OpenBoxWindow(*host_);
+        ASSERT_NE(box, nullptr);
+        box_frame = box->frameGeometry();
+        Press(Qt::Key_Escape);
+      });
+      host_->ShowMessage(&d, c.text, "M", MessageIcon::kWarning);
+      d.End(kIdOk);
+    };
+    Then([&] {
+      page_frame = Top().frameGeometry();
+      Press(Qt::Key_Return);
+    });
+    RunModal(*host_, Tmpl(kFinishDialog), proc, nullptr);
+    ASSERT_FALSE(box_frame.isEmpty());
+    EXPECT_TRUE(desk.contains(box_frame.topLeft())) << box_frame.x();
+    if (c.centred) {
+      // Each centre rounds down by up to a pixel.
+      EXPECT_LE(std::abs(box_frame.center().x() - page_frame.center().x()), 2);
+      EXPECT_LE(std::abs(box_frame.center().y() - page_frame.center().y()), 2);
+    } else {
+      EXPECT_GT(box_frame.width(), page_frame.width());
+      EXPECT_EQ(box_frame.left(), desk.left());
+    }
   }
 }
 
@@ -309,22 +383,28 @@ TEST_F(QtHostTest, DiagnosticsGoToStandardErrorAtOnceWithTheProgramName) {
 TEST_F(QtHostTest, QuestionsDefaultToNoAndOnlyYesSaysYes) {
   struct Case {
     const char* what;
-    std::function<void(QMessageBox&)> answer;
+    std::function<void(DialogWindow&)> answer;
     bool yes;
   } cases[] = {
-      {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); },
-       false},
-      {"Escape",
-       [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+      {"Enter", [](DialogWindow&) { Press(Qt::Key_Return); }, false},
+      {"Escape", [](DialogWindow&) { Press(Qt::Key_Escape); }, false},
+      {"Y", [](DialogWindow&) { Press(Qt::Key_Y); }, true},
+      {"Alt+Y", [](DialogWindow&) { Press(Qt::Key_Y, Qt::AltModifier); }, true},
+      {"Tab, Space",
+       [](DialogWindow&) {
+         Press(Qt::Key_Tab);
+         Press(Qt::Key_Space);
+       },
+       true},
       {"a click on Yes",
-       [](QMessageBox& box) {
-         QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton);
+       [](DialogWindow& box) {
+         QTest::mouseClick(ButtonOf(box, kIdYes), Qt::LeftButton);
        },
        true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScriptProc proc;
+    RecordingProc proc;
     bool answer = !c.yes;
     QWidget* page = nullptr;
     QWidget* parent = nullptr;
@@ -332,13 +412,15 @@ TEST_F(QtHostTest, QuestionsDefaultToNoAndOnlyYesSaysYes) {
     proc.on_command = [&](Dialog& d, int id) {
       if (id != kIdOk) return;
       Then([&] {
-        auto* box =
-            qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        DialogWindow* box = OpenBoxWindow(*host_);
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
-        EXPECT_EQ(box->buttons().size(), 2);
+        auto* no = qobject_cast<QPushButton*>(ButtonOf(*box, kIdNo));
+        ASSERT_NE(no, nullptr);
+        EXPECT_TRUE(no->isDefault());
+        EXPECT_TRUE(no->hasFocus());
+        EXPECT_EQ(box->ShownDialog().ControlCount(), 2);
         parent = box->parentWidget();
-        text = box->text();
+        text = box->BoxText()->text();
         c.answer(*box);
       });
       answer = host_->AskYesNo(&d, "Replace it?", "Code generator message",
@@ -358,7 +440,7 @@ TEST_F(QtHostTest, QuestionsDefaultToNoAndOnlyYesSaysYes) {
 
 TEST_F(QtHostTest, FileChooserIsOwnedByThePageAndCancelGivesNothing) {
   const brisk::TempDir dir;
-  ScriptProc proc;
+  RecordingProc proc;
   std::optional<std::string> chosen = std::string("unset");
   QWidget* parent = nullptr;
   QWidget* page = nullptr;
@@ -386,7 +468,7 @@ TEST_F(QtHostTest, FileChooserIsOwnedByThePageAndCancelGivesNothing) {
 }
 
 TEST_F(QtHostTest, ExitRequestEscapesTheOpenPage) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.end_on[kIdCancel] = kIdCancel;
   Then([&] {
     Top();
@@ -397,7 +479,7 @@ TEST_F(QtHostTest, ExitRequestEscapesTheOpenPage) {
 }
 
 TEST_F(QtHostTest, ExitRequestClosesAMessageBoxAndThenThePage) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.end_on[kIdCancel] = kIdCancel;
   bool box_returned = false;
   proc.on_command = [&](Dialog& d, int id) {
@@ -422,9 +504,9 @@ TEST_F(QtHostTest, ExitRequestClosesAMessageBoxAndThenThePage) {
 }
 
 TEST_F(QtHostTest, ExitRequestEndsANestedDialogAndItsOwner) {
-  ScriptProc inner;
+  RecordingProc inner;
   inner.end_on[kIdCancel] = 0;
-  ScriptProc outer;
+  RecordingProc outer;
   outer.end_on[kIdCancel] = kIdCancel;
   int inner_result = -1;
   std::optional<std::string> chosen = std::string("unset");
@@ -451,7 +533,7 @@ TEST_F(QtHostTest, ExitRequestEndsANestedDialogAndItsOwner) {
 }
 
 TEST_F(QtHostTest, ExitRequestClosesTheFileChooser) {
-  ScriptProc proc;
+  RecordingProc proc;
   proc.end_on[kIdCancel] = kIdCancel;
   std::optional<std::string> chosen = std::string("unset");
   proc.on_command = [&](Dialog& d, int id) {

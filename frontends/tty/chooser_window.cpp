@@ -49,12 +49,10 @@ std::string Tail(const std::string& path, int cols) {
 
 }  // namespace
 
-ChooserWindow::ChooserWindow(Host& host, const Dialog* owner,
-                             const OpenFileRequest& request,
-                             const std::string& working_dir)
-    : host_(&host), owner_(owner), chooser_(request, working_dir) {
-  name_.Reset(chooser_.Name(), true, FieldCols());
-  shown_folder_ = chooser_.Folder();
+ChooserWindow::ChooserWindow(FileChooser& chooser, const Dialog* owner)
+    : chooser_(&chooser), owner_(owner) {
+  name_.Reset(chooser_->Name(), true, FieldCols());
+  shown_folder_ = chooser_->Folder();
 }
 
 void ChooserWindow::Placed(const CellRect& frame) {
@@ -77,9 +75,7 @@ CellSize ChooserWindow::OuterSize(CellSize screen) const {
 
 CellPoint ChooserWindow::WantedOrigin(CellSize screen,
                                       const CellRect* owner) const {
-  const CellRect over =
-      owner != nullptr ? *owner : CellRect{0, 0, screen.rows, screen.cols};
-  return CentreOver(over, OuterSize(screen));
+  return CentreOverOwner(screen, owner, OuterSize(screen));
 }
 
 std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
@@ -93,13 +89,13 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
   const int w = frame.cols - 2;
 
   DrawCaption(canvas, top, left, kLabelCols, "Look &in: ", kStyleWindow);
-  canvas.Text(top, left + 9, Tail(chooser_.Folder(), w - 9), kStyleWindow);
+  canvas.Text(top, left + 9, Tail(chooser_->Folder(), w - 9), kStyleWindow);
 
   // The listing.
   const CellRect list{top + g.list.row, left + g.list.col, g.list.rows,
                       g.list.cols};
   const bool list_focused = active && focus_ == Part::kList;
-  const auto& entries = chooser_.Entries();
+  const auto& entries = chooser_->Entries();
   const int rows = list.rows - 2;
   const int count = static_cast<int>(entries.size());
   canvas.Box(list, list_focused ? kStyleFocus : kStyleWindow);
@@ -112,7 +108,7 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
     std::string line;
     unsigned style = kStyleField;
     if (i < count) {
-      const bool selected = i == chooser_.Selection();
+      const bool selected = i == chooser_->Selection();
       line = (selected ? ">" : " ") + EntryText(entries[i]);
       if (selected)
         style |= kStyleSelected | (list_focused ? kStyleFocus : kStyleWindow);
@@ -146,7 +142,7 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
   }
   DrawCaption(canvas, top + g.type_field.row, left, kLabelCols,
               "Files of &type:", kStyleWindow);
-  field(g.type_field, chooser_.Filters()[chooser_.FilterIndex()].description,
+  field(g.type_field, chooser_->Filters()[chooser_->FilterIndex()].description,
         active && focus_ == Part::kType, true);
 
   // Enter on Cancel cancels: it carries the default look while it has the
@@ -162,31 +158,17 @@ std::optional<CellPoint> ChooserWindow::Draw(Canvas& canvas,
 }
 
 void ChooserWindow::SyncName() {
-  if (name_.Text() != chooser_.Name()) {
-    name_.Reset(chooser_.Name(), true, FieldCols());
+  if (name_.Text() != chooser_->Name()) {
+    name_.Reset(chooser_->Name(), true, FieldCols());
   }
-}
-
-void ChooserWindow::ApplyOutcome(const FileChooser::Outcome& outcome) {
-  switch (outcome.kind) {
-    case FileChooser::Outcome::kChosen:
-      result_ = outcome.text;
-      done_ = true;
-      return;
-    case FileChooser::Outcome::kError:
-      host_->ShowMessage(owner_, outcome.text, "Open", MessageIcon::kWarning);
-      break;
-    case FileChooser::Outcome::kStay:
-      break;
-  }
-  SyncName();
 }
 
 void ChooserWindow::HandleKey(const Key& key) {
   HandleKeyInParts(key);
+  SyncName();
   // Another folder is shown from its top.
-  if (chooser_.Folder() != shown_folder_) {
-    shown_folder_ = chooser_.Folder();
+  if (chooser_->Folder() != shown_folder_) {
+    shown_folder_ = chooser_->Folder();
     scroll_ = 0;
   }
 }
@@ -195,7 +177,7 @@ void ChooserWindow::HandleKeyInParts(const Key& key) {
   if (key.code == Key::kChar && key.alt) {
     switch (key.ch | 0x20u) {
       case 'o':
-        ApplyOutcome(chooser_.Accept());
+        chooser_->UserOpen(false);
         break;
       case 'n':
         focus_ = Part::kName;
@@ -222,14 +204,13 @@ void ChooserWindow::HandleKeyInParts(const Key& key) {
       return;
     }
     case Key::kEscape:
-      done_ = true;
+      chooser_->UserCancel();
       return;
     case Key::kEnter:
       if (focus_ == Part::kCancel) {
-        done_ = true;
+        chooser_->UserCancel();
       } else {
-        ApplyOutcome(focus_ == Part::kList ? chooser_.ActivateSelection()
-                                           : chooser_.Accept());
+        chooser_->UserOpen(focus_ == Part::kList);
       }
       return;
     default:
@@ -246,17 +227,17 @@ void ChooserWindow::HandleKeyInParts(const Key& key) {
       TypeKey(key);
       break;
     case Part::kOpen:
-      if (key == Key::Char(' ')) ApplyOutcome(chooser_.Accept());
+      if (key == Key::Char(' ')) chooser_->UserOpen(false);
       break;
     case Part::kCancel:
-      if (key == Key::Char(' ')) done_ = true;
+      if (key == Key::Char(' ')) chooser_->UserCancel();
       break;
   }
 }
 
 void ChooserWindow::ListKey(const Key& key) {
-  const int count = static_cast<int>(chooser_.Entries().size());
-  const int selection = chooser_.Selection();
+  const int count = static_cast<int>(chooser_->Entries().size());
+  const int selection = chooser_->Selection();
   const int rows = ListRows();
   int row = selection;
   switch (key.code) {
@@ -278,37 +259,32 @@ void ChooserWindow::ListKey(const Key& key) {
     case Key::kEnd:
       row = count - 1;
       break;
-    case Key::kBackspace: {
-      std::string error;
-      if (!chooser_.Open("..", &error)) {
-        host_->ShowMessage(owner_, error, "Open", MessageIcon::kWarning);
-      }
+    case Key::kBackspace:
+      chooser_->UserUp();
       return;
-    }
     default:
       return;
   }
   if (count == 0) return;
-  chooser_.Select(row);
-  SyncName();
-  const int selected = chooser_.Selection();
+  chooser_->Select(row);
+  const int selected = chooser_->Selection();
   if (selected < scroll_) scroll_ = selected;
   if (selected >= scroll_ + rows) scroll_ = selected - rows + 1;
 }
 
 void ChooserWindow::NameKey(const Key& key) {
   if (name_.Apply(key, FieldCols()) == LineEditor::Result::kChanged) {
-    chooser_.SetName(name_.Text());
+    chooser_->SetName(name_.Text());
   }
 }
 
 void ChooserWindow::TypeKey(const Key& key) {
-  const int count = static_cast<int>(chooser_.Filters().size());
+  const int count = static_cast<int>(chooser_->Filters().size());
   int delta = 0;
   if (key.code == Key::kUp || key.code == Key::kLeft) delta = -1;
   if (key.code == Key::kDown || key.code == Key::kRight) delta = 1;
   if (delta == 0 || count < 2) return;
-  chooser_.SetFilter((chooser_.FilterIndex() + delta + count) % count);
+  chooser_->SetFilter((chooser_->FilterIndex() + delta + count) % count);
   scroll_ = 0;
 }
 

@@ -4,10 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "frontends/tty/file_chooser.h"
 #include "frontends/tty/line_editor.h"
 #include "frontends/tty/tty_window.h"
-#include "ui/host.h"
+#include "ui/file_chooser.h"
 
 namespace brisk {
 
@@ -27,12 +26,13 @@ namespace brisk {
 // the listing. In the listing the arrows, PgUp, PgDn, Home and End choose a
 // row, Enter opens a folder or chooses a file, Backspace goes to the parent
 // folder. The arrows switch the type. Enter elsewhere and Alt+O are Open,
-// Escape is Cancel. Problems (a folder that does not exist) are told in a
-// message box through `host`.
+// Escape is Cancel. It draws the chooser's model (ui/file_chooser.h) and
+// hands it what the keys ask for; whether that ends the chooser, and what
+// the user is told, is the model's and Host::ChooseOpenFile's.
 class ChooserWindow : public TtyWindow {
  public:
-  ChooserWindow(Host& host, const Dialog* owner, const OpenFileRequest& request,
-                const std::string& working_dir);
+  // `chooser` outlives the window.
+  ChooserWindow(FileChooser& chooser, const Dialog* owner);
 
   // The focus stops, in Tab order.
   enum class Part { kName, kType, kOpen, kCancel, kList };
@@ -44,19 +44,13 @@ class ChooserWindow : public TtyWindow {
   std::optional<CellPoint> Draw(Canvas& canvas, const CellRect& frame,
                                 const Look& look, bool active) const override;
   void HandleKey(const Key& key) override;
-  bool Done() const override { return done_; }
-  void OnExitRequest() override { done_ = true; }
   std::string HelpText() const override;
-
-  // The chosen full path once Done(); nullopt when cancelled.
-  const std::optional<std::string>& Result() const { return result_; }
 
   // The smallest screen the chooser works on.
   static constexpr CellSize kMinSize{12, 50};
 
  private:
   void HandleKeyInParts(const Key& key);
-  void ApplyOutcome(const FileChooser::Outcome& outcome);
   void ListKey(const Key& key);
   void NameKey(const Key& key);
   void TypeKey(const Key& key);
@@ -64,16 +58,13 @@ class ChooserWindow : public TtyWindow {
   int ListRows() const;
   int FieldCols() const;
 
-  Host* host_;
+  FileChooser* chooser_;
   const Dialog* owner_;
-  FileChooser chooser_;
   LineEditor name_;
   Part focus_ = Part::kName;
   int scroll_ = 0;
   std::string shown_folder_;
   CellSize size_ = kMinSize;  // the outer size it was last drawn at
-  bool done_ = false;
-  std::optional<std::string> result_;
 };
 
 }  // namespace brisk

@@ -256,9 +256,12 @@ void DialogController::HandleKey(const Key& key) {
   Sync();
   if (dialog_->Ended()) return;
   const std::optional<DialogKey> dialog_key = VocabularyKey(key);
+  // Captions mark ASCII letters and digits only.
+  const bool ascii = key.code == Key::kChar && key.ch < 0x80;
   if (key.code == Key::kChar && key.alt) {
-    // Captions mark ASCII letters and digits only.
-    if (key.ch < 0x80) dialog_->UserMnemonic(static_cast<char>(key.ch));
+    if (ascii) dialog_->UserMnemonic(static_cast<char>(key.ch));
+  } else if (ascii && dialog_->TakesLetter(static_cast<char>(key.ch))) {
+    dialog_->UserLetter(static_cast<char>(key.ch));
   } else if (!dialog_key || !dialog_->UserKey(*dialog_key)) {
     ControlKey(key);
   }

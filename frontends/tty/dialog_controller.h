@@ -19,6 +19,8 @@ namespace brisk {
 //   Tab, Shift+Tab, Enter, Escape, Space, arrows   Dialog::UserKey
 //   Alt+Down, Alt+Up, F4    DialogKey::kDropDown (a combo box's list)
 //   Alt+letter          Dialog::UserMnemonic (an ASCII letter or digit)
+//   letter              Dialog::UserLetter where the Dialog takes it (a
+//                       box's buttons)
 // and, where the Dialog leaves them to the focused control:
 //   arrows              choose a row of a list or combo box, scroll a
 //                       read-only summary, move the cursor of an edit

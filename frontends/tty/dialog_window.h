@@ -27,11 +27,13 @@ class TtyDialogWindow : public TtyWindow {
                                 const Look& look, bool active) const override;
   void HandleKey(const Key& key) override { controller_.HandleKey(key); }
   bool TakeBeep() override { return controller_.TakeBeep(); }
-  bool Done() const override { return dialog_->Ended(); }
   // The keys that work on the focused control, what Enter presses
   // (Dialog::EnterTarget), and Escape; the keys of the list while a combo
   // box's list is open.
   std::string HelpText() const override;
+
+ protected:
+  Dialog& Shown() const { return *dialog_; }
 
  private:
   Dialog* dialog_;

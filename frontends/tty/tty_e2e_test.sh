@@ -7,7 +7,8 @@
 #
 #   1. The typical first run: a file name typed, Next through every page,
 #      a handler for timer 1, Finish, OK, Exit.
-#   1b. The file edited, a task added on the Tasks page, Finish again: the
+#   1b. The file edited, a task added on the Tasks page and the
+#      configuration word ticked on the Processor page, Finish again: the
 #      edit is kept and the message says so.
 #   2. SIGTERM while a small dialog is open (on a monochrome vt100): the
 #      terminal is restored and the settings are saved as on Exit.
@@ -102,6 +103,9 @@ wait_for "blinkLed"
 keys M-n
 page "Port configuration"
 keys Enter
+page "Processor"
+wait_for "[ ] Write the configuration word"
+keys Enter
 page "Finish"
 wait_for "blinkLed (1sec)"
 wait_for "INTCON register: 10100xxx"
@@ -172,8 +176,16 @@ page "Timers"
 keys M-n
 page "Port configuration"
 keys Enter
+page "Processor"
+# The word by its letter, then the HS oscillator, enabled by it.
+keys M-w
+wait_for "[x] Write the configuration word"
+keys M-h
+wait_for "(*) HS (above 4 MHz)"
+keys Enter
 page "Finish"
 wait_for "job1"
+wait_for "Configuration word: _HS_OSC &"  # the summary wraps the rest
 keys M-f
 wait_for " Code generator message "
 wait_for "changes to it were kept."
@@ -185,6 +197,8 @@ wait_for "brisk exited with 0"
 grep -qF $'\tPORTB = 1;\r' "$output" || fail "the user's edit was lost"
 grep -qF $'\tjob1();\r' "$output" || fail "the new task is not called"
 grep -qF $'void job1( void )\r' "$output" || fail "the new task has no routine"
+grep -qF $'//Configuration word: _HS_OSC & _WDT_OFF & _PWRTE_ON & _CP_OFF\r' \
+  "$output" || fail "the configuration word is not in the file"
 base="$(dirname "$output")/.$(basename "$output").brisk-base"
 cmp -s "$output" "$base" && fail "the base holds the user's edit"
 grep -qF $'\tjob1();\r' "$base" ||
@@ -274,7 +288,7 @@ config="$work/config"
 start "$config" tmux-256color
 page "Start Gode Generator"
 for next in Interrupts "Interrupt handlers" Prescaler Timers \
-  "Port configuration" Finish; do
+  "Port configuration" Processor Finish; do
   keys M-n
   page "$next"
 done

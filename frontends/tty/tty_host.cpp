@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "frontends/tty/box_window.h"
 #include "frontends/tty/chooser_window.h"
 #include "frontends/tty/dialog_window.h"
-#include "frontends/tty/message_box.h"
-#include "frontends/tty/question_box.h"
 #include "frontends/tty/text_wrap.h"
+#include "ui/box.h"
 #include "ui/dialog.h"
 #include "ui/exit_signal.h"
 
@@ -34,44 +34,33 @@ CellSize NeededScreen(const std::vector<CellSize>& windows) {
 TtyHost::TtyHost(Terminal& terminal, std::string working_dir)
     : terminal_(&terminal), working_dir_(std::move(working_dir)) {}
 
+void TtyHost::Push(std::unique_ptr<TtyWindow> window) {
+  open_.push_back(Open{std::move(window), CellRect{}, false});
+}
+
 void TtyHost::OpenDialog(Dialog& dialog) {
-  dialogs_.push_back(std::make_unique<TtyDialogWindow>(dialog));
-  open_.push_back(Open{dialogs_.back().get(), CellRect{}, false});
+  if (BoxOf(dialog) != nullptr) {
+    Push(std::make_unique<TtyBoxWindow>(dialog));
+  } else {
+    Push(std::make_unique<TtyDialogWindow>(dialog));
+  }
 }
 
 // RunModal nests: the dialog it waits for is the one on top of the stack.
-void TtyHost::WaitForInput(Dialog&) { Step(*open_.back().window); }
+void TtyHost::WaitForInput(Dialog&) { Step(); }
 
-void TtyHost::CloseDialog(Dialog&) {
-  open_.pop_back();
-  dialogs_.pop_back();
+void TtyHost::CloseDialog(Dialog&) { open_.pop_back(); }
+
+void TtyHost::OpenChooser(FileChooser& chooser, const Dialog* owner) {
+  Push(std::make_unique<ChooserWindow>(chooser, owner));
 }
 
-void TtyHost::ShowMessage(const Dialog* owner, std::string_view text,
-                          std::string_view caption, MessageIcon icon) {
-  if (ExitRequested()) return;
-  MessageWindow window(owner, text, caption, icon);
-  Run(window);
-}
+void TtyHost::WaitForChooserInput(FileChooser&) { Step(); }
+
+void TtyHost::CloseChooser(FileChooser&) { open_.pop_back(); }
 
 void TtyHost::ShowDiagnostic(std::string_view text) {
   diagnostics_.emplace_back(text);
-}
-
-bool TtyHost::AskYesNo(const Dialog* owner, std::string_view text,
-                       std::string_view caption, MessageIcon icon) {
-  if (ExitRequested()) return false;
-  QuestionWindow window(owner, text, caption, icon);
-  Run(window);
-  return window.Yes() && !ExitRequested();
-}
-
-std::optional<std::string> TtyHost::ChooseOpenFile(
-    const Dialog* owner, const OpenFileRequest& request) {
-  if (ExitRequested()) return std::nullopt;
-  ChooserWindow window(*this, owner, request, working_dir_);
-  Run(window);
-  return window.Result();
 }
 
 const CellRect* TtyHost::FrameOf(const Dialog* dialog) const {
@@ -84,22 +73,8 @@ const CellRect* TtyHost::FrameOf(const Dialog* dialog) const {
   return nullptr;
 }
 
-void TtyHost::Run(TtyWindow& window) {
-  open_.push_back(Open{&window, CellRect{}, false});
-  bool exit_sent = false;
-  while (!window.Done()) {
-    if (ExitRequested() && !exit_sent) {
-      // Once only: a window that does not close on it still takes keys.
-      exit_sent = true;
-      window.OnExitRequest();
-      continue;
-    }
-    Step(window);
-  }
-  open_.pop_back();
-}
-
-void TtyHost::Step(TtyWindow& window) {
+void TtyHost::Step() {
+  if (open_.empty()) return;
   Redraw();
   const std::optional<Key> key = terminal_->WaitKey();
   if (!key || key->code == Key::kResize) return;
@@ -113,6 +88,7 @@ void TtyHost::Step(TtyWindow& window) {
     if (key->code == Key::kEscape) RequestExit();
     return;
   }
+  TtyWindow& window = *open_.back().window;
   window.HandleKey(*key);
   if (window.TakeBeep()) terminal_->Beep();
 }

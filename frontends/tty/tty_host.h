@@ -13,16 +13,16 @@
 
 namespace brisk {
 
-// The Host of the terminal front end. Each modal dialog, message box and
-// file chooser is a window on a stack, drawn over the ones below it; the
-// top one takes the keys until it closes. The bottom row of the screen is
-// the key-help line of the top window, and the windows are kept above it.
-// An exit request (a signal) closes an open message box or chooser; the
-// dialogs get Escape from their modal loops. While the screen is smaller
-// than NeededScreen, a message asks for a larger terminal and says how to
-// leave: the keys wait until it is large enough, but Escape ends the wizard
-// (an exit request, so that every page stores what it showed and the
-// settings are saved).
+// The Host of the terminal front end. Each modal dialog (a page, a small
+// dialog, a box) and the file chooser is a window on a stack, drawn over the
+// ones below it; the top one takes the keys until it closes. The bottom row
+// of the screen is the key-help line of the top window, and the windows are
+// kept above it. A wait returns on an exit request (a signal), and the
+// dialog layer closes what is open. While the screen is smaller than
+// NeededScreen, a message asks for a larger terminal and says how to leave:
+// the keys wait until it is large enough, but Escape ends the wizard (an
+// exit request, so that every page stores what it showed and the settings
+// are saved).
 class TtyHost : public Host {
  public:
   // `working_dir`: the chooser's folder when a request names none.
@@ -33,39 +33,36 @@ class TtyHost : public Host {
   // after it, or after a wake-up without a key (an exit request, a resize).
   void WaitForInput(Dialog& dialog) override;
   void CloseDialog(Dialog& dialog) override;
-  void ShowMessage(const Dialog* owner, std::string_view text,
-                   std::string_view caption, MessageIcon icon) override;
-  bool AskYesNo(const Dialog* owner, std::string_view text,
-                std::string_view caption, MessageIcon icon) override;
-  std::optional<std::string> ChooseOpenFile(
-      const Dialog* owner, const OpenFileRequest& request) override;
   // Kept, not written: standard error is the screen that curses draws on.
   // The front end writes them out once the terminal is restored.
   void ShowDiagnostic(std::string_view text) override;
   // The texts given to ShowDiagnostic, in order.
   const std::vector<std::string>& diagnostics() const { return diagnostics_; }
 
-  // Runs `window`, a message box or the chooser, on top of the open ones
-  // until it is done; an exit request closes it.
-  void Run(TtyWindow& window);
   // Draws every open window (or the "too small" message) and shows it.
   void Redraw();
 
+ protected:
+  void OpenChooser(FileChooser& chooser, const Dialog* owner) override;
+  // As WaitForInput, for the chooser's window.
+  void WaitForChooserInput(FileChooser& chooser) override;
+  void CloseChooser(FileChooser& chooser) override;
+  std::string WorkingFolder() const override { return working_dir_; }
+
  private:
   struct Open {
-    TtyWindow* window;
+    std::unique_ptr<TtyWindow> window;
     CellRect frame;
     bool placed;
   };
   const CellRect* FrameOf(const Dialog* dialog) const;
-  // Draws, waits for one key and hands it to `window`, the top one.
-  void Step(TtyWindow& window);
+  void Push(std::unique_ptr<TtyWindow> window);
+  // Draws, waits for one key and hands it to the top window.
+  void Step();
 
   Terminal* terminal_;
   std::string working_dir_;
   std::vector<Open> open_;
-  std::vector<std::unique_ptr<TtyWindow>>
-      dialogs_;  // the open dialogs' windows
   std::vector<std::string> diagnostics_;
   bool too_small_ = false;
 };

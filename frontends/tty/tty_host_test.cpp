@@ -11,6 +11,7 @@
 
 #include "resources/templates.h"
 #include "testing/temp_dir.h"
+#include "testing/test_dialog.h"
 #include "ui/dialog.h"
 #include "ui/dialog_proc.h"
 #include "ui/exit_signal.h"
@@ -100,24 +101,6 @@ class FakeTerminal : public Terminal {
   int waits_after_end_ = 0;
 };
 
-class ScriptProc : public DialogProc {
- public:
-  void OnInit(Dialog& dialog) override {
-    if (on_init) on_init(dialog);
-  }
-  void OnCommand(Dialog& dialog, int id) override {
-    commands.push_back(id);
-    if (on_command) {
-      on_command(dialog, id);
-    } else if (id == kIdCancel || id == kIdOk || id == kIdNext) {
-      dialog.End(id);
-    }
-  }
-  std::function<void(Dialog&)> on_init;
-  std::function<void(Dialog&, int)> on_command;
-  std::vector<int> commands;
-};
-
 class TtyHostTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetExitRequestForTesting(); }
@@ -132,7 +115,7 @@ TEST_F(TtyHostTest, KeysReachTheDialogUntilItEnds) {
   terminal.Press(Key::Char(' '));  // "Will you use interrupts"
   terminal.Press(Key::Alt('n'));
   TtyHost host(terminal, "/");
-  ScriptProc proc;
+  RecordingProc proc;
   Dialog* shown = nullptr;
   proc.on_init = [&shown](Dialog& d) { shown = &d; };
   proc.on_command = [](Dialog& d, int id) {
@@ -163,7 +146,8 @@ TEST_F(TtyHostTest, TheFinishPageGrowsIntoALargerTerminal) {
   terminal.Snapshot();
   terminal.Press(Key::Of(Key::kEscape));
   TtyHost host(terminal, "/");
-  ScriptProc proc;
+  RecordingProc proc;
+  proc.end_on[kIdCancel] = kIdCancel;
   proc.on_init = [&](Dialog& d) { d.SetItemText(kIdSummary, long_line); };
   RunModal(host, *FindTemplate(kFinishDialog), proc, nullptr);
   ASSERT_EQ(terminal.snapshots.size(), 2u);
@@ -205,7 +189,7 @@ TEST_F(TtyHostTest, PagesAreDrawnWhereTheyAskAndReportWhereThatWas) {
     terminal.Snapshot();
     terminal.Press(Key::Of(Key::kEscape));
     TtyHost host(terminal, "/");
-    ScriptProc proc;
+    RecordingProc proc;
     ScreenPoint left_at{-1, -1};
     proc.on_init = [&c](Dialog& d) {
       if (c.asked) d.MoveTo(*c.asked);
@@ -237,8 +221,8 @@ TEST_F(TtyHostTest, OwnedDialogsOpenOverTheirOwnerAndTakeTheKeys) {
   terminal.Snapshot();
   terminal.Press(Key::Of(Key::kEscape));  // Exit on the page
   TtyHost host(terminal, "/");
-  ScriptProc page;
-  ScriptProc name;
+  RecordingProc page;
+  RecordingProc name;
   std::string typed;
   ScreenPoint name_at;
   page.on_command = [&](Dialog& d, int id) {
@@ -293,8 +277,8 @@ TEST_F(TtyHostTest, AnOwnedDialogThatWouldRunOffTheScreenIsKeptOnIt) {
     terminal.Press(Key::Of(Key::kEnter));  // OK in the About box
     terminal.Press(Key::Of(Key::kEscape));
     TtyHost host(terminal, "/");
-    ScriptProc page;
-    ScriptProc about;
+    RecordingProc page;
+    RecordingProc about;
     ScreenPoint about_at{-1, -1};
     page.on_init = [](Dialog& d) { d.MoveTo({0, 0}); };
     page.on_command = [&](Dialog& d, int id) {
@@ -323,7 +307,7 @@ TEST_F(TtyHostTest, MessageBoxesShowCaptionIconTextAndOk) {
   terminal.Snapshot();
   terminal.Press(Key::Of(Key::kEscape));
   TtyHost host(terminal, "/");
-  ScriptProc page;
+  RecordingProc page;
   page.on_command = [&](Dialog& d, int id) {
     if (id == kIdOk) {
       host.ShowMessage(&d,
@@ -371,8 +355,8 @@ TEST_F(TtyHostTest, AnExitRequestClosesEveryOpenWindowAsEscapeDoes) {
   terminal.Press(Key::Alt('n'));  // the page opens its small dialog
   terminal.Do([](FakeTerminal&) { RequestExit(); });
   TtyHost host(terminal, "/");
-  ScriptProc page;
-  ScriptProc inner;
+  RecordingProc page;
+  RecordingProc inner;
   bool message_returned = false;
   page.on_command = [&](Dialog& d, int id) {
     if (id == kIdNext) {
@@ -403,7 +387,7 @@ TEST_F(TtyHostTest, ASmallTerminalAsksForMoreRoomAndWaits) {
   terminal.Type("kept");
   terminal.Press(Key::Of(Key::kEscape));
   TtyHost host(terminal, "/");
-  ScriptProc page;
+  RecordingProc page;
   std::string text;
   ScreenPoint left_at;
   page.on_init = [](Dialog& d) { d.MoveTo({3, 1}); };
@@ -449,8 +433,9 @@ TEST_F(TtyHostTest, EightyByTwentyFourShowsThePageAndItsHelpLine) {
     FakeTerminal terminal(c.screen);
     terminal.Snapshot();
     TtyHost host(terminal, "/");
-    ScriptProc page;
+    RecordingProc page;
     page.on_init = [](Dialog& d) { d.MoveTo({0, 30}); };
+    page.end_on[kIdCancel] = kIdCancel;
     RunModal(host, *FindTemplate(kTimersDialog), page, nullptr);
     ASSERT_EQ(terminal.snapshots.size(), 1u);
     const std::string& screen = terminal.snapshots[0];
@@ -473,8 +458,8 @@ TEST_F(TtyHostTest, EscapeOnTheSmallTerminalScreenEndsTheWizard) {
   terminal.Resize({20, 60});
   terminal.Press(Key::Of(Key::kEscape));
   TtyHost host(terminal, "/");
-  ScriptProc page;
-  ScriptProc inner;
+  RecordingProc page;
+  RecordingProc inner;
   page.on_command = [&](Dialog& d, int id) {
     if (id == kIdNext) {
       RunModal(host, *FindTemplate(kTaskNameDialog), inner, &d);
@@ -503,7 +488,7 @@ TEST_F(TtyHostTest, TheBottomLineSaysWhatEnterDoesAndCtrlLRepaints) {
   terminal.Snapshot();
   terminal.Press(Key::Alt('b'));
   TtyHost host(terminal, "/");
-  ScriptProc page;
+  RecordingProc page;
   page.on_init = [](Dialog& d) { d.SetItemText(kIdCancel, "Exit"); };
   page.on_command = [](Dialog& d, int id) { d.End(id); };
   RunModal(host, *FindTemplate(kPortsDialog), page, nullptr);

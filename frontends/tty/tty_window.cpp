@@ -16,4 +16,11 @@ CellPoint CentreOver(const CellRect& over, CellSize size) {
                    over.col + (over.cols - size.cols) / 2};
 }
 
+CellPoint CentreOverOwner(CellSize screen, const CellRect* owner,
+                          CellSize size) {
+  return CentreOver(
+      owner != nullptr ? *owner : CellRect{0, 0, screen.rows, screen.cols},
+      size);
+}
+
 }  // namespace brisk

@@ -13,9 +13,9 @@ class Dialog;
 
 namespace brisk {
 
-// One modal window on the terminal: a dialog, a message box or the file
-// chooser. The host keeps the open ones in a stack, draws them bottom to
-// top and gives the keys to the top one.
+// One modal window on the terminal: a dialog, a box or the file chooser. The
+// host keeps the open ones in a stack, draws them bottom to top and gives the
+// keys to the top one.
 class TtyWindow {
  public:
   virtual ~TtyWindow() = default;
@@ -39,16 +39,12 @@ class TtyWindow {
   virtual std::optional<CellPoint> Draw(Canvas& canvas, const CellRect& frame,
                                         const Look& look,
                                         bool active) const = 0;
+  // Hands one key to what the window shows. Whether that ends it is the
+  // dialog's or the chooser's to say, not the window's.
   virtual void HandleKey(const Key& key) = 0;
   // Whether the keys handed to it since the last call held one it refused,
   // for the host to beep.
   virtual bool TakeBeep() { return false; }
-  // True once it has closed.
-  virtual bool Done() const = 0;
-  // A request to end the program (SIGTERM, SIGINT, SIGHUP): a message box or
-  // the chooser closes the way Escape does. A dialog does nothing here: its
-  // modal loop (RunModal) sends it Escape.
-  virtual void OnExitRequest() {}
   // A line of key help for the bottom of the screen.
   virtual std::string HelpText() const = 0;
 };
@@ -60,6 +56,11 @@ CellPoint KeepOnScreen(CellPoint wanted, CellSize size, CellSize screen);
 
 // The top-left corner that centres `size` over `over`.
 CellPoint CentreOver(const CellRect& over, CellSize size);
+
+// The top-left corner that centres `size` over the frame of the owner's
+// window, `owner`, or over a `screen` when that is nullptr.
+CellPoint CentreOverOwner(CellSize screen, const CellRect* owner,
+                          CellSize size);
 
 }  // namespace brisk
 

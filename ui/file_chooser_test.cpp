@@ -1,8 +1,9 @@
-#include "frontends/tty/file_chooser.h"
+#include "ui/file_chooser.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,54 @@ TEST_F(ChooserFolder, AFolderThatCannotBeOpenedKeepsTheOneShown) {
   EXPECT_FALSE(chooser.Open("missing", &error));
   EXPECT_EQ(chooser.Folder(), dir_.Path());
   EXPECT_EQ(chooser.Entries().size(), 8u);
+}
+
+// The user's input as a front end hands it over: what ends the chooser, and
+// what it has to tell.
+TEST_F(ChooserFolder, TheUsersInputEndsItOrLeavesAProblemToTell) {
+  FileChooser chooser(
+      OpenFileRequest{{{"C Files(*.c)", "*.c"}}, dir_.File("src"), ""}, "/");
+  EXPECT_EQ(chooser.Request().initial_dir, dir_.File("src"));
+  chooser.UserUp();
+  EXPECT_EQ(chooser.Folder(), dir_.Path());
+  EXPECT_EQ(chooser.TakeProblem(), "");
+  // Enter on the listing opens "src/", then chooses "inner.c".
+  chooser.Select(2);
+  chooser.UserOpen(true);
+  EXPECT_EQ(chooser.Folder(), dir_.File("src"));
+  chooser.SetName("nowhere/x.c");
+  chooser.UserOpen(false);
+  EXPECT_FALSE(chooser.Done());
+  EXPECT_EQ(chooser.TakeProblem(),
+            ChosenFileProblem(dir_.File("src/nowhere/x.c")));
+  EXPECT_EQ(chooser.TakeProblem(), "") << "told once";
+  chooser.Select(1);
+  chooser.UserOpen(true);
+  EXPECT_TRUE(chooser.Done());
+  EXPECT_EQ(chooser.Chosen(), dir_.File("src/inner.c"));
+  // Once done, nothing changes it.
+  chooser.UserCancel();
+  EXPECT_EQ(chooser.Chosen(), dir_.File("src/inner.c"));
+
+  FileChooser cancelled(OpenFileRequest{{}, dir_.Path(), ""}, "/");
+  cancelled.UserCancel();
+  EXPECT_TRUE(cancelled.Done());
+  EXPECT_EQ(cancelled.Chosen(), std::nullopt);
+  // A host that answers without a window hands over its answer as it is.
+  FileChooser answered(OpenFileRequest{{}, dir_.Path(), ""}, "/");
+  answered.Finish("/no/such/folder/x.c");
+  EXPECT_EQ(answered.Chosen(), "/no/such/folder/x.c");
+}
+
+// Going up from a folder that is gone tells why and stays.
+TEST_F(ChooserFolder, GoingUpFromAFolderThatIsGoneIsAProblem) {
+  FileChooser chooser(OpenFileRequest{{}, dir_.File("src"), ""}, "/");
+  ASSERT_EQ(chooser.Folder(), dir_.File("src"));
+  std::filesystem::remove_all(dir_.Path());
+  chooser.UserUp();
+  EXPECT_FALSE(chooser.Done());
+  EXPECT_NE(chooser.TakeProblem().find("cannot be read"), std::string::npos);
+  EXPECT_EQ(chooser.Folder(), dir_.File("src"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "frontends/tty/file_chooser.h"
+#include "ui/file_chooser.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -106,7 +106,9 @@ FolderListing ListFolder(const std::string& folder, std::string_view pattern) {
 
 FileChooser::FileChooser(const OpenFileRequest& request,
                          const std::string& working_dir)
-    : name_(BaseName(request.file_name)), filters_(request.filters) {
+    : request_(request),
+      name_(BaseName(request.file_name)),
+      filters_(request.filters) {
   if (filters_.empty()) filters_.push_back({"All Files(*.*)", "*.*"});
   const std::string work = NormalPath(working_dir);
   std::string start = work;
@@ -193,5 +195,37 @@ FileChooser::Outcome FileChooser::Accept() {
   if (!problem.empty()) return {Outcome::kError, std::move(problem)};
   return {Outcome::kChosen, path};
 }
+
+void FileChooser::Apply(Outcome outcome) {
+  switch (outcome.kind) {
+    case Outcome::kChosen:
+      Finish(std::move(outcome.text));
+      break;
+    case Outcome::kError:
+      problem_ = std::move(outcome.text);
+      break;
+    case Outcome::kStay:
+      break;
+  }
+}
+
+void FileChooser::UserOpen(bool on_listing) {
+  if (done_) return;
+  Apply(on_listing ? ActivateSelection() : Accept());
+}
+
+void FileChooser::UserUp() {
+  if (done_) return;
+  std::string error;
+  if (!Open("..", &error)) problem_ = std::move(error);
+}
+
+void FileChooser::Finish(std::optional<std::string> path) {
+  if (done_) return;
+  done_ = true;
+  chosen_ = std::move(path);
+}
+
+std::string FileChooser::TakeProblem() { return std::exchange(problem_, {}); }
 
 }  // namespace brisk

@@ -1,6 +1,7 @@
-#ifndef BRISK_FRONTENDS_TTY_FILE_CHOOSER_H_
-#define BRISK_FRONTENDS_TTY_FILE_CHOOSER_H_
+#ifndef BRISK_UI_FILE_CHOOSER_H_
+#define BRISK_UI_FILE_CHOOSER_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,13 +39,18 @@ FolderListing ListFolder(const std::string& folder, std::string_view pattern);
 // ---- The chooser's state ----
 
 // The open-file chooser without its screen: the folder shown, its listing,
-// the selected row, the file name typed and the filter chosen. The folder
-// is request.initial_dir, or `working_dir` when that is empty or cannot be
+// the selected row, the file name typed and the filter chosen, and once the
+// user is done, the file chosen. Both front ends draw it and hand it the
+// user's input; Host::ChooseOpenFile runs it. The folder is
+// request.initial_dir, or `working_dir` when that is empty or cannot be
 // read; the name starts as request.file_name's base name; the first filter
 // is chosen ("All Files(*.*)" when the request has none).
 class FileChooser {
  public:
   FileChooser(const OpenFileRequest& request, const std::string& working_dir);
+
+  // What it was asked for.
+  const OpenFileRequest& Request() const { return request_; }
 
   const std::string& Folder() const { return folder_; }
   const std::vector<FolderEntry>& Entries() const { return entries_; }
@@ -80,17 +86,43 @@ class FileChooser {
   // not). An empty name with a folder selected opens that folder.
   Outcome Accept();
 
+  // ---- The user's input, applied ----
+  // Open: the button, or Enter in the name field (Accept); with
+  // `on_listing`, Enter on the listing (ActivateSelection). A file chosen
+  // ends the chooser; a problem waits for TakeProblem, the chooser stays.
+  void UserOpen(bool on_listing);
+  // The parent folder (Backspace on the listing); a folder that cannot be
+  // read is a problem for TakeProblem.
+  void UserUp();
+  // Cancel, Escape or the close box: ends the chooser with nothing chosen.
+  void UserCancel() { Finish(std::nullopt); }
+  // Ends the chooser with `path` chosen as it is (nullopt: nothing), for a
+  // host that answers it without a window, such as the scripted host.
+  void Finish(std::optional<std::string> path);
+  // True once the user chose a file or cancelled.
+  bool Done() const { return done_; }
+  // The chosen file's full path once Done(); nullopt when cancelled.
+  const std::optional<std::string>& Chosen() const { return chosen_; }
+  // What the user is to be told now, in a warning box over the chooser, and
+  // forgets it; "" when there is nothing.
+  std::string TakeProblem();
+
  private:
   void Relist();
+  void Apply(Outcome outcome);
 
+  OpenFileRequest request_;
   std::string folder_;
   std::vector<FolderEntry> entries_;
   int selection_ = -1;
   std::string name_;
   std::vector<FileFilter> filters_;
   int filter_index_ = 0;
+  bool done_ = false;
+  std::optional<std::string> chosen_;
+  std::string problem_;
 };
 
 }  // namespace brisk
 
-#endif  // BRISK_FRONTENDS_TTY_FILE_CHOOSER_H_
+#endif  // BRISK_UI_FILE_CHOOSER_H_

@@ -8,12 +8,15 @@
 
 #include "codegen/chip.h"
 #include "codegen/timer_math.h"
+#include "io/file_access.h"
 #include "io/file_identity.h"
 #include "pages/finish_checks.h"
 #include "pages/page_contract.h"
 #include "regen/regenerate.h"
 #include "regen/regenerate_file.h"
+#include "regen/unified_diff.h"
 #include "resources/resource_ids.h"
+#include "ui/box.h"
 #include "ui/dialog.h"
 
 namespace brisk {
@@ -191,12 +194,23 @@ void FinishPage::Generate(Dialog& dialog) {
                   ". Replace it with the " + LanguageName(settings_.Language) +
                   " skeleton?"
             : name + " holds changes that were not generated. Replace it?";
-    if (!host_.AskYesNo(
-            &dialog,
-            why + " The current file is kept as " + result.orig_path + ".",
-            "Code generator message", MessageIcon::kWarning)) {
-      return;
-    }
+    Box question =
+        YesNoBox(why + " The current file is kept as " + result.orig_path + ".",
+                 "Code generator message", MessageIcon::kWarning);
+    // What Yes would do to the file: the skeleton in its place.
+    question.buttons.push_back(
+        {"&Show changes", kIdShowChanges, false, [&](Dialog& box) {
+           const FileRegeneration now =
+               RegenerateFile(settings_, RegenerateMode::kCheck, ops_);
+           if (!now.preview) {
+             host_.ShowMessage(&box, now.result.reason, "Show changes",
+                               MessageIcon::kWarning);
+             return;
+           }
+           ShowChanges(box, "Changes from " + name + " to the new skeleton",
+                       name, now.preview->current, name, now.preview->skeleton);
+         }});
+    if (RunBox(host_, &dialog, question) != kIdYes) return;
     result = RegenerateFile(settings_, RegenerateMode::kReplace, ops_);
   }
   // What the merged file holds that the firmware would suffer from.
@@ -222,10 +236,31 @@ void FinishPage::Generate(Dialog& dialog) {
           "Code generator message",
           warnings.empty() ? MessageIcon::kNone : MessageIcon::kWarning);
       break;
-    case RegenerateFileStatus::kConflicts:
-      host_.ShowMessage(&dialog, result.result.reason + warnings,
-                        "Code generator message", MessageIcon::kWarning);
+    case RegenerateFileStatus::kConflicts: {
+      Box message = OkBox(result.result.reason + warnings,
+                          "Code generator message", MessageIcon::kWarning);
+      // What the merge did: from the file as it was, now its backup, to
+      // the file written.
+      message.buttons.push_back(
+          {"&Show changes", kIdShowChanges, false, [&](Dialog& box) {
+             std::string before;
+             std::string after;
+             const Result<ReadStatus> old_file =
+                 ReadWholeFile(result.orig_path, before);
+             const Result<ReadStatus> new_file = ReadWholeFile(name, after);
+             if (!old_file.ok() || !new_file.ok()) {
+               host_.ShowMessage(
+                   &box, !old_file.ok() ? old_file.reason : new_file.reason,
+                   "Show changes", MessageIcon::kWarning);
+               return;
+             }
+             ShowChanges(box,
+                         "Changes from " + result.orig_path + " to " + name,
+                         result.orig_path, before, name, after);
+           }});
+      RunBox(host_, &dialog, message);
       break;
+    }
     case RegenerateFileStatus::kNeedsConsent:
     case RegenerateFileStatus::kUnresolvedMarkers:
     case RegenerateFileStatus::kFileChanged:
@@ -254,6 +289,21 @@ void FinishPage::Generate(Dialog& dialog) {
     host_.ShowMessage(&dialog, result.base_problem, "Code generator message",
                       MessageIcon::kWarning);
   }
+}
+
+void FinishPage::ShowChanges(Dialog& box, const std::string& caption,
+                             const std::string& from_name,
+                             std::string_view from, const std::string& to_name,
+                             std::string_view to) {
+  std::string diff;
+  const Result<DiffStatus> made =
+      UnifiedDiff(from_name, from, to_name, to, diff);
+  if (!made.ok()) {
+    host_.ShowMessage(&box, "The changes cannot be shown: " + made.reason,
+                      "Show changes", MessageIcon::kWarning);
+    return;
+  }
+  host_.ShowText(&box, caption, diff.empty() ? "There are no changes." : diff);
 }
 
 void FinishPage::OnCommand(Dialog& dialog, int id) {

@@ -9,6 +9,7 @@
 #include "codegen/generate_text.h"
 #include "pages/page_test_support.h"
 #include "regen/base_history.h"
+#include "regen/unified_diff.h"
 #include "testing/failing_file_ops.h"
 #include "testing/generation_cases.h"
 #include "testing/temp_dir.h"
@@ -593,6 +594,73 @@ TEST_F(FinishPageTest, ConflictsGetAWarningWithTheLinesAndTheOrig) {
       << warning.text;
   EXPECT_NE(warning.text.find(out + ".orig"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(out + ".orig"), edited);
+}
+
+// "Show changes" on the question shows what Yes would do to the file, and
+// the question comes back.
+TEST_F(FinishPageTest, TheQuestionShowsWhatReplacingWouldChange) {
+  const std::string out = dir_.File("main.c");
+  settings_.OutputFile.Assign(out);
+  WriteFileBytes(out, "my own code\r\n");
+  ScriptedHost host({Click(kIdOk), Escape()});
+  host.AnswerBox(kIdShowChanges);
+  host.AnswerQuestion(false);
+  Run(host);
+  ASSERT_EQ(host.Boxes().size(), 1u);
+  EXPECT_EQ(host.Boxes()[0].buttons,
+            (std::vector<std::string>{"&Yes", "&No", "&Show changes"}));
+  EXPECT_EQ(host.Boxes()[0].answer, kIdNo);
+  ASSERT_EQ(host.Texts().size(), 1u);
+  const TextRecord& shown = host.Texts()[0];
+  EXPECT_EQ(shown.owner_id, kBoxDialog);
+  EXPECT_EQ(shown.caption, "Changes from " + out + " to the new skeleton");
+  std::string skeleton;
+  ASSERT_EQ(GenerateText(settings_, skeleton).status, GenerateStatus::kWritten);
+  std::string diff;
+  ASSERT_TRUE(UnifiedDiff(out, "my own code\r\n", out, skeleton, diff).ok());
+  EXPECT_EQ(shown.text, diff);
+  EXPECT_TRUE(
+      shown.text.starts_with("--- " + out + "\n+++ " + out + "\n@@ -1 +1,"))
+      << shown.text;
+  EXPECT_NE(shown.text.find("\n-my own code\r\n"), std::string::npos);
+  // Nothing written: the question was answered No.
+  EXPECT_EQ(ReadFileBytes(out), "my own code\r\n");
+  EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"main.c"});
+}
+
+// "Show changes" on the message after a conflicted write shows what the
+// merge did: from the file as it was, now its backup, to the file written.
+TEST_F(FinishPageTest, TheConflictsMessageShowsWhatTheMergeDid) {
+  const std::string out = dir_.File("main.c");
+  settings_.OutputFile.Assign(out);
+  settings_.UseTask = 1;
+  settings_.Tasks[0] = "show";
+  std::string edited;
+  ScriptedHost host({Click(kIdOk), Call([&] {
+                       edited = WithUserLine(ReadFileBytes(out), "show",
+                                             "\tPORTA = 3;");
+                       WriteFileBytes(out, edited);
+                       settings_.Tasks[0] = "";
+                     }),
+                     Click(kIdOk), Escape()});
+  host.AnswerBox(kIdOk);  // the first generation's message
+  host.AnswerBox(kIdShowChanges);
+  host.AnswerBox(kIdOk);
+  Run(host);
+  ASSERT_EQ(host.Boxes().size(), 2u);
+  EXPECT_EQ(host.Boxes()[1].buttons,
+            (std::vector<std::string>{"&OK", "&Show changes"}));
+  ASSERT_EQ(host.Texts().size(), 1u);
+  const TextRecord& shown = host.Texts()[0];
+  EXPECT_EQ(shown.caption, "Changes from " + out + ".orig to " + out);
+  std::string diff;
+  ASSERT_TRUE(
+      UnifiedDiff(out + ".orig", edited, out, ReadFileBytes(out), diff).ok());
+  EXPECT_EQ(shown.text, diff);
+  EXPECT_NE(shown.text.find("\n+<<<<<<< your file\r\n"), std::string::npos)
+      << shown.text;
+  EXPECT_NE(shown.text.find("\n+||||||| generated before\r\n"),
+            std::string::npos);
 }
 
 TEST_F(FinishPageTest, AFileWithChangesAndNoBaseIsReplacedOnlyOnYes) {

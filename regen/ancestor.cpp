@@ -47,11 +47,14 @@ size_t Distance(const LineCounts& skeleton, const LineCounts& file) {
 AncestorChoice ChooseAncestor(const std::vector<std::string_view>& candidates,
                               std::string_view file, OutputLanguage language) {
   const RoutineTagger tagger(language, candidates);
-  const std::string tagged_file = tagger.Tag(file);
+  // Each role comment with its routine, so that routines that changed
+  // places (tasks reordered) tell the skeletons apart.
+  constexpr auto kComments = RoutineTagger::Comments::kWithRoutineBelow;
+  const std::string tagged_file = tagger.Tag(file, kComments);
   const LineCounts file_counts = CountLines(tagged_file);
   AncestorChoice choice;
   for (std::string_view candidate : candidates) {
-    const std::string tagged = tagger.Tag(candidate);
+    const std::string tagged = tagger.Tag(candidate, kComments);
     choice.distances.push_back(Distance(CountLines(tagged), file_counts));
   }
   for (size_t i = 1; i < candidates.size(); ++i) {

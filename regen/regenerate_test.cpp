@@ -629,6 +629,48 @@ TEST(Regenerate, AFileIsMergedFromTheKeptSkeletonItCameFrom) {
             RegenerateStatus::kClean);
 }
 
+// Tasks swapped and merged cleanly: the next run knows the file comes from
+// the skeleton with the new order, not from the one before it, though both
+// hold the same lines but for which task is which.
+TEST(Regenerate, AfterTasksSwappedTheNextRunMergesFromTheNewOrder) {
+  for (const OutputLanguage l : {OutputLanguage::kC, OutputLanguage::kAsm}) {
+    SCOPED_TRACE(l == OutputLanguage::kC ? "C" : "Asm");
+    const ProjectSettings first = Small(l);
+    ProjectSettings swapped = first;
+    std::swap(swapped.Tasks[0], swapped.Tasks[1]);
+    const std::vector<Edit> code =
+        l == OutputLanguage::kC
+            ? Both(FillC("readKeys", "\tkeys = PORTB;"),
+                   FillC("updateDisplay", "\tPORTA = digit;"))
+            : Both(FillAsm("readKeys", "\tmovf PORTB, W"),
+                   FillAsm("updateDisplay", "\tmovwf PORTA"));
+    const std::string file = Edited(Generate(first), code);
+    const Regeneration merged =
+        Regenerate(Generate(first), file, Generate(swapped));
+    ASSERT_EQ(merged.result.status, RegenerateStatus::kClean);
+    // The task now first, and filled, taken out: a conflict, and the other
+    // task becomes task 00. Merged from the skeleton before the swap, that
+    // task would seem renumbered by the user and keep "01".
+    ProjectSettings later = swapped;
+    later.Tasks[0] = later.Tasks[1];
+    later.Tasks[1] = "";
+    const Regeneration next =
+        Regenerate(Keeping({Generate(swapped), Generate(first)}), merged.bytes,
+                   Generate(later));
+    EXPECT_EQ(next.result.status, RegenerateStatus::kConflicts)
+        << next.result.reason;
+    EXPECT_EQ(next.ancestor, std::optional<size_t>(0));
+    EXPECT_EQ(
+        next.bytes,
+        Regenerate(Generate(swapped), merged.bytes, Generate(later)).bytes);
+    const std::string role = l == OutputLanguage::kC
+                                 ? "//This is the task number 00\r\nvoid "
+                                   "readKeys( void )"
+                                 : "\t;This is the task number 00\r\nreadKeys";
+    EXPECT_NE(next.bytes.find(role), std::string::npos) << Shown(next.bytes);
+  }
+}
+
 TEST(GeneratedLanguage, ReadsTheBanner) {
   const struct {
     std::string text;

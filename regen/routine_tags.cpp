@@ -1,6 +1,7 @@
 #include "regen/routine_tags.h"
 
 #include <string>
+#include <vector>
 
 #include "regen/source_lines.h"
 
@@ -66,22 +67,42 @@ int RoutineTagger::RoutineAt(std::string_view line) const {
   return found == routines_.end() ? kOutside : found->second;
 }
 
-std::string RoutineTagger::Tag(std::string_view text) const {
-  std::string tagged;
-  tagged.reserve(text.size() + text.size() / 8 + 16);
+std::string RoutineTagger::Tag(std::string_view text, Comments comments) const {
+  // Each line's routine, and where it starts one.
+  std::vector<std::string_view> lines;
+  std::vector<int> tags;
+  std::vector<bool> starts_routine;
   int routine = kOutside;
   ForEachLine(text, [&](std::string_view line, bool has_end) {
-    if (const int starts = RoutineAt(line); starts != kOutside) {
-      routine = starts;
-    }
-    if (routine != kOutside) tagged += std::to_string(routine);
-    tagged += kTagEnd;
-    tagged += line;
-    if (has_end) tagged += '\n';
+    const int starts = RoutineAt(line);
+    if (starts != kOutside) routine = starts;
+    lines.push_back(has_end ? std::string_view(line.data(), line.size() + 1)
+                            : line);
+    tags.push_back(routine);
+    starts_routine.push_back(starts != kOutside);
     if (routine != kOutside && RoutineEnd(asm_, routine, line)) {
       routine = kOutside;
     }
   });
+  if (comments == Comments::kWithRoutineBelow) {
+    // The comment lines directly above a header belong to its routine.
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (!starts_routine[i]) continue;
+      for (size_t k = i; k-- > 0 && !starts_routine[k];) {
+        const bool comment = asm_ ? AsmCommentOnly(lines[k])
+                                  : ComparedLine(lines[k]).find("//") <= 1;
+        if (!comment) break;
+        tags[k] = tags[i];
+      }
+    }
+  }
+  std::string tagged;
+  tagged.reserve(text.size() + text.size() / 8 + 16);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (tags[i] != kOutside) tagged += std::to_string(tags[i]);
+    tagged += kTagEnd;
+    tagged += lines[i];
+  }
   return tagged;
 }
 

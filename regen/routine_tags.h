@@ -32,9 +32,17 @@ class RoutineTagger {
   RoutineTagger(OutputLanguage language,
                 const std::vector<std::string_view>& generated);
 
+  // Where the comment lines directly above a routine's header belong.
+  enum class Comments {
+    kWhereTheyStand,    // to what they stand in (outside every routine)
+    kWithRoutineBelow,  // to that routine, as the merge by routine takes
+                        // them ("This is the task number 00" is its task's)
+  };
+
   // `text` with the tag of its routine in front of each line, each line
   // keeping its own line end. Untag() undoes it.
-  std::string Tag(std::string_view text) const;
+  std::string Tag(std::string_view text,
+                  Comments comments = Comments::kWhereTheyStand) const;
 
  private:
   int RoutineAt(std::string_view line) const;

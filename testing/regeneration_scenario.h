@@ -54,10 +54,12 @@ std::vector<std::string> UserLines(std::string_view file);
 // - every user line that stood in the body of a generated routine is in that
 //   routine's body in the result, or inside a conflict block;
 // - every line the new skeleton brings (in no line of the base) is in a
-//   clean result;
+//   clean result, but for the stub of a routine the user wrote already;
+// - a clean result defines no routine twice that the file did not;
 // - a clean result has no marker; a result with conflicts reports each
 //   block's first line;
-// - the result keeps the file's line ends (LF when the file had only LF);
+// - each user line keeps its line end, and a line the file did not hold
+//   ends as most of the file's lines do;
 // - regenerating the clean result with the same settings changes nothing,
 //   and a result with conflicts is refused until they are resolved.
 std::vector<std::string> CheckRegeneration(const RegenerationScenario& s);

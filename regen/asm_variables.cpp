@@ -97,16 +97,9 @@ std::optional<long> Number(std::string_view text, int radix) {
 
 // The radix that a "radix" or "list r=" line sets, 0 for any other line.
 int RadixSet(std::string_view line) {
-  // Only a line that holds "radix" or "list", in any case, sets one.
-  const std::string_view bare = WithoutLineEnd(line);
-  bool maybe = false;
-  for (size_t i = 0; i + 4 <= bare.size() && !maybe; ++i) {
-    maybe = SameLetters(bare.substr(i, 4), "list") ||
-            SameLetters(bare.substr(i, 4), "adix");
-  }
-  if (!maybe) return 0;
+  const std::string_view op = AsmOperation(line);
+  if (!SameLetters(op, "radix") && !SameLetters(op, "list")) return 0;
   const std::string_view code = Code(line);
-  const std::string_view op = AsmOperation(code);
   const auto radix_of = [](std::string_view word) {
     if (SameLetters(word, "hex")) return 16;
     if (SameLetters(word, "dec")) return 10;

@@ -1,6 +1,7 @@
 #include "regen/routine_layout.h"
 
 #include <array>
+#include <map>
 
 #include "regen/source_lines.h"
 
@@ -101,8 +102,13 @@ AsmOp Classify(std::string_view op) {
       {"#undefine", AsmOp::kDirective},
       {"else", AsmOp::kDirective},
   };
+  // Most operations are instructions that no entry starts like.
+  if (std::string_view("cegilmoprsvw#").find(word[0]) ==
+      std::string_view::npos) {
+    return AsmOp::kOther;
+  }
   for (const auto& [name, kind] : kOps) {
-    if (name == word) return kind;
+    if (name.size() == word.size() && name == word) return kind;
   }
   return AsmOp::kOther;
 }
@@ -384,40 +390,46 @@ std::optional<RoutineLayout> LayOutRoutines(std::string_view text,
   return layout;
 }
 
-std::vector<Definition> DefinitionsOf(std::string_view text,
-                                      OutputLanguage language,
-                                      std::string_view name,
-                                      const RoutineNames& names) {
-  std::vector<Definition> found;
+std::map<std::string, std::vector<Definition>, std::less<>> DefinitionsOf(
+    std::string_view text, OutputLanguage language, const RoutineNames& wanted,
+    const RoutineNames& names) {
+  std::map<std::string, std::vector<Definition>, std::less<>> found;
+  for (const std::string& name : wanted) found[name];
+  if (wanted.empty()) return found;
   const std::vector<std::string_view> lines = SplitLines(text);
+  const auto add = [&](const std::string& name, size_t i, bool stub_form) {
+    Definition d;
+    d.line = i;
+    d.text = WithoutLineEnd(lines[i]);
+    d.stub_form = stub_form;
+    found[name].push_back(std::move(d));
+  };
   if (language == OutputLanguage::kAsm) {
-    const AsmStarts starts =
-        FindAsmStarts(ScanAsm(lines), names, {std::string(name)});
+    const AsmStarts starts = FindAsmStarts(ScanAsm(lines), names, wanted);
     for (size_t i = 0; i < lines.size(); ++i) {
-      const std::string_view line = lines[i];
-      if (AsmLabel(line) != name && AsmDefine(line) != name) continue;
-      Definition d;
-      d.line = i;
-      d.text = WithoutLineEnd(line);
+      std::string_view defined = AsmLabel(lines[i]);
+      if (!wanted.contains(defined)) defined = AsmDefine(lines[i]);
+      const auto name = wanted.find(defined);
+      if (defined.empty() || name == wanted.end()) continue;
+      bool stub_form = false;
       for (const auto& start : starts.starts) {
-        if (start.first == i && start.second == name) d.stub_form = true;
+        stub_form = stub_form || (start.first == i && start.second == *name);
       }
-      found.push_back(std::move(d));
+      add(*name, i, stub_form);
     }
     return found;
   }
   const std::vector<CLine> scanned = ScanC(lines);
-  const std::string stub = "void" + std::string(name) + "(void)";
   for (size_t i = 0; i < lines.size(); ++i) {
     const CLine& line = scanned[i];
-    if (line.depth_before != 0 || !HoldsWord(line.code, name)) continue;
-    const std::string unspaced = Unspaced(line.code);
-    if (unspaced == stub + ";") continue;
-    Definition d;
-    d.line = i;
-    d.text = WithoutLineEnd(lines[i]);
-    d.stub_form = unspaced == stub || unspaced == stub + "{";
-    found.push_back(std::move(d));
+    if (line.depth_before != 0) continue;
+    for (const std::string& name : wanted) {
+      if (!HoldsWord(line.code, name)) continue;
+      const std::string stub = "void" + name + "(void)";
+      const std::string unspaced = Unspaced(line.code);
+      if (unspaced == stub + ";") continue;
+      add(name, i, unspaced == stub || unspaced == stub + "{");
+    }
   }
   return found;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -93,18 +94,18 @@ struct Definition {
   std::string text;        // the line, without its line end
 };
 
-// Where `text` defines `name` outside the generated routines (`names`, as
-// for LayOutRoutines): in C every line at file level that holds the name
-// (a definition of any signature, a variable, a macro), except the
-// prototype "void NAME( void );", and in the stub's form when it is the
-// header "void NAME( void )" (spacing aside, an opening brace after it
-// allowed); in Asm every label, symbol or #define of the name in column 0,
-// in the stub's form when it is the label alone on its line outside the
-// body of a handler, task or interrupt routine.
-std::vector<Definition> DefinitionsOf(std::string_view text,
-                                      OutputLanguage language,
-                                      std::string_view name,
-                                      const RoutineNames& names);
+// Where `text` defines each name of `wanted` outside the generated routines
+// (`names`, as for LayOutRoutines, `wanted` among them): in C every line at
+// file level that holds the name (a definition of any signature, a
+// variable, a macro), except the prototype "void NAME( void );", and in the
+// stub's form when it is the header "void NAME( void )" (spacing aside, an
+// opening brace after it allowed); in Asm every label, symbol or #define of
+// the name in column 0, in the stub's form when it is the label alone on its
+// line outside the body of a handler, task or interrupt routine. Each name
+// of `wanted` has an entry, empty where the text does not define it.
+std::map<std::string, std::vector<Definition>, std::less<>> DefinitionsOf(
+    std::string_view text, OutputLanguage language, const RoutineNames& wanted,
+    const RoutineNames& names);
 
 }  // namespace brisk
 

@@ -91,11 +91,13 @@ std::map<std::string, NewRoutine> NewRoutines(const RoutineNames& base,
                                               OutputLanguage language) {
   RoutineNames names = base;
   names.insert(skeleton.begin(), skeleton.end());
-  std::map<std::string, NewRoutine> added;
+  RoutineNames wanted;
   for (const std::string& name : skeleton) {
-    if (base.contains(name) || name == kAsmInterruptName) continue;
-    const std::vector<Definition> found =
-        DefinitionsOf(file, language, name, names);
+    if (!base.contains(name) && name != kAsmInterruptName) wanted.insert(name);
+  }
+  std::map<std::string, NewRoutine> added;
+  for (const auto& [name, found] :
+       DefinitionsOf(file, language, wanted, names)) {
     NewRoutine routine;
     if (found.size() == 1 && found.front().stub_form) {
       routine.kind = NewRoutine::Kind::kAdopted;

@@ -77,6 +77,27 @@ std::string ComparedLine(std::string_view line) {
   return out;
 }
 
+size_t ComparedHash(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  // FNV-1a over the bytes of ComparedLine(line).
+  size_t hash = static_cast<size_t>(14695981039346656037ull);
+  const auto add = [&hash](char c) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= static_cast<size_t>(1099511628211ull);
+  };
+  bool blank = false;
+  for (char c : line) {
+    if (IsSpace(c)) {
+      blank = true;
+      continue;
+    }
+    if (blank) add(' ');
+    blank = false;
+    add(c);
+  }
+  return hash;
+}
+
 bool IsBlankLine(std::string_view line) {
   for (char c : line) {
     if (!IsSpace(c) && c != '\n') return false;

@@ -2,6 +2,7 @@
 
 #include <git2.h>
 
+#include <unordered_set>
 #include <vector>
 
 #include "regen/libgit2_library.h"
@@ -124,6 +125,24 @@ bool WithUsersSpelling(std::string& base, std::string_view yours,
                        std::string& generated) {
   const std::vector<std::string_view> b = SplitLines(base);
   const std::vector<std::string_view> y = SplitLines(yours);
+  // Only a line of yours that the base lacks, but holds spelled otherwise,
+  // can be one: without such a line there is nothing to compare.
+  {
+    const std::unordered_set<std::string_view> exact(b.begin(), b.end());
+    std::unordered_set<size_t> compared;
+    bool maybe = false;
+    for (std::string_view line : y) {
+      if (exact.contains(line)) continue;
+      if (compared.empty()) {
+        for (std::string_view l : b) compared.insert(ComparedHash(l));
+      }
+      if (compared.contains(ComparedHash(line))) {
+        maybe = true;
+        break;
+      }
+    }
+    if (!maybe) return true;
+  }
   std::vector<size_t> to_yours;
   if (!StayingLines(base, yours, true, b.size(), y.size(), to_yours)) {
     return false;

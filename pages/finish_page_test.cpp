@@ -573,6 +573,8 @@ TEST_F(FinishPageTest, TheResultListsAUserVariableOnAGeneratedOnesAddress) {
   EXPECT_EQ(host.Messages()[1].icon, MessageIcon::kWarning);
 }
 
+// A merge with conflicts: a warning box with the lines and the backup, and
+// its "Show changes".
 TEST_F(FinishPageTest, ConflictsGetAWarningWithTheLinesAndTheOrig) {
   const std::string out = dir_.File("main.c");
   settings_.OutputFile.Assign(out);
@@ -586,6 +588,9 @@ TEST_F(FinishPageTest, ConflictsGetAWarningWithTheLinesAndTheOrig) {
                        settings_.Tasks[0] = "";
                      }),
                      Click(kIdOk), Escape()});
+  host.AnswerBox(kIdOk);  // the first generation's message
+  host.AnswerBox(kIdShowChanges);
+  host.AnswerBox(kIdOk);
   Run(host);
   ASSERT_EQ(host.Messages().size(), 2u);
   const MessageRecord& warning = host.Messages()[1];
@@ -594,6 +599,22 @@ TEST_F(FinishPageTest, ConflictsGetAWarningWithTheLinesAndTheOrig) {
       << warning.text;
   EXPECT_NE(warning.text.find(out + ".orig"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(out + ".orig"), edited);
+  // "Show changes" shows what the merge did: from the file as it was, now
+  // its backup, to the file written; then the message is back.
+  EXPECT_EQ(host.Boxes()[1].buttons,
+            (std::vector<std::string>{"&OK", "&Show changes"}));
+  EXPECT_EQ(host.Boxes()[1].answer, kIdOk);
+  ASSERT_EQ(host.Texts().size(), 1u);
+  const TextRecord& shown = host.Texts()[0];
+  EXPECT_EQ(shown.caption, "Changes from " + out + ".orig to " + out);
+  std::string diff;
+  ASSERT_TRUE(
+      UnifiedDiff(out + ".orig", edited, out, ReadFileBytes(out), diff).ok());
+  EXPECT_EQ(shown.text, diff);
+  EXPECT_NE(shown.text.find("\n+<<<<<<< your file\r\n"), std::string::npos)
+      << shown.text;
+  EXPECT_NE(shown.text.find("\n+||||||| generated before\r\n"),
+            std::string::npos);
 }
 
 // "Show changes" on the question shows what Yes would do to the file, and
@@ -626,41 +647,6 @@ TEST_F(FinishPageTest, TheQuestionShowsWhatReplacingWouldChange) {
   // Nothing written: the question was answered No.
   EXPECT_EQ(ReadFileBytes(out), "my own code\r\n");
   EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"main.c"});
-}
-
-// "Show changes" on the message after a conflicted write shows what the
-// merge did: from the file as it was, now its backup, to the file written.
-TEST_F(FinishPageTest, TheConflictsMessageShowsWhatTheMergeDid) {
-  const std::string out = dir_.File("main.c");
-  settings_.OutputFile.Assign(out);
-  settings_.UseTask = 1;
-  settings_.Tasks[0] = "show";
-  std::string edited;
-  ScriptedHost host({Click(kIdOk), Call([&] {
-                       edited = WithUserLine(ReadFileBytes(out), "show",
-                                             "\tPORTA = 3;");
-                       WriteFileBytes(out, edited);
-                       settings_.Tasks[0] = "";
-                     }),
-                     Click(kIdOk), Escape()});
-  host.AnswerBox(kIdOk);  // the first generation's message
-  host.AnswerBox(kIdShowChanges);
-  host.AnswerBox(kIdOk);
-  Run(host);
-  ASSERT_EQ(host.Boxes().size(), 2u);
-  EXPECT_EQ(host.Boxes()[1].buttons,
-            (std::vector<std::string>{"&OK", "&Show changes"}));
-  ASSERT_EQ(host.Texts().size(), 1u);
-  const TextRecord& shown = host.Texts()[0];
-  EXPECT_EQ(shown.caption, "Changes from " + out + ".orig to " + out);
-  std::string diff;
-  ASSERT_TRUE(
-      UnifiedDiff(out + ".orig", edited, out, ReadFileBytes(out), diff).ok());
-  EXPECT_EQ(shown.text, diff);
-  EXPECT_NE(shown.text.find("\n+<<<<<<< your file\r\n"), std::string::npos)
-      << shown.text;
-  EXPECT_NE(shown.text.find("\n+||||||| generated before\r\n"),
-            std::string::npos);
 }
 
 TEST_F(FinishPageTest, AFileWithChangesAndNoBaseIsReplacedOnlyOnYes) {

@@ -240,7 +240,7 @@ MergedText MergeByLine(std::string_view base, std::string_view file,
       from = piece.end;
       if (found->second.kind == NewRoutine::Kind::kOtherForm) {
         blocks.emplace_back(
-            piece.name, SecondDefinitionBlock(layout->Text(piece), line_end));
+            piece.name, ConflictBlock("", "", layout->Text(piece), line_end));
       }
     }
     without += layout->Text(from, layout->lines.size());

@@ -5,6 +5,7 @@
 
 #include "regen/routine_layout.h"
 #include "regen/source_lines.h"
+#include "text/utf8.h"
 
 namespace brisk {
 namespace {
@@ -42,8 +43,7 @@ MergedText MergePiece(std::string_view base, std::string_view yours,
   return MergeThreeWay(base, yours, generated);
 }
 
-// `piece` (whose bytes start at `start`) with its line `line` replaced by
-// `by`.
+// `piece` with its line `line` (a view into it) replaced by `by`.
 std::string Replaced(std::string_view piece, std::string_view line,
                      std::string_view by) {
   std::string out(piece);
@@ -51,12 +51,6 @@ std::string Replaced(std::string_view piece, std::string_view line,
   out.replace(at, line.size(), by);
   return out;
 }
-
-struct Texts {
-  const RoutineLayout& base;
-  const RoutineLayout& file;
-  const RoutineLayout& skeleton;
-};
 
 // "readKeys", "readKeys and show", "readKeys, show and beep".
 std::string Listed(const RoutineNames& names) {
@@ -120,24 +114,27 @@ std::string SecondDefinitionNote(const std::string& name,
                                  const NewRoutine& routine) {
   std::string shown = ComparedLine(routine.definition);
   if (!shown.empty() && shown.front() == ' ') shown.erase(0, 1);
-  if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+  if (shown.size() > 60)
+    shown = shown.substr(0, Utf8CutLength(shown, 57)) + "...";
   return "The new skeleton adds the routine " + name +
          ", which your file already defines otherwise (\"" + shown +
          "\"), so its stub stands in a conflict block: keep one of them.";
 }
 
-std::string SecondDefinitionBlock(std::string_view stub,
-                                  std::string_view line_end) {
+std::string ConflictBlock(std::string_view yours, std::string_view base,
+                          std::string_view generated,
+                          std::string_view line_end) {
   std::string block;
-  for (std::string_view marker :
-       {kConflictStart, kConflictBase, kConflictMiddle}) {
+  const auto part = [&](std::string_view marker, std::string_view lines) {
     block += marker;
     block += line_end;
-  }
-  block += stub;
-  if (!stub.empty() && stub.back() != '\n') block += line_end;
-  block += kConflictEnd;
-  block += line_end;
+    block += lines;
+    if (!lines.empty() && lines.back() != '\n') block += line_end;
+  };
+  part(kConflictStart, yours);
+  part(kConflictBase, base);
+  part(kConflictMiddle, generated);
+  part(kConflictEnd, "");
   return block;
 }
 
@@ -191,7 +188,7 @@ std::optional<MergedText> MergeByRoutine(
     if (kind == NewRoutine::Kind::kOtherForm && py == in_y.end()) {
       MergedText block;
       block.ok = true;
-      block.text = SecondDefinitionBlock(skeleton_text, line_end);
+      block.text = ConflictBlock("", "", skeleton_text, line_end);
       return merged[name] = block;
     }
     if (kind == NewRoutine::Kind::kAdopted && pn != in_n.end()) {
@@ -520,11 +517,7 @@ std::optional<MergedText> MergeByRoutine(
     block.ok = true;
     block.clean = false;
     block.notes.push_back(OrderNote(in_doubt));
-    block.text = std::string(kConflictStart) + std::string(line_end) + yours +
-                 std::string(kConflictBase) + std::string(line_end) +
-                 base_side + std::string(kConflictMiddle) +
-                 std::string(line_end) + theirs + std::string(kConflictEnd) +
-                 std::string(line_end);
+    block.text = ConflictBlock(yours, base_side, theirs, line_end);
     pieces.push_back(std::move(block));
   }
   for (size_t i = generated_order.size() - same_end; i < generated_order.size();

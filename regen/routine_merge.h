@@ -42,11 +42,14 @@ std::map<std::string, NewRoutine> NewRoutines(const RoutineNames& base,
 std::string SecondDefinitionNote(const std::string& name,
                                  const NewRoutine& routine);
 
-// The conflict block that stands for a routine of the kOtherForm kind:
-// nothing on the file's side, `stub` (the routine as the skeleton has it)
-// on the generated one; each marker line ends in `line_end`.
-std::string SecondDefinitionBlock(std::string_view stub,
-                                  std::string_view line_end);
+// A conflict block of the merge's own: `yours`, `base` and `generated`
+// (whole lines each, the last one given an end when it has none) between
+// the four marker lines of regen/three_way_merge.h, each ending in
+// `line_end`. For a routine of the kOtherForm kind: nothing on the file's
+// side and the base's, the stub on the generated one.
+std::string ConflictBlock(std::string_view yours, std::string_view base,
+                          std::string_view generated,
+                          std::string_view line_end);
 
 // Merges by routine: the head of each text (up to its first routine)
 // against the others' heads, each routine of the file (the comment lines
@@ -62,18 +65,24 @@ std::string SecondDefinitionBlock(std::string_view stub,
 // says which added routines the file defines already: an adopted one is
 // merged from the base's routine it was renamed from (the one of the same
 // role comment that neither the file nor the skeleton keeps), or as the
-// user wrote it; one of another form gets SecondDefinitionBlock.
+// user wrote it; one of another form gets its stub alone in a ConflictBlock.
+//
+// Where the order cannot be changed with certainty (the user's and the
+// generator's moves cross, or a routine that holds something later
+// routines may depend on, such as a C declaration after its closing brace,
+// a preprocessor line or an Asm directive, would change its place among
+// them, or an Asm routine that the user made run on into the next would get
+// another next) the routines in doubt stand twice in one ConflictBlock, in
+// the file's order and in the skeleton's, with a note that says so.
 //
 // The three texts must hold their lines in the same line end (`line_end`
 // is the one a piece that needs one gets). nullopt when the merge by
 // routine cannot be sure of the result, and the texts are to be merged
-// line by line instead: a text that LayOutRoutines cannot lay out, an
-// order that the user's and the generator's moves give no single answer
-// for, a routine that holds something later routines may depend on (a C
-// declaration after its closing brace, a preprocessor line, an Asm
-// directive) whose place among the others would change, or an Asm routine
-// that runs on into the next whose next would change. `why`, when given,
-// says which.
+// line by line instead: a text that LayOutRoutines cannot lay out, a part
+// of the file that holds a comment line of another part of the base (a
+// line of the user's between a routine's comments and its header), or
+// routines in doubt of their order whose own merges conflict. `why`, when
+// given, says which.
 std::optional<MergedText> MergeByRoutine(
     std::string_view base, std::string_view file, std::string_view skeleton,
     OutputLanguage language, const RoutineNames& names,

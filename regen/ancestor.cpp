@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "regen/routine_tags.h"
 #include "regen/source_lines.h"
@@ -11,12 +13,17 @@
 namespace brisk {
 namespace {
 
-using LineCounts = std::unordered_map<std::string, long>;
+// How often each line that is not blank occurs in a tagged text, each as
+// the merge compares it (ComparedLine); the views point into `lines`.
+struct LineCounts {
+  std::string lines;  // the compared lines, one after another
+  std::unordered_map<std::string_view, long> counts;
+};
 
-// How often each line that is not blank occurs in the tagged `text`, each
-// as the merge compares it (ComparedLine).
 LineCounts CountLines(std::string_view text) {
-  LineCounts counts;
+  LineCounts counted;
+  counted.lines.reserve(text.size());
+  std::vector<std::pair<size_t, size_t>> at;  // offset and size of each
   for (std::string_view line : SplitLines(text)) {
     // A tagged line: the tag, then the text after kTagEnd ('\x1f').
     const size_t end = line.find('\x1f');
@@ -24,20 +31,26 @@ LineCounts CountLines(std::string_view text) {
                                                   : line.substr(end + 1))) {
       continue;
     }
-    ++counts[ComparedLine(line)];
+    const size_t start = counted.lines.size();
+    AppendComparedLine(counted.lines, line);
+    at.emplace_back(start, counted.lines.size() - start);
   }
-  return counts;
+  const std::string_view all = counted.lines;
+  counted.counts.reserve(at.size());
+  for (const auto& [start, size] : at)
+    ++counted.counts[all.substr(start, size)];
+  return counted;
 }
 
 size_t Distance(const LineCounts& skeleton, const LineCounts& file) {
   size_t apart = 0;
-  for (const auto& [line, count] : skeleton) {
-    const auto found = file.find(line);
-    const long in_file = found == file.end() ? 0 : found->second;
+  for (const auto& [line, count] : skeleton.counts) {
+    const auto found = file.counts.find(line);
+    const long in_file = found == file.counts.end() ? 0 : found->second;
     apart += static_cast<size_t>(std::abs(count - in_file));
   }
-  for (const auto& [line, count] : file) {
-    if (!skeleton.contains(line)) apart += static_cast<size_t>(count);
+  for (const auto& [line, count] : file.counts) {
+    if (!skeleton.counts.contains(line)) apart += static_cast<size_t>(count);
   }
   return apart;
 }

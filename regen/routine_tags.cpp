@@ -63,7 +63,7 @@ int RoutineTagger::RoutineAt(std::string_view line) const {
   const std::string_view name =
       asm_ ? AsmRoutineName(line) : CRoutineName(line);
   if (name.empty()) return kOutside;
-  const auto found = routines_.find(std::string(name));
+  const auto found = routines_.find(name);
   return found == routines_.end() ? kOutside : found->second;
 }
 

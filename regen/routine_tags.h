@@ -1,10 +1,11 @@
 #ifndef BRISK_REGEN_ROUTINE_TAGS_H_
 #define BRISK_REGEN_ROUTINE_TAGS_H_
 
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "settings/project_settings.h"
@@ -49,7 +50,7 @@ class RoutineTagger {
   void Learn(std::string_view text);
 
   bool asm_;
-  std::unordered_map<std::string, int> routines_;  // name to tag number
+  std::map<std::string, int, std::less<>> routines_;  // name to tag number
 };
 
 // Removes the tag in front of each line that carries one; the lines that

@@ -60,10 +60,8 @@ std::string_view WithoutLineEnd(std::string_view line) {
   return line;
 }
 
-std::string ComparedLine(std::string_view line) {
+void AppendComparedLine(std::string& out, std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  std::string out;
-  out.reserve(line.size());
   bool blank = false;
   for (char c : line) {
     if (IsSpace(c)) {
@@ -74,6 +72,12 @@ std::string ComparedLine(std::string_view line) {
     blank = false;
     out += c;
   }
+}
+
+std::string ComparedLine(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  AppendComparedLine(out, line);
   return out;
 }
 

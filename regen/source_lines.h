@@ -24,6 +24,9 @@ std::string_view WithoutLineEnd(std::string_view line);
 // change", libgit2's GIT_MERGE_FILE_IGNORE_WHITESPACE_CHANGE).
 std::string ComparedLine(std::string_view line);
 
+// Appends ComparedLine(line) to `out`.
+void AppendComparedLine(std::string& out, std::string_view line);
+
 // A hash of ComparedLine(line), without making it: lines that the merge
 // takes for the same line hash alike.
 size_t ComparedHash(std::string_view line);

@@ -1,8 +1,11 @@
 // Regenerating the largest file, in memory, after the user filled every
 // routine and wrote code into the interrupt routine and the main loop, with
 // the settings changed (a task renamed, two swapped, one removed, a timer
-// period changed). Compare with BM_GenerateText of generate_bench: the merge
-// is the extra work of a regenerating Finish, besides the write of the base.
+// period changed): the merge by routine moves the swapped tasks' code with
+// them, and the renamed and the removed task, both filled, conflict (the
+// "conflicts" counter). Compare with BM_GenerateText of generate_bench: the
+// merge is the extra work of a regenerating Finish, besides the write of the
+// base; in memory it stays well under 1 ms.
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,12 @@
 // libFuzzer target for regeneration. The input bytes make the choices of a
-// random scenario (settings, the user's edits of the generated file, the
-// change of the settings), and every property of the merge must hold; or
+// random scenario (settings, the user's edits of the generated file: lines
+// put in, changed and taken out, routines moved by hand, comments above a
+// routine's, routines of the user's under the generator's names, tabs turned
+// into spaces, mixed line ends; the change of the settings), and every
+// property of the merge must hold (CheckRegeneration): a clean merge never
+// loses a user line, never leaves one in a routine other than its own,
+// never defines a routine twice, and holds every line the new skeleton
+// brings; each line keeps its line end; or
 // of a project's whole life (settings, regenerations killed between their
 // writes or forced, the user's lines, backups and stale buffers put back),
 // through which a clean regeneration must always leave exactly the new

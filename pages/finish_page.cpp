@@ -13,10 +13,12 @@
 #include "pages/page_contract.h"
 #include "regen/regenerate.h"
 #include "regen/regenerate_file.h"
+#include "regen/unified_diff.h"
 #include "resources/resource_ids.h"
 #include "settings/output_file_check.h"
 #include "settings/project_file.h"
 #include "settings/wizard_pages.h"
+#include "ui/box.h"
 #include "ui/dialog.h"
 
 namespace brisk {
@@ -194,34 +196,64 @@ void FinishPage::Generate(Dialog& dialog) {
                   ". Replace it with the " + LanguageName(settings_.Language) +
                   " skeleton?"
             : name + " holds changes that were not generated. Replace it?";
-    if (!host_.AskYesNo(
-            &dialog,
-            why + " The current file is kept as " + result.orig_path + ".",
-            "Code generator message", MessageIcon::kWarning)) {
-      return;
-    }
+    Box question =
+        YesNoBox(why + " The current file is kept as " + result.orig_path + ".",
+                 "Code generator message", MessageIcon::kWarning);
+    // What Yes would do to the file: the skeleton in its place.
+    question.buttons.push_back(
+        {"&Show changes", kIdShowChanges, false, [&](Dialog& box) {
+           const FileRegeneration now =
+               RegenerateFile(settings, RegenerateMode::kCheck, ops_);
+           if (!now.preview) {
+             host_.ShowMessage(&box, now.result.reason, "Show changes",
+                               MessageIcon::kWarning);
+             return;
+           }
+           ShowChanges(box, "Changes from " + name + " to the new skeleton",
+                       name, now.preview->current, name, now.preview->skeleton);
+         }});
+    if (RunBox(host_, &dialog, question) != kIdYes) return;
     result = RegenerateFile(settings, RegenerateMode::kReplace, ops_);
+  }
+  // What the merged file holds that the firmware would suffer from.
+  std::string warnings;
+  for (const std::string& warning : result.warnings) {
+    warnings += "\n\nWarning: " + warning;
   }
   switch (result.result.status) {
     case RegenerateFileStatus::kDone:
     case RegenerateFileStatus::kWouldChange:
       host_.ShowMessage(
           &dialog,
-          result.up_to_date
-              ? "The file " + name + " is up to date: nothing was written."
-              : "The file " + name + " was successfully generated." +
-                    (result.kept_changes ? " Your changes to it were kept."
-                                         : "") +
-                    (result.orig_path.empty()
-                         ? ""
-                         : " The file as it was is kept as " +
-                               result.orig_path + "."),
-          "Code generator message", MessageIcon::kNone);
+          (result.up_to_date
+               ? "The file " + name + " is up to date: nothing was written."
+               : "The file " + name + " was successfully generated." +
+                     (result.kept_changes ? " Your changes to it were kept."
+                                          : "") +
+                     (result.orig_path.empty()
+                          ? ""
+                          : " The file as it was is kept as " +
+                                result.orig_path + ".")) +
+              warnings,
+          "Code generator message",
+          warnings.empty() ? MessageIcon::kNone : MessageIcon::kWarning);
       break;
-    case RegenerateFileStatus::kConflicts:
-      host_.ShowMessage(&dialog, result.result.reason, "Code generator message",
-                        MessageIcon::kWarning);
+    case RegenerateFileStatus::kConflicts: {
+      Box message = OkBox(result.result.reason + warnings,
+                          "Code generator message", MessageIcon::kWarning);
+      // What the merge did: from the file as it was, now its backup, to
+      // the file written.
+      if (result.preview)
+        message.buttons.push_back(
+            {"&Show changes", kIdShowChanges, false, [&](Dialog& box) {
+               ShowChanges(box,
+                           "Changes from " + result.orig_path + " to " + name,
+                           result.orig_path, result.preview->current, name,
+                           result.preview->written);
+             }});
+      RunBox(host_, &dialog, message);
       break;
+    }
     case RegenerateFileStatus::kNeedsConsent:
     case RegenerateFileStatus::kUnresolvedMarkers:
     case RegenerateFileStatus::kFileChanged:
@@ -240,6 +272,7 @@ void FinishPage::Generate(Dialog& dialog) {
       return;
     case RegenerateFileStatus::kInvalidSettings:
     case RegenerateFileStatus::kTooLarge:
+    case RegenerateFileStatus::kWarningsRefused:
       host_.ShowMessage(&dialog,
                         "The file was not generated:\n" + result.result.reason,
                         "ERROR", MessageIcon::kError);
@@ -249,6 +282,21 @@ void FinishPage::Generate(Dialog& dialog) {
     host_.ShowMessage(&dialog, result.base_problem, "Code generator message",
                       MessageIcon::kWarning);
   }
+}
+
+void FinishPage::ShowChanges(Dialog& box, const std::string& caption,
+                             const std::string& from_name,
+                             std::string_view from, const std::string& to_name,
+                             std::string_view to) {
+  std::string diff;
+  const Result<DiffStatus> made =
+      UnifiedDiff(from_name, from, to_name, to, diff);
+  if (!made.ok()) {
+    host_.ShowMessage(&box, "The changes cannot be shown: " + made.reason,
+                      "Show changes", MessageIcon::kWarning);
+    return;
+  }
+  host_.ShowText(&box, caption, diff.empty() ? "There are no changes." : diff);
 }
 
 void FinishPage::OnCommand(Dialog& dialog, int id) {

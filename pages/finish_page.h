@@ -2,6 +2,7 @@
 #define BRISK_PAGES_FINISH_PAGE_H_
 
 #include <string>
+#include <string_view>
 
 #include "io/file_ops.h"
 #include "settings/project_settings.h"
@@ -30,7 +31,11 @@ std::string OpenFailureMessage(const std::string& output_file,
 // RegenerateFile with `ops`, keeping the user's changes to it, and reports the
 // outcome in a message box, staying open: a merge with conflicts in a warning
 // box with their lines and the NAME.orig kept; a file with changes and no
-// usable base is replaced only when the user says Yes to the question. It
+// usable base is replaced only when the user says Yes to the question. The
+// question and the conflicts' box have a button "Show changes" that shows,
+// in the host's text view, the unified diff of what Yes would do (from the
+// file to the new skeleton), or of what the merge did (from the backup to
+// the file written), and comes back to the box. It
 // generates with warnings and notes, and reports an error in the message box
 // as for any refusal. Only Back and Exit leave it, storing nothing but
 // PagePosition. An output file that is the settings file `settings_path` or
@@ -49,6 +54,12 @@ class FinishPage : public DialogProc {
 
  private:
   void Generate(Dialog& dialog);
+  // Shows, over `box`, the changes from `from` (the file `from_name`) to
+  // `to` (`to_name`) as a unified diff in the host's text view titled
+  // `caption`.
+  void ShowChanges(Dialog& box, const std::string& caption,
+                   const std::string& from_name, std::string_view from,
+                   const std::string& to_name, std::string_view to);
 
   ProjectSettings& settings_;
   Host& host_;

@@ -9,6 +9,7 @@
 #include "codegen/generate_text.h"
 #include "pages/page_test_support.h"
 #include "regen/base_history.h"
+#include "regen/unified_diff.h"
 #include "testing/failing_file_ops.h"
 #include "testing/generation_cases.h"
 #include "testing/regeneration_scenario.h"
@@ -533,6 +534,37 @@ TEST_F(FinishPageTest, FinishAgainKeepsTheUsersChangesAndSaysSo) {
   EXPECT_TRUE(host.Questions().empty());
 }
 
+// The merge that puts a generated variable on one of the user's says so
+// in the result message.
+TEST_F(FinishPageTest, TheResultListsAUserVariableOnAGeneratedOnesAddress) {
+  const std::string out = dir_.File("main.asm");
+  settings_.OutputFile.Assign(out);
+  settings_.Language = OutputLanguage::kAsm;
+  settings_.TimerHandler[0] = "secondTick";
+  const std::string globals =
+      "\t;If necessary insert your global variables declaration here\r\n";
+  ScriptedHost host({Click(kIdOk), Call([&] {
+                       std::string file = ReadFileBytes(out);
+                       file.insert(file.find(globals) + globals.size(),
+                                   "keys\tequ VARSTART+0x01\r\n");
+                       WriteFileBytes(out, file);
+                       settings_.SaveContext = 1;
+                     }),
+                     Click(kIdOk), Escape()});
+  Run(host);
+  ASSERT_EQ(host.Messages().size(), 2u);
+  EXPECT_EQ(host.Messages()[1].text,
+            "The file " + out +
+                " was successfully generated. Your changes to it were kept."
+                "\n\nWarning: The variable keys (VARSTART+0x01) of your file "
+                "takes the address of the generated variable "
+                "tarn_inter_W_save, which the generated code writes to: move "
+                "it to VARSTART+0x03, the first free address.");
+  EXPECT_EQ(host.Messages()[1].icon, MessageIcon::kWarning);
+}
+
+// A merge with conflicts: a warning box with the lines and the backup, and
+// its "Show changes".
 TEST_F(FinishPageTest, ConflictsGetAWarningWithTheLinesAndTheOrig) {
   const std::string out = dir_.File("main.c");
   settings_.OutputFile.Assign(out);
@@ -546,6 +578,9 @@ TEST_F(FinishPageTest, ConflictsGetAWarningWithTheLinesAndTheOrig) {
                        settings_.Tasks[0] = "";
                      }),
                      Click(kIdOk), Escape()});
+  host.AnswerBox(kIdOk);  // the first generation's message
+  host.AnswerBox(kIdShowChanges);
+  host.AnswerBox(kIdOk);
   Run(host);
   ASSERT_EQ(host.Messages().size(), 2u);
   const MessageRecord& warning = host.Messages()[1];
@@ -554,6 +589,54 @@ TEST_F(FinishPageTest, ConflictsGetAWarningWithTheLinesAndTheOrig) {
       << warning.text;
   EXPECT_NE(warning.text.find(out + ".orig"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(out + ".orig"), edited);
+  // "Show changes" shows what the merge did: from the file as it was, now
+  // its backup, to the file written; then the message is back.
+  EXPECT_EQ(host.Boxes()[1].buttons,
+            (std::vector<std::string>{"&OK", "&Show changes"}));
+  EXPECT_EQ(host.Boxes()[1].answer, kIdOk);
+  ASSERT_EQ(host.Texts().size(), 1u);
+  const TextRecord& shown = host.Texts()[0];
+  EXPECT_EQ(shown.caption, "Changes from " + out + ".orig to " + out);
+  std::string diff;
+  ASSERT_TRUE(
+      UnifiedDiff(out + ".orig", edited, out, ReadFileBytes(out), diff).ok());
+  EXPECT_EQ(shown.text, diff);
+  EXPECT_NE(shown.text.find("\n+<<<<<<< your file\r\n"), std::string::npos)
+      << shown.text;
+  EXPECT_NE(shown.text.find("\n+||||||| generated before\r\n"),
+            std::string::npos);
+}
+
+// "Show changes" on the question shows what Yes would do to the file, and
+// the question comes back.
+TEST_F(FinishPageTest, TheQuestionShowsWhatReplacingWouldChange) {
+  const std::string out = dir_.File("main.c");
+  settings_.OutputFile.Assign(out);
+  WriteFileBytes(out, "my own code\r\n");
+  ScriptedHost host({Click(kIdOk), Escape()});
+  host.AnswerBox(kIdShowChanges);
+  host.AnswerQuestion(false);
+  Run(host);
+  ASSERT_EQ(host.Boxes().size(), 1u);
+  EXPECT_EQ(host.Boxes()[0].buttons,
+            (std::vector<std::string>{"&Yes", "&No", "&Show changes"}));
+  EXPECT_EQ(host.Boxes()[0].answer, kIdNo);
+  ASSERT_EQ(host.Texts().size(), 1u);
+  const TextRecord& shown = host.Texts()[0];
+  EXPECT_EQ(shown.owner_id, kBoxDialog);
+  EXPECT_EQ(shown.caption, "Changes from " + out + " to the new skeleton");
+  std::string skeleton;
+  ASSERT_EQ(GenerateText(settings_, skeleton).status, GenerateStatus::kWritten);
+  std::string diff;
+  ASSERT_TRUE(UnifiedDiff(out, "my own code\r\n", out, skeleton, diff).ok());
+  EXPECT_EQ(shown.text, diff);
+  EXPECT_TRUE(
+      shown.text.starts_with("--- " + out + "\n+++ " + out + "\n@@ -1 +1,"))
+      << shown.text;
+  EXPECT_NE(shown.text.find("\n-my own code\r\n"), std::string::npos);
+  // Nothing written: the question was answered No.
+  EXPECT_EQ(ReadFileBytes(out), "my own code\r\n");
+  EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"main.c"});
 }
 
 TEST_F(FinishPageTest, AFileWithChangesAndNoBaseIsReplacedOnlyOnYes) {

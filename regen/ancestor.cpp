@@ -4,44 +4,53 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "regen/routine_tags.h"
+#include "regen/source_lines.h"
 
 namespace brisk {
 namespace {
 
-using LineCounts = std::unordered_map<std::string_view, long>;
+// How often each line that is not blank occurs in a tagged text, each as
+// the merge compares it (ComparedLine); the views point into `lines`.
+struct LineCounts {
+  std::string lines;  // the compared lines, one after another
+  std::unordered_map<std::string_view, long> counts;
+};
 
-bool IsBlankLine(std::string_view line) {
-  // A tagged line: the tag, then the text after kTagEnd ('\x1f').
-  const size_t end = line.find('\x1f');
-  if (end != std::string_view::npos) line.remove_prefix(end + 1);
-  return line.find_first_not_of(" \t\r") == std::string_view::npos;
-}
-
-// How often each line that is not blank occurs in the tagged `text`; the
-// views point into `text`.
 LineCounts CountLines(std::string_view text) {
-  LineCounts counts;
-  while (!text.empty()) {
-    const size_t lf = text.find('\n');
-    const std::string_view line = text.substr(0, lf);
-    if (!IsBlankLine(line)) ++counts[line];
-    if (lf == std::string_view::npos) break;
-    text.remove_prefix(lf + 1);
+  LineCounts counted;
+  counted.lines.reserve(text.size());
+  std::vector<std::pair<size_t, size_t>> at;  // offset and size of each
+  for (std::string_view line : SplitLines(text)) {
+    // A tagged line: the tag, then the text after kTagEnd ('\x1f').
+    const size_t end = line.find('\x1f');
+    if (IsBlankLine(end == std::string_view::npos ? line
+                                                  : line.substr(end + 1))) {
+      continue;
+    }
+    const size_t start = counted.lines.size();
+    AppendComparedLine(counted.lines, line);
+    at.emplace_back(start, counted.lines.size() - start);
   }
-  return counts;
+  const std::string_view all = counted.lines;
+  counted.counts.reserve(at.size());
+  for (const auto& [start, size] : at)
+    ++counted.counts[all.substr(start, size)];
+  return counted;
 }
 
 size_t Distance(const LineCounts& skeleton, const LineCounts& file) {
   size_t apart = 0;
-  for (const auto& [line, count] : skeleton) {
-    const auto found = file.find(line);
-    const long in_file = found == file.end() ? 0 : found->second;
+  for (const auto& [line, count] : skeleton.counts) {
+    const auto found = file.counts.find(line);
+    const long in_file = found == file.counts.end() ? 0 : found->second;
     apart += static_cast<size_t>(std::abs(count - in_file));
   }
-  for (const auto& [line, count] : file) {
-    if (!skeleton.contains(line)) apart += static_cast<size_t>(count);
+  for (const auto& [line, count] : file.counts) {
+    if (!skeleton.counts.contains(line)) apart += static_cast<size_t>(count);
   }
   return apart;
 }
@@ -51,11 +60,14 @@ size_t Distance(const LineCounts& skeleton, const LineCounts& file) {
 AncestorChoice ChooseAncestor(const std::vector<std::string_view>& candidates,
                               std::string_view file, OutputLanguage language) {
   const RoutineTagger tagger(language, candidates);
-  const std::string tagged_file = tagger.Tag(file);
+  // Each role comment with its routine, so that routines that changed
+  // places (tasks reordered) tell the skeletons apart.
+  constexpr auto kComments = RoutineTagger::Comments::kWithRoutineBelow;
+  const std::string tagged_file = tagger.Tag(file, kComments);
   const LineCounts file_counts = CountLines(tagged_file);
   AncestorChoice choice;
   for (std::string_view candidate : candidates) {
-    const std::string tagged = tagger.Tag(candidate);
+    const std::string tagged = tagger.Tag(candidate, kComments);
     choice.distances.push_back(Distance(CountLines(tagged), file_counts));
   }
   for (size_t i = 1; i < candidates.size(); ++i) {

@@ -29,9 +29,13 @@ struct AncestorChoice {
 // least one), that `file` descends from. A skeleton's distance from the
 // file is the number of lines in which the two differ: its lines missing
 // from the file and the file's lines it lacks, each line counted as often
-// as it occurs. Lines are compared as the merge compares them (without the
-// CR before their LF, and with the routine each stands in, so that the "{"
-// of one routine is not the "{" of another); blank lines do not count.
+// as it occurs. Lines are compared as the merge compares them (runs of
+// blanks as one, trailing blanks and the line end aside, and with the
+// routine each stands in, the comment lines directly above a header with
+// that routine, so that the "{" of one routine is not the "{" of another,
+// nor "This is the task number 00" of one task that of another: skeletons
+// that differ in the order of their tasks stand apart); blank lines do not
+// count.
 // The user's own lines count alike against every skeleton, so what tells
 // the skeletons apart is which generated lines the file holds: a newer
 // skeleton that only adds lines stands further from a file that lacks them,

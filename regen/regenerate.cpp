@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 
 #include "regen/ancestor.h"
+#include "regen/asm_variables.h"
+#include "regen/line_ends.h"
+#include "regen/routine_layout.h"
+#include "regen/routine_merge.h"
 #include "regen/routine_tags.h"
+#include "regen/source_lines.h"
 #include "regen/three_way_merge.h"
 
 namespace brisk {
@@ -76,7 +83,7 @@ std::vector<int> MarkersLeft(std::string_view file, std::string_view skeleton) {
 
 // The line of each complete conflict block of a merge result.
 std::vector<int> ConflictStarts(std::string_view merged) {
-  enum class Part { kNone, kYours, kGenerated } part = Part::kNone;
+  enum class Part { kNone, kYours, kBase, kGenerated } part = Part::kNone;
   std::vector<int> lines;
   int number = 0;
   int start = 0;
@@ -85,7 +92,10 @@ std::vector<int> ConflictStarts(std::string_view merged) {
     if (line == kConflictStart) {
       part = Part::kYours;
       start = number;
-    } else if (line == kConflictMiddle && part == Part::kYours) {
+    } else if (line == kConflictBase && part == Part::kYours) {
+      part = Part::kBase;
+    } else if (line == kConflictMiddle &&
+               (part == Part::kYours || part == Part::kBase)) {
       part = Part::kGenerated;
     } else if (line == kConflictEnd && part == Part::kGenerated) {
       lines.push_back(start);
@@ -93,22 +103,6 @@ std::vector<int> ConflictStarts(std::string_view merged) {
     }
   });
   return lines;
-}
-
-// Every line of `file` ends in a bare LF (and it has at least one line end).
-bool BareLineFeeds(std::string_view file) {
-  return file.find('\n') != std::string_view::npos &&
-         file.find("\r\n") == std::string_view::npos;
-}
-
-std::string WithCrLf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16 + 16);
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 // The short names of the base's message, which speaks of "Asm".
@@ -167,23 +161,142 @@ std::string LineNumbersText(const std::vector<int>& lines, size_t shown) {
 
 namespace {
 
+// `text` with `block` put in where the routine `name` of `skeleton` would
+// stand: before the comment lines above the header of the first routine
+// that follows it in the skeleton and that `text` holds; else before an
+// Asm END, or at the end.
+std::string WithBlockInPlace(std::string_view text, std::string_view block,
+                             const std::string& name,
+                             const RoutineLayout& skeleton,
+                             OutputLanguage language) {
+  std::vector<std::string_view> lines = SplitLines(text);
+  const bool asm_file = language == OutputLanguage::kAsm;
+  size_t at = lines.size();
+  const int index = skeleton.Find(name);
+  for (size_t r = static_cast<size_t>(index) + 1;
+       index >= 0 && r < skeleton.routines.size() && at == lines.size(); ++r) {
+    const std::string header =
+        ComparedLine(skeleton.lines[skeleton.routines[r].header]);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (ComparedLine(lines[i]) == header) {
+        at = i;
+        break;
+      }
+    }
+  }
+  if (at == lines.size() && asm_file) {
+    for (size_t i = lines.size(); i-- > 0;) {
+      if (SameLetters(FirstWord(lines[i]), "end")) {
+        at = i;
+        break;
+      }
+    }
+  }
+  while (at > 0 && at < lines.size()) {
+    const std::string_view above = lines[at - 1];
+    const std::string compared = ComparedLine(above);
+    const bool comment =
+        asm_file ? AsmCommentOnly(above)
+                 : compared.starts_with("//") || compared.starts_with(" //");
+    if (!comment) break;
+    --at;
+  }
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i == at) out += block;
+    out += lines[i];
+  }
+  if (at == lines.size()) {
+    if (!out.empty() && out.back() != '\n') out += MajorityLineEnd(text);
+    out += block;
+  }
+  return out;
+}
+
+// The merge line by line, as git merges a file, with each line tagged with
+// its routine: for a file whose routines cannot be merged one by one with
+// certainty. The routines the skeleton adds that the file defines already
+// are not added again: an adopted one stays as the user wrote it, one of
+// another form gets its conflict block in the skeleton's place.
+MergedText MergeByLine(std::string_view base, std::string_view file,
+                       std::string_view skeleton, OutputLanguage language,
+                       const RoutineNames& names,
+                       const std::map<std::string, NewRoutine>& new_routines,
+                       std::string_view line_end) {
+  std::string generated(skeleton);
+  std::vector<std::pair<std::string, std::string>> blocks;
+  const std::optional<RoutineLayout> layout =
+      LayOutRoutines(skeleton, language, names);
+  if (layout) {
+    std::string without;
+    size_t from = 0;
+    for (const RoutinePiece& piece : layout->routines) {
+      const auto found = new_routines.find(piece.name);
+      if (found == new_routines.end() ||
+          found->second.kind == NewRoutine::Kind::kNotDefined) {
+        continue;
+      }
+      without += layout->Text(from, piece.first);
+      from = piece.end;
+      if (found->second.kind == NewRoutine::Kind::kOtherForm) {
+        blocks.emplace_back(
+            piece.name, ConflictBlock("", "", layout->Text(piece), line_end));
+      }
+    }
+    without += layout->Text(from, layout->lines.size());
+    generated = std::move(without);
+  }
+  const RoutineTagger tagger(language, {base, std::string_view(generated)});
+  MergedText merged =
+      MergeThreeWay(tagger.Tag(base), tagger.Tag(file), tagger.Tag(generated));
+  if (!merged.ok) return merged;
+  merged.text = Untag(merged.text);
+  for (const auto& [name, block] : blocks) {
+    merged.text = WithBlockInPlace(merged.text, block, name, *layout, language);
+    merged.clean = false;
+    merged.notes.push_back(SecondDefinitionNote(name, new_routines.at(name)));
+  }
+  return merged;
+}
+
 // The three-way merge of `base` (a kept skeleton in `language`), `file` and
-// `skeleton`: kClean, kConflicts or kMergeFailed.
-Regeneration Merge(std::string_view base, OutputLanguage language,
+// `skeleton`: kClean, kConflicts or kMergeFailed. The generated texts take
+// the line end of most of the file's lines, and the file's lines keep
+// their own.
+Regeneration Merge(std::string_view kept_base, OutputLanguage language,
                    std::string_view file, std::string_view skeleton) {
-  const RoutineTagger tagger(language, {base, skeleton});
-  const MergedText merged =
-      MergeThreeWay(tagger.Tag(base), tagger.Tag(file), tagger.Tag(skeleton));
-  if (!merged.ok) {
+  const std::string_view line_end = MajorityLineEnd(file);
+  const std::string base = WithLineEnd(kept_base, line_end);
+  std::string generated = WithLineEnd(skeleton, line_end);
+  if (language == OutputLanguage::kAsm) {
+    generated = WithVarstartKept(base, file, generated);
+  }
+  const RoutineNames base_names = GeneratedRoutineNames(base, language);
+  const RoutineNames skeleton_names =
+      GeneratedRoutineNames(generated, language);
+  RoutineNames names = base_names;
+  names.insert(skeleton_names.begin(), skeleton_names.end());
+  const std::map<std::string, NewRoutine> new_routines =
+      NewRoutines(base_names, skeleton_names, file, language);
+  std::optional<MergedText> merged = MergeByRoutine(
+      base, file, generated, language, names, new_routines, line_end);
+  if (!merged) {
+    merged = MergeByLine(base, file, generated, language, names, new_routines,
+                         line_end);
+  }
+  if (!merged->ok) {
     return Refused(
         RegenerateStatus::kMergeFailed,
-        "The changes in the file could not be merged: " + merged.error + ".");
+        "The changes in the file could not be merged: " + merged->error + ".");
   }
   Regeneration r;
-  r.bytes = Untag(merged.text);
-  if (!BareLineFeeds(file)) r.bytes = WithCrLf(r.bytes);
+  r.bytes = std::move(merged->text);
+  SetConflictMarkerEnds(r.bytes, line_end);
   r.kept_changes = r.bytes != skeleton;
-  if (merged.clean) return r;
+  if (language == OutputLanguage::kAsm) {
+    r.warnings = VariableAddressWarnings(r.bytes, generated);
+  }
+  if (merged->clean) return r;
   r.lines = ConflictStarts(r.bytes);
   const size_t count = r.lines.size();
   const std::string where = count == 0
@@ -191,14 +304,18 @@ Regeneration Merge(std::string_view base, OutputLanguage language,
                                 : " in " + std::to_string(count) +
                                       (count == 1 ? " place" : " places") +
                                       ", at " + LineNumbersText(r.lines);
-  r.result = Result<RegenerateStatus>::Fail(
-      RegenerateStatus::kConflicts,
+  std::string reason =
       "Your changes and the new skeleton overlap" + where +
-          ". Each place is marked with \"" + std::string(kConflictStart) +
-          "\" before your lines, \"" + std::string(kConflictMiddle) +
-          "\" and \"" + std::string(kConflictEnd) +
-          "\" after the generated ones: keep what belongs there and remove "
-          "the three marker lines.");
+      ". Each place is marked with \"" + std::string(kConflictStart) +
+      "\" before your lines, \"" + std::string(kConflictBase) +
+      "\" before what was generated last time, \"" +
+      std::string(kConflictMiddle) +
+      "\" before the new skeleton's lines and \"" + std::string(kConflictEnd) +
+      "\" after them: keep what belongs there and remove the four marker "
+      "lines.";
+  for (const std::string& note : merged->notes) reason += " " + note;
+  r.result =
+      Result<RegenerateStatus>::Fail(RegenerateStatus::kConflicts, reason);
   return r;
 }
 
@@ -310,7 +427,10 @@ Regeneration Regenerate(const KeptBases& kept, std::string_view file,
                        ", so they cannot be merged.");
   }
 
-  const AncestorChoice choice = ChooseAncestor(texts, file, wanted);
+  // With one kept skeleton of the language there is nothing to choose.
+  const AncestorChoice choice = texts.size() == 1
+                                    ? AncestorChoice{}
+                                    : ChooseAncestor(texts, file, wanted);
   Regeneration r = Merge(texts[choice.best], wanted, file, skeleton);
   for (const size_t rival : choice.rivals) {
     const Regeneration other = Merge(texts[rival], wanted, file, skeleton);

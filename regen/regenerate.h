@@ -65,6 +65,10 @@ struct Regeneration {
   std::optional<size_t> ancestor;
   // kOtherLanguage: the language the file was generated in.
   std::optional<OutputLanguage> file_language;
+  // kClean and kConflicts of a merge: what the merged text holds that the
+  // firmware would suffer from, one sentence each (an Asm variable of the
+  // user's at the address of a generated one).
+  std::vector<std::string> warnings;
 };
 
 // Decides what regenerating a file gives, in memory, from the skeletons
@@ -83,13 +87,21 @@ struct Regeneration {
 //   (ChooseAncestor, regen/ancestor.h). When another one stands within
 //   kAncestorMargin lines of it and merging from it gives a different
 //   result, there is no certain ancestor: kNoCertainBase. Else a three-way
-//   merge of ancestor, file and skeleton, line by line, as git merges a
-//   file: kClean or kConflicts. Lines are compared without the CR before
-//   their LF, and the bytes keep the line ends of the file: LF throughout
-//   when every line of the file ends in a bare LF, CR LF otherwise. A line
-//   the user wrote inside a routine never moves cleanly into another
-//   routine (a task renamed or reordered in the settings): it stays with
-//   its routine or ends in a conflict.
+//   merge of ancestor, file and skeleton, routine by routine
+//   (MergeByRoutine, regen/routine_merge.h: each routine against its
+//   counterpart found by name, laid out in the skeleton's order where the
+//   user did not move it; a routine the user wrote in a stub's form is that
+//   stub) or, where the file's routines cannot be told apart with
+//   certainty, line by line as git merges a file, with each line tagged
+//   with its routine: kClean or kConflicts. A line the user changed only in
+//   blanks or its line end is no change (regen/three_way_merge.h). Each of
+//   the file's lines keeps its own line end; the generated lines take the
+//   one most of the file's lines end in. A line the user wrote inside a
+//   routine never moves cleanly into another routine (a task renamed or
+//   reordered in the settings): it stays with its routine or ends in a
+//   conflict. In Asm the VARSTART line stays while lines of the user's use
+//   it, and `warnings` names each user variable on a generated one's
+//   address.
 // Never fails on any bytes; kMergeFailed only when the merge cannot run.
 Regeneration Regenerate(const KeptBases& kept, std::string_view file,
                         std::string_view skeleton);

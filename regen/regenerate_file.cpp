@@ -164,9 +164,23 @@ std::string Differs(const std::string& output, std::string_view why = {}) {
 FileRegeneration Check(const std::string& output, const Existing& existing,
                        const KeptBases& kept, std::string_view skeleton) {
   const Regeneration merged = Regenerate(kept, existing.bytes, skeleton);
+  RegenerationPreview preview;
+  preview.exists = true;
+  preview.current = existing.bytes;
+  preview.skeleton = skeleton;
+  preview.status = merged.result.status;
+  preview.written = merged.result.status == RegenerateStatus::kClean ||
+                            merged.result.status == RegenerateStatus::kConflicts
+                        ? merged.bytes
+                        : std::string(skeleton);
+  const auto with_preview = [&](FileRegeneration r) {
+    r.preview = std::move(preview);
+    r.warnings = merged.warnings;
+    return r;
+  };
   if (merged.result.status == RegenerateStatus::kClean &&
       merged.bytes == existing.bytes) {
-    return {};
+    return with_preview({});
   }
   std::string why;
   switch (merged.result.status) {
@@ -195,7 +209,7 @@ FileRegeneration Check(const std::string& output, const Existing& existing,
           "to merge them with";
       break;
   }
-  return Fail(Status::kWouldChange, Differs(output, why));
+  return with_preview(Fail(Status::kWouldChange, Differs(output, why)));
 }
 
 // What a regeneration that Regenerate refused tells the user.
@@ -325,6 +339,7 @@ GenerateStatus GenerateStatusOf(RegenerateFileStatus status) {
     case Status::kTooLarge:
       return GenerateStatus::kNotMerged;
     case Status::kInvalidSettings:
+    case Status::kWarningsRefused:
       return GenerateStatus::kInvalidSettings;
     case Status::kCannotOpen:
       return GenerateStatus::kCannotOpen;
@@ -348,7 +363,8 @@ RegenerationPaths RegenerationPathsOf(const std::string& output) {
 }
 
 FileRegeneration RegenerateFile(const ProjectSettings& settings,
-                                RegenerateMode mode, FileOps& ops) {
+                                RegenerateMode mode, FileOps& ops,
+                                bool refuse_warnings) {
   const std::string output = settings.OutputFile.Str();
   if (output.empty()) {
     return Fail(Status::kCannotOpen, "No output file has been chosen.");
@@ -386,7 +402,11 @@ FileRegeneration RegenerateFile(const ProjectSettings& settings,
     switch (existing.kind) {
       case Existing::Kind::kMissing:
         if (check) {
-          return Fail(Status::kWouldChange, output + " does not exist");
+          FileRegeneration r =
+              Fail(Status::kWouldChange, output + " does not exist");
+          r.preview.emplace();
+          r.preview->written = r.preview->skeleton = skeleton;
+          return r;
         }
         break;
       case Existing::Kind::kNotRegular: {
@@ -427,12 +447,20 @@ FileRegeneration RegenerateFile(const ProjectSettings& settings,
         status != RegenerateStatus::kConflicts) {
       return Refusal(output, paths, std::move(plan.merged));
     }
+    if (refuse_warnings && !plan.merged.warnings.empty()) {
+      FileRegeneration refused =
+          Fail(Status::kWarningsRefused,
+               output + " was not written, since the merge gave warnings.");
+      refused.warnings = std::move(plan.merged.warnings);
+      return refused;
+    }
     FileRegeneration r = Execute(output, paths, existing, plan,
                                  mode == RegenerateMode::kReplace, ops);
     if (r.result.status == Status::kFileChanged) continue;
     if (!r.result.ok()) return r;
     if (mode == RegenerateMode::kReplace) return r;
     r.kept_changes = plan.merged.kept_changes;
+    r.warnings = std::move(plan.merged.warnings);
     if (status == RegenerateStatus::kConflicts) {
       r.result = Result<Status>::Fail(
           Status::kConflicts,
@@ -440,6 +468,15 @@ FileRegeneration RegenerateFile(const ProjectSettings& settings,
               plan.merged.result.reason + " Your file as it was is kept as " +
               r.orig_path + ".");
       r.lines = std::move(plan.merged.lines);
+      // What the merge did, for the user to look at: from the file as it
+      // was (now its backup) to the file written.
+      RegenerationPreview written;
+      written.exists = true;
+      written.current = existing.bytes;
+      written.written = plan.bytes;
+      written.skeleton = skeleton;
+      written.status = status;
+      r.preview = std::move(written);
     }
     return r;
   }

@@ -43,6 +43,22 @@ enum class RegenerateFileStatus : int {
                      // it is neither merged nor kept; nothing written
   kFileChanged = 9,  // the file changed under every try to regenerate it
                      // (an editor saving it); it was left as it is
+  kWarningsRefused = 10,  // nothing written: the merge gave warnings, which
+                          // were to be refused (`refuse_warnings`)
+};
+
+// kCheck: what a write would leave in the file; kConflicts: what the write
+// did to it.
+struct RegenerationPreview {
+  bool exists = false;  // the output exists (a regular file)
+  std::string current;  // its bytes
+  // What regenerating would write: the merge (with its conflict blocks),
+  // or for a file that would not be merged (no usable base, markers left)
+  // the new skeleton, which kReplace writes.
+  std::string written;
+  std::string skeleton;  // the new skeleton
+  // What the merge comes to; kClean for a file that does not exist yet.
+  RegenerateStatus status = RegenerateStatus::kClean;
 };
 
 // The outcome of RegenerateFile.
@@ -71,6 +87,13 @@ struct FileRegeneration {
   // should be (up to date, or replaced under kReplace), why, and that later
   // changes cannot be merged; empty otherwise.
   std::string base_problem;
+  // kDone, kConflicts and kWarningsRefused of a merge, and kCheck: what the
+  // merged file holds that the firmware would suffer from, one sentence
+  // each (Regeneration::warnings).
+  std::vector<std::string> warnings;
+  // kCheck of a regular or missing file: what a write would leave in it.
+  // kConflicts: the file as it was (`current`) and what was written.
+  std::optional<RegenerationPreview> preview;
 };
 
 // Where the files of a regeneration live for the output path `output`: the
@@ -117,10 +140,14 @@ RegenerationPaths RegenerationPathsOf(const std::string& output);
 // kCheck writes nothing: kDone when the merge from the file's ancestor
 // gives the file back unchanged with no conflict (with no usable base: when
 // the file is the new skeleton), kWouldChange otherwise (also for a missing
-// file or one that is not a regular file).
+// file or one that is not a regular file); `preview` says what a write
+// would leave in the file.
+// With `refuse_warnings`, a merge that gives warnings writes nothing
+// (kWarningsRefused, with the warnings).
 FileRegeneration RegenerateFile(const ProjectSettings& settings,
                                 RegenerateMode mode = RegenerateMode::kMerge,
-                                FileOps& ops = RealFileOps());
+                                FileOps& ops = RealFileOps(),
+                                bool refuse_warnings = false);
 
 // What GenerateFile reports for a regeneration that ended with `status`:
 // kWritten for kDone and kConflicts (the file was written or is up to date),

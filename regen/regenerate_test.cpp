@@ -143,7 +143,7 @@ const MergeCase kCases[] = {
      Both(FillAsm("readKeys", "\tmovf PORTB, W"),
           FillAsm("updateDisplay", "\tmovwf PORTA")),
      [](ProjectSettings& s) { std::swap(s.Tasks[0], s.Tasks[1]); },
-     RegenerateStatus::kConflicts,
+     RegenerateStatus::kClean,
      Expect::kWithRoutines,
      false,
      false,
@@ -346,6 +346,14 @@ TEST(Regenerate, ConflictBlockHoldsTheRemovedRoutineBesideTheGeneratedLines) {
                                             "}",
                                             "",
                                             "",
+                                            "||||||| generated before",
+                                            "//This is the task number 01",
+                                            "void updateDisplay( void )",
+                                            "{",
+                                            "",
+                                            "}",
+                                            "",
+                                            "",
                                             "=======",
                                             ">>>>>>> generated",
                                             "//This is the interrupt handler",
@@ -355,8 +363,10 @@ TEST(Regenerate, ConflictBlockHoldsTheRemovedRoutineBesideTheGeneratedLines) {
   EXPECT_EQ(r.result.reason,
             "Your changes and the new skeleton overlap in 1 place, at line 32. "
             "Each place is marked with \"<<<<<<< your file\" before your "
-            "lines, \"=======\" and \">>>>>>> generated\" after the generated "
-            "ones: keep what belongs there and remove the three marker lines.");
+            "lines, \"||||||| generated before\" before what was generated "
+            "last time, \"=======\" before the new skeleton's lines and "
+            "\">>>>>>> generated\" after them: keep what belongs there and "
+            "remove the four marker lines.");
   EXPECT_TRUE(r.kept_changes);
 }
 
@@ -457,9 +467,22 @@ TEST(Regenerate, KeepsTheLineEndsOfTheUsersFile) {
   const std::vector<Edit> edit = FillC("tmrHandler", "\tticks++;");
   const std::string crlf = Edited(base, edit);
   const std::string lf = WithLf(crlf);
-  // One line of an otherwise CR LF file saved by an editor with a bare LF.
+  // One line of an otherwise CR LF file saved by an editor with a bare LF,
+  // and an LF file with one CR LF line: each keeps its own line end, and
+  // the new lines take the end of most lines.
   std::string mixed = crlf;
   mixed.erase(mixed.find("\tticks++;\r\n") + 9, 1);
+  std::string mostly_lf = lf;
+  mostly_lf.insert(mostly_lf.find("\tticks++;\n") + 9, "\r");
+  std::string mostly_lf_expected = WithLf(Edited(skeleton, edit));
+  mostly_lf_expected.insert(mostly_lf_expected.find("\tticks++;\n") + 9, "\r");
+  const std::string bytes("\tdb 0x00 ;\0\x1e\xff\r\x7f\n", 16);
+  std::string binary = crlf;
+  binary.insert(binary.find("\tticks++;\r\n"), bytes);
+  std::string binary_expected = Edited(skeleton, edit);
+  binary_expected.insert(binary_expected.find("\tticks++;\r\n"), bytes);
+  std::string mixed_expected = Edited(skeleton, edit);
+  mixed_expected.erase(mixed_expected.find("\tticks++;\r\n") + 9, 1);
   std::string lf_unended = lf;
   lf_unended.pop_back();
   std::string expected_unended = WithLf(Edited(skeleton, edit));
@@ -473,7 +496,11 @@ TEST(Regenerate, KeepsTheLineEndsOfTheUsersFile) {
   } cases[] = {
       {"CR LF", base, crlf, Edited(skeleton, edit)},
       {"LF", base, lf, WithLf(Edited(skeleton, edit))},
-      {"mixed: CR LF throughout", base, mixed, Edited(skeleton, edit)},
+      {"CR LF with one bare LF", base, mixed, mixed_expected},
+      // A line of bytes that are no text, with a bare LF: nothing is added
+      // inside it.
+      {"CR LF with a binary line", base, binary, binary_expected},
+      {"LF with one CR LF", base, mostly_lf, mostly_lf_expected},
       {"LF without an end on the last line", base, lf_unended,
        expected_unended},
       // A base that git turned to LF when it was committed.
@@ -600,6 +627,48 @@ TEST(Regenerate, AFileIsMergedFromTheKeptSkeletonItCameFrom) {
   // Merged from the newest instead, the old routine and port would stay.
   EXPECT_EQ(Regenerate(Generate(third), file, Generate(third)).result.status,
             RegenerateStatus::kClean);
+}
+
+// Tasks swapped and merged cleanly: the next run knows the file comes from
+// the skeleton with the new order, not from the one before it, though both
+// hold the same lines but for which task is which.
+TEST(Regenerate, AfterTasksSwappedTheNextRunMergesFromTheNewOrder) {
+  for (const OutputLanguage l : {OutputLanguage::kC, OutputLanguage::kAsm}) {
+    SCOPED_TRACE(l == OutputLanguage::kC ? "C" : "Asm");
+    const ProjectSettings first = Small(l);
+    ProjectSettings swapped = first;
+    std::swap(swapped.Tasks[0], swapped.Tasks[1]);
+    const std::vector<Edit> code =
+        l == OutputLanguage::kC
+            ? Both(FillC("readKeys", "\tkeys = PORTB;"),
+                   FillC("updateDisplay", "\tPORTA = digit;"))
+            : Both(FillAsm("readKeys", "\tmovf PORTB, W"),
+                   FillAsm("updateDisplay", "\tmovwf PORTA"));
+    const std::string file = Edited(Generate(first), code);
+    const Regeneration merged =
+        Regenerate(Generate(first), file, Generate(swapped));
+    ASSERT_EQ(merged.result.status, RegenerateStatus::kClean);
+    // The task now first, and filled, taken out: a conflict, and the other
+    // task becomes task 00. Merged from the skeleton before the swap, that
+    // task would seem renumbered by the user and keep "01".
+    ProjectSettings later = swapped;
+    later.Tasks[0] = later.Tasks[1];
+    later.Tasks[1] = "";
+    const Regeneration next =
+        Regenerate(Keeping({Generate(swapped), Generate(first)}), merged.bytes,
+                   Generate(later));
+    EXPECT_EQ(next.result.status, RegenerateStatus::kConflicts)
+        << next.result.reason;
+    EXPECT_EQ(next.ancestor, std::optional<size_t>(0));
+    EXPECT_EQ(
+        next.bytes,
+        Regenerate(Generate(swapped), merged.bytes, Generate(later)).bytes);
+    const std::string role = l == OutputLanguage::kC
+                                 ? "//This is the task number 00\r\nvoid "
+                                   "readKeys( void )"
+                                 : "\t;This is the task number 00\r\nreadKeys";
+    EXPECT_NE(next.bytes.find(role), std::string::npos) << Shown(next.bytes);
+  }
 }
 
 TEST(GeneratedLanguage, ReadsTheBanner) {

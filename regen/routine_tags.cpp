@@ -1,6 +1,9 @@
 #include "regen/routine_tags.h"
 
 #include <string>
+#include <vector>
+
+#include "regen/source_lines.h"
 
 namespace brisk {
 namespace {
@@ -9,81 +12,8 @@ constexpr char kTagEnd = '\x1f';  // ends every tag; never in generated text
 constexpr int kOutside = 0;       // lines outside every routine
 constexpr int kInterrupt = 1;  // the Asm interrupt routine, which has no label
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimStart(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  return s;
-}
-
-std::string_view TrimEnd(std::string_view s) {
-  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
-// The first word of a line (after its indent), up to a blank or ';'.
-std::string_view FirstWord(std::string_view line) {
-  line = TrimStart(line);
-  size_t end = 0;
-  while (end < line.size() && !IsBlank(line[end]) && line[end] != ';') ++end;
-  return line.substr(0, end);
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-// "void NAME( void )" and the user's variants of it ("void NAME(char x)"),
-// but not a declaration "void NAME( void );".
-std::string_view CRoutineName(std::string_view line) {
-  line = TrimStart(line);
-  constexpr std::string_view kVoid = "void ";
-  if (line.substr(0, kVoid.size()) != kVoid) return {};
-  if (line.find(';') != std::string_view::npos) return {};
-  std::string_view rest = line.substr(kVoid.size());
-  const size_t paren = rest.find('(');
-  if (paren == std::string_view::npos) return {};
-  return TrimEnd(TrimStart(rest.substr(0, paren)));
-}
-
-// A label alone on its line (a comment may follow): "NAME", "NAME:".
-std::string_view AsmRoutineName(std::string_view line) {
-  if (line.empty() || IsBlank(line.front()) || line.front() == ';') return {};
-  size_t end = 0;
-  while (end < line.size() && !IsBlank(line[end]) && line[end] != ';' &&
-         line[end] != ':' && line[end] != '\r') {
-    ++end;
-  }
-  const std::string_view name = line.substr(0, end);
-  std::string_view rest = line.substr(end);
-  if (!rest.empty() && rest.front() == ':') rest.remove_prefix(1);
-  rest = TrimStart(TrimEnd(rest));
-  if (!rest.empty() && rest.front() != ';') return {};
-  if (name.substr(0, 6) == "brisk_") return {};
-  return name;
-}
-
-bool AsmInterruptStart(std::string_view line) {
-  line = TrimStart(line);
-  const std::string_view org = FirstWord(line);
-  if (!SameLetters(org, "org")) return false;
-  const std::string_view address = FirstWord(line.substr(org.size()));
-  return address == "4" || SameLetters(address, "0x4") ||
-         SameLetters(address, "0x04") || SameLetters(address, "h'4'") ||
-         SameLetters(address, "h'04'");
-}
-
 bool RoutineEnd(bool asm_file, int routine, std::string_view line) {
-  if (!asm_file) return TrimEnd(line) == "}";
+  if (!asm_file) return ComparedLine(line) == "}";
   const std::string_view word = FirstWord(line);
   if (routine == kInterrupt) return SameLetters(word, "retfie");
   return SameLetters(word, "return") || SameLetters(word, "retlw");
@@ -133,27 +63,46 @@ int RoutineTagger::RoutineAt(std::string_view line) const {
   const std::string_view name =
       asm_ ? AsmRoutineName(line) : CRoutineName(line);
   if (name.empty()) return kOutside;
-  const auto found = routines_.find(std::string(name));
+  const auto found = routines_.find(name);
   return found == routines_.end() ? kOutside : found->second;
 }
 
-std::string RoutineTagger::Tag(std::string_view text) const {
-  std::string tagged;
-  tagged.reserve(text.size() + text.size() / 8 + 16);
+std::string RoutineTagger::Tag(std::string_view text, Comments comments) const {
+  // Each line's routine, and where it starts one.
+  std::vector<std::string_view> lines;
+  std::vector<int> tags;
+  std::vector<bool> starts_routine;
   int routine = kOutside;
   ForEachLine(text, [&](std::string_view line, bool has_end) {
-    if (has_end && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (const int starts = RoutineAt(line); starts != kOutside) {
-      routine = starts;
-    }
-    if (routine != kOutside) tagged += std::to_string(routine);
-    tagged += kTagEnd;
-    tagged += line;
-    if (has_end) tagged += '\n';
+    const int starts = RoutineAt(line);
+    if (starts != kOutside) routine = starts;
+    lines.push_back(has_end ? std::string_view(line.data(), line.size() + 1)
+                            : line);
+    tags.push_back(routine);
+    starts_routine.push_back(starts != kOutside);
     if (routine != kOutside && RoutineEnd(asm_, routine, line)) {
       routine = kOutside;
     }
   });
+  if (comments == Comments::kWithRoutineBelow) {
+    // The comment lines directly above a header belong to its routine.
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (!starts_routine[i]) continue;
+      for (size_t k = i; k-- > 0 && !starts_routine[k];) {
+        const bool comment = asm_ ? AsmCommentOnly(lines[k])
+                                  : ComparedLine(lines[k]).find("//") <= 1;
+        if (!comment) break;
+        tags[k] = tags[i];
+      }
+    }
+  }
+  std::string tagged;
+  tagged.reserve(text.size() + text.size() / 8 + 16);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (tags[i] != kOutside) tagged += std::to_string(tags[i]);
+    tagged += kTagEnd;
+    tagged += lines[i];
+  }
   return tagged;
 }
 

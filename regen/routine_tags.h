@@ -1,10 +1,11 @@
 #ifndef BRISK_REGEN_ROUTINE_TAGS_H_
 #define BRISK_REGEN_ROUTINE_TAGS_H_
 
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "settings/project_settings.h"
@@ -32,16 +33,24 @@ class RoutineTagger {
   RoutineTagger(OutputLanguage language,
                 const std::vector<std::string_view>& generated);
 
-  // `text` with each line's end as LF (a CR before an LF is dropped) and the
-  // tag of its routine in front of each line. Untag() undoes it.
-  std::string Tag(std::string_view text) const;
+  // Where the comment lines directly above a routine's header belong.
+  enum class Comments {
+    kWhereTheyStand,    // to what they stand in (outside every routine)
+    kWithRoutineBelow,  // to that routine, as the merge by routine takes
+                        // them ("This is the task number 00" is its task's)
+  };
+
+  // `text` with the tag of its routine in front of each line, each line
+  // keeping its own line end. Untag() undoes it.
+  std::string Tag(std::string_view text,
+                  Comments comments = Comments::kWhereTheyStand) const;
 
  private:
   int RoutineAt(std::string_view line) const;
   void Learn(std::string_view text);
 
   bool asm_;
-  std::unordered_map<std::string, int> routines_;  // name to tag number
+  std::map<std::string, int, std::less<>> routines_;  // name to tag number
 };
 
 // Removes the tag in front of each line that carries one; the lines that

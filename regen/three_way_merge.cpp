@@ -2,31 +2,14 @@
 
 #include <git2.h>
 
+#include <unordered_set>
+#include <vector>
+
+#include "regen/libgit2_library.h"
+#include "regen/source_lines.h"
+
 namespace brisk {
 namespace {
-
-// libgit2 wants its global state set up once before any call and torn down
-// once at the end; a function-local static does both, and its first use is
-// safe from any thread.
-class Libgit2 {
- public:
-  Libgit2() : status_(git_libgit2_init()) {}
-  ~Libgit2() {
-    if (status_ >= 0) git_libgit2_shutdown();
-  }
-  Libgit2(const Libgit2&) = delete;
-  Libgit2& operator=(const Libgit2&) = delete;
-
-  bool Ready() const { return status_ >= 0; }
-
- private:
-  int status_;
-};
-
-bool Libgit2Ready() {
-  static const Libgit2 library;
-  return library.Ready();
-}
 
 // libgit2 takes a text with a NUL in its first 8000 bytes, or of a gigabyte
 // or more, for binary and "merges" it into a conflict without any bytes.
@@ -76,12 +59,119 @@ git_merge_file_input Input(std::string_view text) {
   return input;
 }
 
-std::string LastError(std::string_view fallback) {
-  const git_error* error = git_error_last();
-  if (error != nullptr && error->message != nullptr && *error->message != 0) {
-    return error->message;
+// The lines that stay from `from` to `to`, as libgit2's diff (patience)
+// finds them: for each line of `from`, the index of its line in `to`, or
+// kGone. With `ignore_blanks`, lines that differ only in blanks and line
+// end stay (GIT_DIFF_IGNORE_WHITESPACE_CHANGE). False when libgit2 fails.
+constexpr size_t kGone = static_cast<size_t>(-1);
+
+bool StayingLines(std::string_view from, std::string_view to,
+                  bool ignore_blanks, size_t from_count, size_t to_count,
+                  std::vector<size_t>& staying) {
+  git_diff_options options;
+  git_diff_options_init(&options, GIT_DIFF_OPTIONS_VERSION);
+  options.flags = GIT_DIFF_PATIENCE | GIT_DIFF_FORCE_TEXT |
+                  (ignore_blanks ? GIT_DIFF_IGNORE_WHITESPACE_CHANGE : 0);
+  options.context_lines = 0;
+  git_patch* patch = nullptr;
+  if (git_patch_from_buffers(&patch, from.empty() ? "" : from.data(),
+                             from.size(), nullptr, to.empty() ? "" : to.data(),
+                             to.size(), nullptr, &options) < 0) {
+    return false;
   }
-  return std::string(fallback);
+  std::vector<bool> removed(from_count, false);
+  std::vector<bool> added(to_count, false);
+  const size_t hunks = git_patch_num_hunks(patch);
+  for (size_t h = 0; h < hunks; ++h) {
+    const int lines = git_patch_num_lines_in_hunk(patch, h);
+    for (int l = 0; l < lines; ++l) {
+      const git_diff_line* line = nullptr;
+      if (git_patch_get_line_in_hunk(&line, patch, h, static_cast<size_t>(l)) <
+          0) {
+        git_patch_free(patch);
+        return false;
+      }
+      if (line->origin == GIT_DIFF_LINE_ADDITION && line->new_lineno > 0 &&
+          static_cast<size_t>(line->new_lineno) <= to_count) {
+        added[static_cast<size_t>(line->new_lineno) - 1] = true;
+      } else if (line->origin == GIT_DIFF_LINE_DELETION &&
+                 line->old_lineno > 0 &&
+                 static_cast<size_t>(line->old_lineno) <= from_count) {
+        removed[static_cast<size_t>(line->old_lineno) - 1] = true;
+      }
+    }
+  }
+  git_patch_free(patch);
+  // What neither removed nor added are the same lines, in the same order.
+  staying.assign(from_count, kGone);
+  size_t j = 0;
+  for (size_t i = 0; i < from_count; ++i) {
+    if (removed[i]) continue;
+    while (j < to_count && added[j]) ++j;
+    if (j == to_count) return false;
+    staying[i] = j++;
+  }
+  return true;
+}
+
+// The user's changes of blanks and line ends alone are no changes: each
+// line of `yours` that differs from its line of `base` only so is put into
+// `base`, and into `generated` where the generator kept that line as it
+// was, so that the merge takes it as the user spelled it, and where the
+// generator changed it, the generator's line. The merge itself compares
+// lines exactly: the generator's own changes of blanks (a block nested one
+// level deeper) are changes. False when libgit2 fails.
+bool WithUsersSpelling(std::string& base, std::string_view yours,
+                       std::string& generated) {
+  const std::vector<std::string_view> b = SplitLines(base);
+  const std::vector<std::string_view> y = SplitLines(yours);
+  // Only a line of yours that the base lacks, but holds spelled otherwise,
+  // can be one: without such a line there is nothing to compare.
+  {
+    const std::unordered_set<std::string_view> exact(b.begin(), b.end());
+    std::unordered_set<size_t> compared;
+    bool maybe = false;
+    for (std::string_view line : y) {
+      if (exact.contains(line)) continue;
+      if (compared.empty()) {
+        for (std::string_view l : b) compared.insert(ComparedHash(l));
+      }
+      if (compared.contains(ComparedHash(line))) {
+        maybe = true;
+        break;
+      }
+    }
+    if (!maybe) return true;
+  }
+  std::vector<size_t> to_yours;
+  if (!StayingLines(base, yours, true, b.size(), y.size(), to_yours)) {
+    return false;
+  }
+  bool respelled = false;
+  for (size_t i = 0; i < b.size() && !respelled; ++i) {
+    respelled = to_yours[i] != kGone && y[to_yours[i]] != b[i];
+  }
+  if (!respelled) return true;
+  const std::vector<std::string_view> n = SplitLines(generated);
+  std::vector<size_t> to_generated;
+  if (!StayingLines(base, generated, false, b.size(), n.size(), to_generated)) {
+    return false;
+  }
+  std::vector<std::string_view> new_base = b;
+  std::vector<std::string_view> new_generated = n;
+  for (size_t i = 0; i < b.size(); ++i) {
+    if (to_yours[i] == kGone) continue;
+    const std::string_view spelled = y[to_yours[i]];
+    new_base[i] = spelled;
+    if (to_generated[i] != kGone) new_generated[to_generated[i]] = spelled;
+  }
+  std::string joined_base;
+  std::string joined_generated;
+  for (std::string_view line : new_base) joined_base += line;
+  for (std::string_view line : new_generated) joined_generated += line;
+  base = std::move(joined_base);
+  generated = std::move(joined_generated);
+  return true;
 }
 
 }  // namespace
@@ -95,7 +185,7 @@ MergedText MergeThreeWay(std::string_view base, std::string_view yours,
     return merged;
   }
   if (!Libgit2Ready()) {
-    merged.error = LastError("the merge library could not be started");
+    merged.error = Libgit2Error("the merge library could not be started");
     return merged;
   }
   const bool escape = HasNul(base) || HasNul(yours) || HasNul(generated);
@@ -108,6 +198,15 @@ MergedText MergeThreeWay(std::string_view base, std::string_view yours,
     yours = escaped[1];
     generated = escaped[2];
   }
+  std::string respelled_base(base);
+  std::string respelled_generated(generated);
+  if (yours != base &&
+      !WithUsersSpelling(respelled_base, yours, respelled_generated)) {
+    merged.error = Libgit2Error("the files could not be compared");
+    return merged;
+  }
+  base = respelled_base;
+  generated = respelled_generated;
   const git_merge_file_input ancestor = Input(base);
   const git_merge_file_input ours = Input(yours);
   const git_merge_file_input theirs = Input(generated);
@@ -115,14 +214,16 @@ MergedText MergeThreeWay(std::string_view base, std::string_view yours,
   git_merge_file_options_init(&options, GIT_MERGE_FILE_OPTIONS_VERSION);
   // Labels as they follow the markers, without the markers' own space.
   const std::string our_label(kConflictStart.substr(8));
+  const std::string base_label(kConflictBase.substr(8));
   const std::string their_label(kConflictEnd.substr(8));
   options.our_label = our_label.c_str();
+  options.ancestor_label = base_label.c_str();
   options.their_label = their_label.c_str();
   options.favor = GIT_MERGE_FILE_FAVOR_NORMAL;
-  options.flags = GIT_MERGE_FILE_STYLE_MERGE | GIT_MERGE_FILE_DIFF_PATIENCE;
+  options.flags = GIT_MERGE_FILE_STYLE_ZDIFF3 | GIT_MERGE_FILE_DIFF_PATIENCE;
   git_merge_file_result result{};
   if (git_merge_file(&result, &ancestor, &ours, &theirs, &options) < 0) {
-    merged.error = LastError("the files could not be merged");
+    merged.error = Libgit2Error("the files could not be merged");
     git_merge_file_result_free(&result);
     return merged;
   }

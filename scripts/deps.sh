@@ -32,7 +32,7 @@ control_build_depends() {
 # windows are laid out for, and the tools of the end-to-end tests, the
 # simulator tests and the fuzzers.
 build_pkgs=(g++ make libbenchmark-dev googletest libgmock-dev fonts-liberation2)
-test_pkgs=(gpsim xvfb xauth xdotool x11-utils tmux clang-14 libclang-rt-14-dev
+test_pkgs=(gpsim xvfb xauth xdotool xclip x11-utils tmux clang-14 libclang-rt-14-dev
            time openbox)
 # The tools; the build dependencies themselves come from debian/control.
 package_pkgs=(dpkg-dev debhelper lintian)

@@ -49,15 +49,15 @@ constexpr size_t kNone = static_cast<size_t>(-1);
 Result<RunnableStatus> MakeRunnable(
     std::string_view text, const SimProcessor& processor,
     const std::optional<std::string>& config_word, std::string& out) {
-  const std::vector<TextLine> lines = SplitLines(text);
+  const std::vector<std::string_view> lines = SplitLines(text);
   const std::string_view eol =
-      !lines.empty() && !lines[0].end.empty() ? lines[0].end : "\r\n";
+      !lines.empty() && !LineEnd(lines[0]).empty() ? LineEnd(lines[0]) : "\r\n";
 
   size_t include = kNone, commented_include = kNone, main = kNone,
          ready = kNone;
   bool has_config = false, has_loop = false;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i].text;
+    const std::string_view line = WithoutLineEnd(lines[i]);
     const std::string statement = Statement(line);
     if (include == kNone && (StartsWithWord(statement, "include") ||
                              StartsWithWord(statement, "#include"))) {
@@ -107,11 +107,10 @@ Result<RunnableStatus> MakeRunnable(
     if (i == commented_include && include == kNone) {
       // Replaced by the include in the header.
     } else {
-      out += lines[i].text;
-      out += lines[i].end;
+      out += lines[i];
     }
     if (i == ready) {
-      if (lines[i].end.empty()) out += eol;
+      if (LineEnd(lines[i]).empty()) out += eol;
       out += kReadyLabel;
       out += eol;
       if (!has_loop) {

@@ -43,12 +43,19 @@ class FakeHost : public Host {
   void ShowDiagnostic(std::string_view text) override {
     diagnostics.emplace_back(text);
   }
+  void ShowText(const Dialog* owner, std::string_view caption,
+                std::string_view text) override {
+    owners.push_back(owner);
+    events.push_back("text " + std::string(caption));
+    texts.emplace_back(text);
+  }
 
   int loops = 0;
   int waits = 0;
   std::vector<const Dialog*> owners;
   std::vector<std::string> events;
   std::vector<std::string> diagnostics;
+  std::vector<std::string> texts;  // given to ShowText, in order
   std::function<void(Dialog&)> script;
   std::function<void(FileChooser&)> chooser_script;
   std::string working_folder = "/";

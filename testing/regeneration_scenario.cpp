@@ -163,24 +163,141 @@ std::vector<std::string> UserBlock(bool asm_file, int& counter,
           "}"};
 }
 
+// A line as the merge compares it: runs of blanks as one, no trailing
+// blanks.
+std::string Normal(std::string_view line) {
+  std::string out;
+  bool blank = false;
+  for (char c : line) {
+    if (c == ' ' || c == '\t' || c == '\r') {
+      blank = true;
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
+
+// The handler and task routines of a generated text (not the interrupt or
+// main routine): from the comment lines above each header to its end line,
+// one past it.
+std::vector<std::pair<size_t, size_t>> StubBlocks(
+    const std::vector<std::string>& lines, bool asm_file) {
+  std::vector<std::pair<size_t, size_t>> blocks;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const bool header =
+        asm_file ? !line.empty() && line[0] != '\t' && line[0] != ';' &&
+                       line.find_first_of(" \t;:") == std::string::npos &&
+                       line != "main" && !line.starts_with("brisk_")
+                 : line.starts_with("void ") && line.ends_with("( void )") &&
+                       line != "void main( void )" &&
+                       line != "void interrupt( void )";
+    if (!header) continue;
+    size_t first = i;
+    while (first > 0 && (lines[first - 1].starts_with("//") ||
+                         lines[first - 1].starts_with("\t;"))) {
+      --first;
+    }
+    const std::string end = asm_file ? "\treturn" : "}";
+    for (size_t j = i + 1; j < lines.size(); ++j) {
+      if (lines[j] == end) {
+        blocks.emplace_back(first, j + 1);
+        break;
+      }
+    }
+  }
+  return blocks;
+}
+
+// A routine the user wrote under a name the generator may later use: in
+// the stub's own form, or (one time in three) in another.
+std::vector<std::string> NamedRoutine(bool asm_file, const std::string& name,
+                                      int& counter, const Chooser& choose) {
+  const std::string n = std::to_string(counter++);
+  const bool other = choose(3) == 0;
+  if (asm_file) {
+    if (other) return {name + "\tmovlw D'1' ;user_" + n, "\treturn"};
+    return {name, "\tmovlw D'" + n + "' ;user_" + n, "\treturn"};
+  }
+  return {"void " + name + (other ? "( char user_" + n + " )" : "( void )"),
+          "{", "\tuser_" + n + "();", "}"};
+}
+
 std::string EditRandomly(std::string_view generated, bool asm_file,
-                         const Chooser& choose) {
+                         const Chooser& choose,
+                         std::vector<std::string>& named) {
   std::vector<std::string> lines = Lines(generated);
   int counter = 0;
+  bool retabbed = false;
   const uint32_t edits = choose(12);
   for (uint32_t e = 0; e < edits; ++e) {
-    const uint32_t kind = choose(10);
+    const uint32_t kind = choose(14);
+    const std::vector<std::pair<size_t, size_t>> stubs =
+        StubBlocks(lines, asm_file);
     if (kind < 5 || lines.empty()) {
       const std::vector<std::string> block =
           UserBlock(asm_file, counter, choose);
       const size_t at = choose(static_cast<uint32_t>(lines.size()) + 1);
       lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
                    block.begin(), block.end());
-    } else if (kind < 8) {
+    } else if (kind < 7) {
       lines[choose(static_cast<uint32_t>(lines.size()))] =
           UserBlock(asm_file, counter, choose).front();
-    } else {
+    } else if (kind < 9) {
       lines.erase(lines.begin() + choose(static_cast<uint32_t>(lines.size())));
+    } else if (kind == 9 && stubs.size() >= 2) {
+      // Two routines swapped by hand.
+      const size_t a = choose(static_cast<uint32_t>(stubs.size()));
+      const size_t b = choose(static_cast<uint32_t>(stubs.size()));
+      if (a == b) continue;
+      const auto [first, second] = std::minmax(stubs[a], stubs[b]);
+      if (first.second > second.first) continue;
+      std::vector<std::string> swapped(lines.begin(),
+                                       lines.begin() + first.first);
+      swapped.insert(swapped.end(), lines.begin() + second.first,
+                     lines.begin() + second.second);
+      swapped.insert(swapped.end(), lines.begin() + first.second,
+                     lines.begin() + second.first);
+      swapped.insert(swapped.end(), lines.begin() + first.first,
+                     lines.begin() + first.second);
+      swapped.insert(swapped.end(), lines.begin() + second.second, lines.end());
+      lines = std::move(swapped);
+    } else if (kind == 10 && !stubs.empty()) {
+      // A comment of the user's above a routine's comments.
+      const std::string n = std::to_string(counter++);
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(
+                                       stubs[choose(stubs.size())].first),
+                   asm_file ? "\t;note user_" + n : "//note user_" + n);
+    } else if (kind == 11) {
+      // A routine of the user's under one of the generator's names,
+      // between two routines or at the end.
+      const std::string name = Pick(choose);
+      const std::vector<std::string> block =
+          NamedRoutine(asm_file, name, counter, choose);
+      size_t at = lines.size();
+      if (asm_file) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+          if (lines[i] == "\tEND") at = i;
+        }
+      }
+      if (!stubs.empty() && choose(2) == 0) {
+        at = stubs[choose(stubs.size())].first;
+      }
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                   block.begin(), block.end());
+      named.push_back(name);
+    } else if (kind == 12 && !retabbed && choose(3) == 0) {
+      // The file through a formatter that turns tabs into spaces.
+      for (std::string& line : lines) {
+        std::string spaced;
+        for (char c : line)
+          spaced += c == '\t' ? std::string("    ") : std::string(1, c);
+        line = spaced;
+      }
+      retabbed = true;
     }
   }
   const uint32_t ends = choose(4);  // CR LF (twice as likely), LF, mixed
@@ -239,7 +356,7 @@ std::vector<std::pair<std::string, Range>> Bodies(
       }
       return "";
     }
-    if (line == "\tORG 4") return names.contains("ORG 4") ? "ORG 4" : "";
+    if (Normal(line) == " ORG 4") return names.contains("ORG 4") ? "ORG 4" : "";
     return names.contains(line) ? line : "";
   };
   std::vector<std::pair<std::string, Range>> bodies;
@@ -255,7 +372,7 @@ std::vector<std::pair<std::string, Range>> Bodies(
                             : name == "ORG 4" ? "\tretfie"
                                               : "\treturn";
     for (size_t j = first; j < lines.size(); ++j) {
-      if (lines[j] == end) {
+      if (Normal(lines[j]) == Normal(end)) {
         bodies.push_back(
             {name, {static_cast<int>(first), static_cast<int>(j) - 1}});
         break;
@@ -294,16 +411,48 @@ int Find(const std::vector<std::string>& lines, const std::string& line) {
   return at == lines.end() ? -1 : static_cast<int>(at - lines.begin());
 }
 
-bool EveryLfAfterCr(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+// The lines of `text` with their line ends.
+std::vector<std::string> EndedLines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const size_t lf = text.find('\n');
+    lines.emplace_back(
+        text.substr(0, lf == std::string_view::npos ? lf : lf + 1));
+    if (lf == std::string_view::npos) break;
+    text.remove_prefix(lf + 1);
   }
-  return true;
+  return lines;
 }
 
-bool BareLf(std::string_view text) {
-  return text.find('\n') != std::string_view::npos &&
-         text.find("\r\n") == std::string_view::npos;
+// "\n" when more lines of `text` end in a bare LF than in CR LF.
+std::string MajorityEnd(std::string_view text) {
+  int crlf = 0;
+  int lf = 0;
+  for (const std::string& line : EndedLines(text)) {
+    if (line.ends_with("\r\n")) {
+      ++crlf;
+    } else if (line.ends_with("\n")) {
+      ++lf;
+    }
+  }
+  return lf > crlf ? "\n" : "\r\n";
+}
+
+// How often the file defines `name` at its left margin: in C a line
+// "void NAME(...)" without ';', in Asm a line whose label is NAME.
+int DefinitionCount(const std::vector<std::string>& lines,
+                    const std::string& name, bool asm_file) {
+  int count = 0;
+  for (const std::string& line : lines) {
+    if (asm_file) {
+      const size_t end = line.find_first_of(" \t;:");
+      count += line.substr(0, end) == name;
+    } else {
+      count += line.starts_with("void " + name + "(") &&
+               line.find(';') == std::string::npos;
+    }
+  }
+  return count;
 }
 
 }  // namespace
@@ -316,8 +465,8 @@ RegenerationScenario RandomScenario(const Chooser& choose) {
   for (uint32_t c = 0; c < changes; ++c) ChangeOnce(s.after, choose);
   s.base = Generated(s.before);
   s.skeleton = Generated(s.after);
-  s.file =
-      EditRandomly(s.base, s.before.Language == OutputLanguage::kAsm, choose);
+  s.file = EditRandomly(s.base, s.before.Language == OutputLanguage::kAsm,
+                        choose, s.named);
   return s;
 }
 
@@ -396,8 +545,30 @@ std::vector<std::string> CheckRegeneration(const RegenerationScenario& s) {
   if (status == RegenerateStatus::kClean) {
     if (HasMarker(result)) failed.push_back("a clean merge holds a marker");
     const std::vector<std::string> base = Lines(s.base);
-    const std::set<std::string> old(base.begin(), base.end());
-    for (const std::string& line : Lines(s.skeleton)) {
+    const std::vector<std::string> skeleton = Lines(s.skeleton);
+    // No routine defined twice where the file did not.
+    std::set<std::string> all = RoutineNames(base, asm_file);
+    all.merge(RoutineNames(skeleton, asm_file));
+    for (const std::string& name : all) {
+      if (DefinitionCount(result, name, asm_file) > 1 &&
+          DefinitionCount(file, name, asm_file) <= 1) {
+        failed.push_back("a clean merge defines " + name + " twice");
+      }
+    }
+    // A stub the user had written already is not added: its lines need not
+    // be in the result.
+    std::set<std::string> old(base.begin(), base.end());
+    for (const std::string& name : s.named) {
+      const std::string header = asm_file ? name : "void " + name + "( void )";
+      for (int i = Find(skeleton, header); i >= 0; --i) {
+        if (i < Find(skeleton, header) && !skeleton[i].starts_with("//") &&
+            !skeleton[i].starts_with("\t;")) {
+          break;
+        }
+        old.insert(skeleton[i]);
+      }
+    }
+    for (const std::string& line : skeleton) {
       if (!old.contains(line) && Find(result, line) < 0) {
         failed.push_back("the generated line \"" + line +
                          "\" is missing from a clean merge");
@@ -428,10 +599,32 @@ std::vector<std::string> CheckRegeneration(const RegenerationScenario& s) {
     }
   }
 
-  if (BareLf(s.file) ? r.bytes.find('\r') != std::string::npos
-                     : !EveryLfAfterCr(r.bytes)) {
-    failed.push_back(BareLf(s.file) ? "an LF file got CR LF line ends"
-                                    : "a CR LF file got bare LF line ends");
+  // Each line of the user's keeps its line end; a line the file does not
+  // hold (a generated one, a marker) takes the end of most of its lines.
+  const std::vector<std::string> ended_file = EndedLines(s.file);
+  const std::string majority = MajorityEnd(s.file);
+  std::set<std::string> file_texts;
+  for (const std::string& line : file) file_texts.insert(line);
+  for (const std::string& line : EndedLines(r.bytes)) {
+    if (!line.ends_with("\n")) continue;
+    const std::string text = Lines(line).front();
+    std::string expected = majority;
+    if (IsUserLine(text)) {
+      for (const std::string& was : ended_file) {
+        if (Lines(was).front() == text && was.ends_with("\n")) {
+          expected = was.ends_with("\r\n") ? "\r\n" : "\n";
+        }
+      }
+    } else if (file_texts.contains(text)) {
+      continue;
+    }
+    if (!line.ends_with(expected) ||
+        (expected == "\n" && line.ends_with("\r\n"))) {
+      failed.push_back("the line \"" + text + "\" ends in " +
+                       (line.ends_with("\r\n") ? "CR LF" : "LF") +
+                       ", not as it should");
+      break;
+    }
   }
   return failed;
 }

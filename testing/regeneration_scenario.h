@@ -27,13 +27,19 @@ struct RegenerationScenario {
   std::string base;        // generated from `before`
   std::string file;        // `base` as the user edited it
   std::string skeleton;    // generated from `after`
+  // The routines the user wrote in `file` under names from the pool that
+  // the generator uses.
+  std::vector<std::string> named;
 };
 
 // Random settings that generate (names from a small pool, so that routines
 // come and go and swap places), a generated file edited at random (user
-// lines inserted, lines changed and removed; kept in CR LF, turned to LF, or
-// mixed) and a random change of the settings (tasks added, removed, renamed
-// and reordered, sources and timers switched, now and then the language).
+// lines inserted, lines changed and removed, routines swapped by hand,
+// comments put above a routine's comments, routines of the user's under
+// the generator's names in the stub's form or another, tabs turned into
+// spaces; kept in CR LF, turned to LF, or mixed) and a random change of the
+// settings (tasks added, removed, renamed and reordered, sources and timers
+// switched, now and then the language).
 RegenerationScenario RandomScenario(const Chooser& choose);
 
 // The lines the user wrote: every line of `file` that the edits made.
@@ -48,10 +54,12 @@ std::vector<std::string> UserLines(std::string_view file);
 // - every user line that stood in the body of a generated routine is in that
 //   routine's body in the result, or inside a conflict block;
 // - every line the new skeleton brings (in no line of the base) is in a
-//   clean result;
+//   clean result, but for the stub of a routine the user wrote already;
+// - a clean result defines no routine twice that the file did not;
 // - a clean result has no marker; a result with conflicts reports each
 //   block's first line;
-// - the result keeps the file's line ends (LF when the file had only LF);
+// - each user line keeps its line end, and a line the file did not hold
+//   ends as most of the file's lines do;
 // - regenerating the clean result with the same settings changes nothing,
 //   and a result with conflicts is refused until they are resolved.
 std::vector<std::string> CheckRegeneration(const RegenerationScenario& s);

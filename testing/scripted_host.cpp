@@ -235,6 +235,11 @@ void ScriptedHost::CloseDialog(Dialog& dialog) {
   open_.pop_back();
 }
 
+void ScriptedHost::ShowText(const Dialog* owner, std::string_view caption,
+                            std::string_view text) {
+  texts_.push_back({IdOf(owner), std::string(caption), std::string(text)});
+}
+
 void ScriptedHost::AnswerBoxNow(Dialog& dialog, const Box& box) {
   if (ExitRequested()) {
     // RunModal has sent Escape for the request already.

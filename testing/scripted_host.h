@@ -101,6 +101,13 @@ struct BoxRecord {
   int answer = 0;                    // the id of the button that ended it
 };
 
+// A long text shown in its view (Host::ShowText).
+struct TextRecord {
+  int owner_id = 0;  // template number of the owner, 0 for none
+  std::string caption;
+  std::string text;
+};
+
 struct ChooserRecord {
   int owner_id = 0;
   OpenFileRequest request;
@@ -152,11 +159,16 @@ class ScriptedHost : public Host {
   }
   // The texts given to ShowDiagnostic, in order.
   const std::vector<std::string>& Diagnostics() const { return diagnostics_; }
+  // The long texts shown in their view, in order; each view is closed at
+  // once.
+  const std::vector<TextRecord>& Texts() const { return texts_; }
 
   void OpenDialog(Dialog& dialog) override;
   void WaitForInput(Dialog& dialog) override;
   void CloseDialog(Dialog& dialog) override;
   void ShowDiagnostic(std::string_view text) override;
+  void ShowText(const Dialog* owner, std::string_view caption,
+                std::string_view text) override;
 
  protected:
   void OpenChooser(FileChooser& chooser, const Dialog* owner) override;
@@ -192,6 +204,7 @@ class ScriptedHost : public Host {
   std::vector<ChooserRecord> choosers_;
   std::vector<OpenDialogState> open_;
   std::vector<std::string> diagnostics_;
+  std::vector<TextRecord> texts_;
   // Set once the script failed: later dialogs are closed without more
   // failures.
   bool abandoned_ = false;

@@ -6,33 +6,18 @@
 
 namespace brisk {
 
-// One line of a text: its bytes without the line end, and the line end as
-// it stands: "\r\n", "\n", or "" for a last line that has none.
-struct TextLine {
-  std::string_view text;
-  std::string_view end;
-};
+// The lines of `text` as views into it, each with its line end (the LF and
+// whatever precedes it: "\n", "\r\n"); the last one without an end when the
+// text does not end in LF. An empty text has no lines, and a text that ends
+// in LF has no empty line after it, so the lines put back are the text.
+std::vector<std::string_view> SplitLines(std::string_view text);
 
-// Calls `take(line)` with each TextLine of `text` in order. A line ends at
-// each LF; a CR just before it belongs to the end, any other CR to the
-// line. An empty text has no lines, and a text that ends in a line end has
-// no empty line after it.
-template <typename Take>
-void ForEachLine(std::string_view text, Take take) {
-  while (!text.empty()) {
-    const size_t lf = text.find('\n');
-    if (lf == std::string_view::npos) {
-      take(TextLine{text, {}});
-      return;
-    }
-    const size_t body = lf > 0 && text[lf - 1] == '\r' ? lf - 1 : lf;
-    take(TextLine{text.substr(0, body), text.substr(body, lf + 1 - body)});
-    text.remove_prefix(lf + 1);
-  }
-}
+// `line` without its line end: its LF, if any, and the CRs at its end (a
+// last line without LF drops its trailing CRs too).
+std::string_view WithoutLineEnd(std::string_view line);
 
-// The lines of `text` (ForEachLine), as views into it.
-std::vector<TextLine> SplitLines(std::string_view text);
+// The line end of `line`: what WithoutLineEnd drops ("" for none).
+std::string_view LineEnd(std::string_view line);
 
 }  // namespace brisk
 

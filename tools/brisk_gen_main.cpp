@@ -15,7 +15,9 @@
 #include "dist/brisk_version.h"
 #include "io/file_access.h"
 #include "io/file_identity.h"
+#include "regen/regenerate.h"
 #include "regen/regenerate_file.h"
+#include "regen/unified_diff.h"
 #include "settings/output_file_check.h"
 #include "settings/project_file.h"
 #include "settings/project_settings.h"
@@ -55,28 +57,35 @@ void PrintHelp(std::ostream& out) {
          "largest error (on a tie the slower).\n"
          "\n"
          "Keeping your changes:\n"
-         "  .FILE.brisk-base keeps the last 8 skeletons written into FILE. "
-         "The merge\n"
+         "  .FILE.brisk-base keeps the last 8 skeletons written into FILE. The "
+         "merge\n"
          "  starts from the one FILE differs from in the fewest lines (your "
          "own lines\n"
          "  count alike against each). A file that holds exactly the new "
          "skeleton,\n"
          "  or a kept one, is replaced; one that already holds what "
          "regenerating\n"
-         "  gives is not written at all (\"FILE is up to date\" on "
-         "standard error).\n"
-         "  Otherwise the changes are merged line by line as git merges a "
-         "file. Where\n"
-         "  your lines and the generator's overlap, the file gets both, "
-         "between\n"
-         "  \"<<<<<<< your file\", \"=======\" and \">>>>>>> "
-         "generated\", the file as it\n"
-         "  was is kept as FILE.orig, and the status is 5. With no usable "
-         "base (none\n"
-         "  was kept, it cannot be used or is of the other language, two "
-         "kept\n"
-         "  skeletons are as near to the file and would merge differently) "
-         "or with\n"
+         "  gives is not written at all (\"FILE is up to date\" on standard "
+         "error).\n"
+         "  Otherwise the changes are merged routine by routine: each routine "
+         "(with\n"
+         "  the comment lines above it) against the one of its name, laid out "
+         "in the\n"
+         "  new skeleton's order except where you moved it, and line by line "
+         "inside,\n"
+         "  as git merges a file (blanks and line ends you changed count as "
+         "no\n"
+         "  change). Where your lines and the generator's overlap, the file "
+         "gets\n"
+         "  both, between \"<<<<<<< your file\", \"||||||| generated before\" "
+         "(what was\n"
+         "  generated last time), \"=======\" and \">>>>>>> generated\", the "
+         "file as it\n"
+         "  was is kept as FILE.orig, and the status is 5. With no usable base "
+         "(none\n"
+         "  was kept, it cannot be used or is of the other language, two kept\n"
+         "  skeletons are as near to the file and would merge differently) or "
+         "with\n"
          "  conflict markers left, nothing is written and the status is 6: "
          "resolve\n"
          "  the markers, or rerun with --force. The skeleton is kept before "
@@ -85,11 +94,15 @@ void PrintHelp(std::ostream& out) {
          "the file\n"
          "  is not written either (status 4). A file that an editor saves "
          "during the\n"
-         "  run is merged again, and left alone when it keeps changing "
-         "(status 4).\n"
-         "  Standard output and files that are not regular files get no "
-         "base and\n"
-         "  are never read.\n"
+         "  run is merged again, and left alone when it keeps changing (status "
+         "4).\n"
+         "  Standard output and files that are not regular files get no base "
+         "and\n"
+         "  are never read. In assembler, a variable of yours (NAME equ "
+         "VARSTART+N)\n"
+         "  on the address of a generated one is a warning that names both and "
+         "the\n"
+         "  first free address.\n"
          "\n"
          "Project files:\n"
          "  A project file, such as the board.brisk that \"brisk board.brisk\" "
@@ -107,18 +120,18 @@ void PrintHelp(std::ostream& out) {
          "  does. In CI: brisk-gen --settings firmware/board.brisk --check\n"
          "\n"
          "Exit status:\n"
-         "  0  the file was written (merged or not) or is up to date, or "
-         "with --check\n"
-         "     generating it again would change nothing, or --report found "
-         "no error,\n"
-         "     or with --simulate everything simulated agrees\n"
-         "  1  with --check: generating the file again would change it, or "
-         "it does\n"
-         "     not exist, or it is not a regular file; with --simulate: "
-         "something\n"
-         "     that the simulated chip did differs (the first difference is "
-         "shown),\n"
-         "     or the simulation reached its cycle cap\n"
+         "  0  the file was written (merged or not) or is up to date, or with "
+         "--check\n"
+         "     or --diff generating it again would change nothing, or --report "
+         "found\n"
+         "     no error, or with --simulate everything simulated agrees\n"
+         "  1  with --check or --diff: generating the file again would change "
+         "it, or\n"
+         "     it does not exist, or it is not a regular file; with "
+         "--simulate:\n"
+         "     something that the simulated chip did differs (the first "
+         "difference\n"
+         "     is shown), or the simulation reached its cycle cap\n"
          "  2  bad usage (an unknown option, a missing value, no --language "
          "or\n"
          "     --output, --output with --report, --report json instead of\n"
@@ -148,12 +161,16 @@ void PrintHelp(std::ostream& out) {
          "     gpasm or gpsim is not installed, or fails\n"
          "  5  the file was written with conflicts between your changes and "
          "the new\n"
-         "     skeleton; the file as it was is kept as FILE.orig\n"
+         "     skeleton; the file as it was is kept as FILE.orig (with --diff: "
+         "it\n"
+         "     would be)\n"
          "  6  nothing was written: the file holds changes that were not "
          "generated\n"
          "     and has no usable base, or still holds conflict markers; rerun "
          "with\n"
-         "     --force to replace it (it is kept as FILE.orig)\n";
+         "     --force to replace it (it is kept as FILE.orig); with --diff: "
+         "the\n"
+         "     same, and the diff shows what --force would write\n";
 }
 
 // Checks what --simulate needs beyond the table, once the options fit
@@ -310,11 +327,27 @@ Outcome SupplyFromProject(const ProjectKeys& keys, GenArgs& options) {
   return Outcome::Ok();
 }
 
+// Prints the warnings of a merge on `err`, as errors under `strict`, which
+// then refuses them: kExitInvalid.
+Outcome MergeWarnings(const std::vector<std::string>& warnings, bool strict,
+                      std::ostream& err) {
+  for (const std::string& warning : warnings) {
+    err << kPrefix << (strict ? "error: " : "warning: ") << warning << '\n';
+  }
+  if (strict && !warnings.empty()) return Outcome::Fail(kExitInvalid, "");
+  return Outcome::Ok();
+}
+
 // Answers --check on `out`: kExitDone or kExitDifferent; a failure
 // otherwise.
-Outcome Check(const ProjectSettings& settings, std::ostream& out) {
+Outcome Check(const ProjectSettings& settings, bool strict, std::ostream& out,
+              std::ostream& err) {
   const FileRegeneration checked =
       RegenerateFile(settings, RegenerateMode::kCheck);
+  if (Outcome refused = MergeWarnings(checked.warnings, strict, err);
+      !refused.ok()) {
+    return refused;
+  }
   switch (checked.result.status) {
     case RegenerateFileStatus::kDone:
       out << kPrefix << settings.OutputFile.Str() << " is up to date\n";
@@ -328,6 +361,64 @@ Outcome Check(const ProjectSettings& settings, std::ostream& out) {
       break;
   }
   return Outcome::Fail(kExitOutputFailed, checked.result.reason);
+}
+
+// Answers --diff: the unified diff from the file to what regenerating it
+// (or with `force`, replacing it) would write, on `out`; the exit status
+// says what a write would do.
+Outcome Diff(const ProjectSettings& settings, bool force, bool strict,
+             std::ostream& out, std::ostream& err) {
+  const FileRegeneration checked =
+      RegenerateFile(settings, RegenerateMode::kCheck);
+  if (checked.result.status == RegenerateFileStatus::kInvalidSettings) {
+    return Outcome::Fail(kExitInvalid, checked.result.reason);
+  }
+  if (!checked.preview) {
+    // Not a regular file: nothing of it can be shown.
+    if (checked.result.status == RegenerateFileStatus::kWouldChange) {
+      err << kPrefix << checked.result.reason << '\n';
+      return Outcome::Fail(kExitDifferent, "");
+    }
+    return Outcome::Fail(kExitOutputFailed, checked.result.reason);
+  }
+  if (!force) {
+    if (Outcome refused = MergeWarnings(checked.warnings, strict, err);
+        !refused.ok()) {
+      return refused;
+    }
+  }
+  const RegenerationPreview& preview = *checked.preview;
+  const std::string name = settings.OutputFile.Str();
+  const RegenerateStatus status = preview.status;
+  if (!force && status == RegenerateStatus::kMergeFailed) {
+    return Outcome::Fail(kExitOutputFailed, checked.result.reason);
+  }
+  const bool replaced = force || NoUsableBase(status) ||
+                        status == RegenerateStatus::kUnresolvedMarkers;
+  const std::string& written = force ? preview.skeleton : preview.written;
+  std::string diff;
+  if (const Result<DiffStatus> shown =
+          UnifiedDiff(preview.exists ? name : "/dev/null", preview.current,
+                      name, written, diff);
+      !shown.ok()) {
+    return Outcome::Fail(kExitOutputFailed,
+                         "cannot show the changes: " + shown.reason);
+  }
+  out << diff;
+  out.flush();
+  if (!out) {
+    return Outcome::Fail(kExitOutputFailed, "cannot write to standard output");
+  }
+  if (!force && replaced) {
+    return Outcome::Fail(
+        kExitNotMerged,
+        checked.result.reason + "; the diff shows what --force would write");
+  }
+  if (!force && status == RegenerateStatus::kConflicts) {
+    return Outcome::Fail(kExitConflicts, "");
+  }
+  if (written == preview.current && preview.exists) return Outcome::Ok();
+  return Outcome::Fail(kExitDifferent, "");
 }
 
 // Why writing to standard output failed, given the errno that the failed
@@ -356,12 +447,17 @@ Outcome ToStandardOutput(const ProjectSettings& settings, std::ostream& out) {
 
 // Writes the file, merging the user's changes unless `force`. A base that
 // could not be kept is a warning on `err`, whatever the outcome.
-Outcome ToFile(const ProjectSettings& settings, bool force, std::ostream& err,
-               FileOps& ops) {
+Outcome ToFile(const ProjectSettings& settings, bool force, bool strict,
+               std::ostream& err, FileOps& ops) {
   const FileRegeneration written = RegenerateFile(
-      settings, force ? RegenerateMode::kReplace : RegenerateMode::kMerge, ops);
+      settings, force ? RegenerateMode::kReplace : RegenerateMode::kMerge, ops,
+      strict);
   if (!written.base_problem.empty()) {
     err << kPrefix << "warning: " << written.base_problem << '\n';
+  }
+  if (Outcome refused = MergeWarnings(written.warnings, strict, err);
+      !refused.ok()) {
+    return refused;
   }
   switch (written.result.status) {
     case RegenerateFileStatus::kDone:
@@ -386,6 +482,7 @@ Outcome ToFile(const ProjectSettings& settings, bool force, std::ostream& err,
     case RegenerateFileStatus::kUnresolvedMarkers:
       return Outcome::Fail(kExitNotMerged, written.result.reason);
     case RegenerateFileStatus::kInvalidSettings:
+    case RegenerateFileStatus::kWarningsRefused:
       return Outcome::Fail(kExitInvalid, written.result.reason);
     case RegenerateFileStatus::kCannotOpen:
     case RegenerateFileStatus::kWriteFailed:
@@ -497,14 +594,19 @@ Outcome Run(const std::vector<std::string>& args, std::ostream& out,
     return refused;
   }
   if (*output == "-") return ToStandardOutput(settings, out);
-  if (options.Has(GenOptionId::kCheck)) return Check(settings, out);
+  const bool force = options.Has(GenOptionId::kForce);
+  if (options.Has(GenOptionId::kCheck))
+    return Check(settings, strict, out, err);
+  if (options.Has(GenOptionId::kDiff)) {
+    return Diff(settings, force, strict, out, err);
+  }
   // A project file says where to write, as a makefile does: where that is
   // is told before anything is written.
   if (options.FromProject(GenOptionId::kOutput)) {
     err << kPrefix << "generating " << *output << ", the " << kOutputFileKey
         << " of " << SettingsPath(options) << '\n';
   }
-  return ToFile(settings, options.Has(GenOptionId::kForce), err, ops);
+  return ToFile(settings, force, strict, err, ops);
 }
 
 }  // namespace

@@ -894,8 +894,8 @@ TEST_F(BriskGen, KeepsTheUsersChangesAndTellsConflictsAndRefusals) {
   EXPECT_EQ(kept(), std::vector<std::string>{Expected(s, OutputLanguage::kC)});
 
   // A clean merge: status 0, the user's line and the new task both there.
-  const std::string edited =
-      WithLineInRoutine(ReadFileBytes(out_file_), "show", "\tPORTA = 3;", OutputLanguage::kC);
+  const std::string edited = WithLineInRoutine(
+      ReadFileBytes(out_file_), "show", "\tPORTA = 3;", OutputLanguage::kC);
   WriteFileBytes(out_file_, edited);
   EXPECT_EQ(Gen(with({"--check"})).status, kExitDone);
   s.Tasks[2] = "beep";
@@ -955,6 +955,224 @@ TEST_F(BriskGen, KeepsTheUsersChangesAndTellsConflictsAndRefusals) {
   EXPECT_EQ(Gen(with({"--check"})).status, kExitDone);
 
   EXPECT_EQ(Gen(with({"--check", "--force"})).status, kExitUsage);
+}
+
+// --diff writes nothing and prints what a write would change; `patch`
+// applied to a copy of the file gives exactly what the write then gives
+// (with no usable base: what --force gives).
+TEST_F(BriskGen, DiffShowsWhatAWriteWouldDoAndPatchGivesIt) {
+  const std::string settings = work_.File("project.ini");
+  const std::string base = work_.File(".out.c.brisk-base");
+  const std::string copy = work_.File("copy.c");
+  const std::vector<std::string> gen = {"--settings", settings,   "--language",
+                                        "c",          "--output", out_file_};
+  auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = gen;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  ProjectSettings start = Custom();
+  start.TimerHandler[1] = "";
+  start.Tasks[1] = "show";
+  const struct {
+    const char* what;
+    // Makes the file (after a first generation from `start`) and the
+    // settings; returns the settings to regenerate with.
+    std::function<ProjectSettings(ProjectSettings)> prepare;
+    std::vector<std::string> extra;
+    int status;
+  } cases[] = {
+      {"edited, the settings as they were",
+       [&](ProjectSettings s) {
+         WriteFileBytes(out_file_,
+                        WithLineInRoutine(ReadFileBytes(out_file_), "show",
+                                          "\tPORTA = 3;", OutputLanguage::kC));
+         return s;
+       },
+       {},
+       kExitDone},
+      {"edited, then a task added",
+       [&](ProjectSettings s) {
+         WriteFileBytes(out_file_,
+                        WithLineInRoutine(ReadFileBytes(out_file_), "show",
+                                          "\tPORTA = 3;", OutputLanguage::kC));
+         s.Tasks[2] = "beep";
+         return s;
+       },
+       {},
+       kExitDifferent},
+      {"a line with NUL bytes, then a task added",
+       [&](ProjectSettings s) {
+         WriteFileBytes(out_file_, WithLineInRoutine(
+                                       ReadFileBytes(out_file_), "show",
+                                       std::string("\tx = 1; /*\0\x01*/", 15),
+                                       OutputLanguage::kC));
+         s.Tasks[2] = "beep";
+         return s;
+       },
+       {},
+       kExitDifferent},
+      {"the filled task removed",
+       [&](ProjectSettings s) {
+         WriteFileBytes(out_file_,
+                        WithLineInRoutine(ReadFileBytes(out_file_), "show",
+                                          "\tPORTA = 3;", OutputLanguage::kC));
+         s.Tasks[1] = "";
+         return s;
+       },
+       {},
+       kExitConflicts},
+      {"no base kept",
+       [&](ProjectSettings s) {
+         WriteFileBytes(out_file_,
+                        WithLineInRoutine(ReadFileBytes(out_file_), "show",
+                                          "\tPORTA = 3;", OutputLanguage::kC));
+         std::remove(base.c_str());
+         s.Tasks[2] = "beep";
+         return s;
+       },
+       {},
+       kExitNotMerged},
+      {"markers left",
+       [&](ProjectSettings s) {
+         WriteFileBytes(out_file_,
+                        WithLineInRoutine(
+                            ReadFileBytes(out_file_), "show",
+                            "<<<<<<< your file\r\n=======\r\n>>>>>>> generated",
+                            OutputLanguage::kC));
+         return s;
+       },
+       {},
+       kExitNotMerged},
+      {"--force",
+       [&](ProjectSettings s) {
+         WriteFileBytes(out_file_,
+                        WithLineInRoutine(ReadFileBytes(out_file_), "show",
+                                          "\tPORTA = 3;", OutputLanguage::kC));
+         return s;
+       },
+       {"--force"},
+       kExitDifferent},
+      {"no file yet",
+       [&](ProjectSettings s) {
+         std::remove(out_file_.c_str());
+         std::remove(base.c_str());
+         return s;
+       },
+       {},
+       kExitDifferent},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveAt(start, settings);
+    std::remove(out_file_.c_str());
+    std::remove(base.c_str());
+    std::remove((out_file_ + ".orig").c_str());
+    ASSERT_EQ(Gen(gen).status, kExitDone);
+    SaveAt(c.prepare(start), settings);
+    const bool exists = PathExists(out_file_);
+    const std::string before = exists ? ReadFileBytes(out_file_) : "";
+    const std::string kept = PathExists(base) ? ReadFileBytes(base) : "";
+
+    const Outcome diff = Gen(with([&] {
+      std::vector<std::string> args = c.extra;
+      args.push_back("--diff");
+      return args;
+    }()));
+
+    EXPECT_EQ(diff.status, c.status) << diff.err;
+    EXPECT_EQ(PathExists(out_file_), exists);
+    if (exists) {
+      EXPECT_EQ(ReadFileBytes(out_file_), before);
+    }
+    EXPECT_EQ(PathExists(base) ? ReadFileBytes(base) : "", kept);
+    if (c.status == kExitDone) {
+      EXPECT_EQ(diff.out, "");
+      continue;
+    }
+    EXPECT_TRUE(diff.out.starts_with(
+        (exists ? "--- " + out_file_ : std::string("--- /dev/null")) +
+        "\n+++ " + out_file_ + "\n@@ "))
+        << diff.out;
+    // Applied to a copy of the file, the diff gives what the write gives.
+    if (exists) {
+      WriteFileBytes(copy, before);
+    } else {
+      std::remove(copy.c_str());
+    }
+    WriteFileBytes(work_.File("changes.diff"), diff.out);
+    ASSERT_EQ(std::system(("patch -s '" + copy + "' < '" +
+                           work_.File("changes.diff") + "'")
+                              .c_str()),
+              0)
+        << diff.out;
+    std::vector<std::string> write = c.extra;
+    if (c.status == kExitNotMerged) write.push_back("--force");
+    const Outcome written = Gen(with(write));
+    EXPECT_EQ(written.status,
+              c.status == kExitConflicts ? kExitConflicts : kExitDone)
+        << written.err;
+    EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(out_file_));
+  }
+  EXPECT_EQ(Gen(with({"--diff", "--check"})).status, kExitUsage);
+  const Outcome to_standard_output =
+      Gen({"--language", "c", "--output", "-", "--diff"});
+  EXPECT_EQ(to_standard_output.status, kExitUsage);
+  EXPECT_EQ(to_standard_output.err,
+            "brisk-gen: --diff compares with a file: give --output FILE, not "
+            "-\n");
+}
+
+// A merge that puts a generated variable on one of the user's warns, as
+// write, --check and --diff alike; --strict refuses it before anything is
+// written.
+TEST_F(BriskGen, AUserVariableOnAGeneratedAddressIsAWarningStrictRefuses) {
+  const std::string settings = work_.File("project.ini");
+  const std::string out = work_.File("fw.asm");
+  // One second at 1:64: no warning of the checks, only the merge's.
+  ProjectSettings s;
+  s.TimerHandler[0] = "tick";
+  s.TimerPeriod[0] = 10000;
+  s.PS = 5;
+  s.ConfigWord = 1;
+  s.SaveContext = 1;
+  s.UseInterrupt = 0;
+  SaveAt(s, settings);
+  const std::vector<std::string> gen = {"--settings", settings,   "--language",
+                                        "asm",        "--output", out};
+  ASSERT_EQ(Gen(gen).status, kExitDone);
+  const std::string globals =
+      "\t;If necessary insert your global variables declaration here\r\n";
+  std::string file = ReadFileBytes(out);
+  file.insert(file.find(globals) + globals.size(),
+              "keys\tequ VARSTART+0x01\r\n");
+  WriteFileBytes(out, file);
+  s.UseInterrupt = 1;
+  s.SaveContext = 1;
+  SaveAt(s, settings);
+  const std::string warning =
+      "The variable keys (VARSTART+0x01) of your file takes the address of "
+      "the generated variable tarn_inter_W_save, which the generated code "
+      "writes to: move it to VARSTART+0x03, the first free address.\n";
+  for (const char* extra : {"--check", "--diff", "--strict"}) {
+    SCOPED_TRACE(extra);
+    std::vector<std::string> args = gen;
+    args.push_back(extra);
+    const Outcome run = Gen(args);
+    const bool strict = std::string(extra) == "--strict";
+    EXPECT_NE(run.err.find(std::string("brisk-gen: ") +
+                           (strict ? "error: " : "warning: ") + warning),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.status, strict ? kExitInvalid : kExitDifferent);
+    EXPECT_EQ(ReadFileBytes(out), file);
+  }
+  const Outcome written = Gen(gen);
+  EXPECT_EQ(written.status, kExitDone);
+  EXPECT_NE(written.err.find("brisk-gen: warning: " + warning),
+            std::string::npos)
+      << written.err;
+  EXPECT_NE(ReadFileBytes(out).find("tarn_inter_W_save"), std::string::npos);
 }
 
 // Links and special files at the base's and the backup's paths are never

@@ -62,8 +62,8 @@ constexpr GenOption kOptions[] = {
      .name = "--output",
      .value = GenValue::kRequired,
      .value_name = "FILE|-",
-     .modes = kWriteMode | kCheckMode,
-     .required_in = kWriteMode | kCheckMode,
+     .modes = kWriteMode | kCheckMode | kDiffMode,
+     .required_in = kWriteMode | kCheckMode | kDiffMode,
      .dash_in = kWriteMode,
      .when_missing = "give a file, or - for standard output",
      .project_key = kOutputFileKey,
@@ -97,7 +97,7 @@ constexpr GenOption kOptions[] = {
                ".BR \"KEEPING YOUR CHANGES\" .\n"},
     {.id = GenOptionId::kForce,
      .name = "--force",
-     .modes = kWriteMode,
+     .modes = kWriteMode | kDiffMode,
      .help = "do not merge: the new skeleton replaces FILE, which is\n"
              "kept as FILE.orig first when it holds changes.",
      .manual = "Do not merge: the new skeleton replaces\n"
@@ -126,6 +126,45 @@ constexpr GenOption kOptions[] = {
                "usable base,\n"
                "the file holds exactly what would be generated.\n"
                "The exit status says it too.\n"
+               "Needs a file, not\n"
+               ".BR \\- .\n"},
+    {.id = GenOptionId::kDiff,
+     .name = "--diff",
+     .modes = kDiffMode,
+     .required_in = kDiffMode,
+     .selects = kDiffMode,
+     .help = "write nothing, not even the base; print what generating\n"
+             "FILE again would change, as a unified diff from FILE as\n"
+             "it is to FILE as it would be written (FILE as both\n"
+             "headers, so that patch applies it), conflict blocks as\n"
+             "they would be written. Without a usable base it shows\n"
+             "what --force would write, as it does with --force.",
+     .manual = "Write nothing, not even the base; print on standard output "
+               "what generating\n"
+               ".I FILE\n"
+               "again would change, as a unified diff from\n"
+               ".I FILE\n"
+               "as it is to\n"
+               ".I FILE\n"
+               "as it would be written, with\n"
+               ".I FILE\n"
+               "as both headers (no\n"
+               ".B a/\n"
+               "and\n"
+               ".BR b/ ),\n"
+               "so that\n"
+               ".B \"patch \\-p0\"\n"
+               "in its folder applies it; conflict blocks appear as they "
+               "would be written.\n"
+               "The exit status says what the write would do: 0 nothing "
+               "would change, 1 the\n"
+               "file would change (or be made), 5 it would get conflicts, 6 "
+               "it has no\n"
+               "usable base or still holds markers, and the diff then shows "
+               "what\n"
+               ".B \\-\\-force\n"
+               "would write, as it does with\n"
+               ".BR \\-\\-force .\n"
                "Needs a file, not\n"
                ".BR \\- .\n"},
     {.id = GenOptionId::kReport,
@@ -309,6 +348,7 @@ struct ModeText {
 };
 constexpr ModeText kModeTexts[] = {
     {kCheckMode, "writes nothing", "compares with a file"},
+    {kDiffMode, "writes nothing", "compares with a file"},
     {kReportMode, "writes no file", "writes no file"},
     {kSimulateMode, "writes no file", "writes no file"},
 };
@@ -465,8 +505,8 @@ std::vector<const GenOption*> Informing() {
   return rows;
 }
 
-constexpr unsigned kModes[] = {kWriteMode, kCheckMode, kReportMode,
-                               kSimulateMode};
+constexpr unsigned kModes[] = {kWriteMode, kCheckMode, kDiffMode,
+                               kReportMode, kSimulateMode};
 
 // The rows whose value a project file's key can give, in table order.
 std::vector<const GenOption*> ProjectKeyed() {
@@ -507,7 +547,8 @@ const GenOption& GenOptionOf(GenOptionId id) {
 GenMode GenArgs::Mode() const {
   // --simulate wins, then --report: with --check beside either, --check is
   // what does not fit.
-  for (const unsigned mode : {kSimulateMode, kReportMode, kCheckMode}) {
+  for (const unsigned mode :
+       {kSimulateMode, kReportMode, kCheckMode, kDiffMode}) {
     const GenOption* selector = SelectorOf(mode);
     if (selector != nullptr && Has(selector->id)) {
       return static_cast<GenMode>(mode);

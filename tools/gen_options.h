@@ -11,14 +11,16 @@
 namespace brisk {
 
 // What a run of brisk-gen does: write the file (the default), --check it,
-// print the --report or --simulate it. --help and --version go with every
-// mode.
+// show the --diff a write would make, print the --report or --simulate it.
+// --help and --version go with every mode.
 enum GenMode : unsigned {
   kWriteMode = 1u << 0,
   kCheckMode = 1u << 1,
   kReportMode = 1u << 2,
   kSimulateMode = 1u << 3,
-  kEveryMode = kWriteMode | kCheckMode | kReportMode | kSimulateMode,
+  kDiffMode = 1u << 4,
+  kEveryMode =
+      kWriteMode | kCheckMode | kReportMode | kSimulateMode | kDiffMode,
 };
 
 // The options that the program's code asks for, one to a row of the table.
@@ -29,6 +31,7 @@ enum class GenOptionId {
   kLanguage,
   kOutput,
   kCheck,
+  kDiff,
   kReport,
   kSimulate,
   kSimulateCycles,

@@ -65,7 +65,7 @@ TEST(GenOptions, EveryRowIsComplete) {
     }
   }
   // Each mode has its selector, but the default one.
-  for (const unsigned mode : {kCheckMode, kReportMode}) {
+  for (const unsigned mode : {kCheckMode, kDiffMode, kReportMode}) {
     int selectors = 0;
     for (const GenOption& o : GenOptions()) selectors += o.selects == mode;
     EXPECT_EQ(selectors, 1) << mode;
@@ -130,6 +130,14 @@ TEST(GenOptions, TheChecksFollowTheModesOfTheRows) {
        "--output is missing: give a file, or - for standard output"},
       {{"--language", "asm", "--output", "-", "--check"},
        "--check compares with a file: give --output FILE, not -"},
+      {{"--language", "c", "--output", "f", "--diff", "--force", "--strict"},
+       ""},
+      {{"--language", "c", "--output", "f", "--diff", "--check"},
+       "--check and --diff cannot be combined"},
+      {{"--language", "c", "--diff", "--report"},
+       "--report and --diff cannot be combined"},
+      {{"--language", "asm", "--output", "-", "--diff"},
+       "--diff compares with a file: give --output FILE, not -"},
       {{"--language", "asm", "--simulate=json", "--simulate-cycles", "9"}, ""},
       {{"--language", "asm", "--check", "--simulate", "--output", "f"},
        "--simulate writes no file: leave out --output"},

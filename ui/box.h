@@ -22,6 +22,9 @@ inline constexpr int kIdYes = 6;
 inline constexpr int kIdNo = 7;
 // The lock box's way out: end the wizard without saving the settings.
 inline constexpr int kIdExitWithoutSaving = 9;
+// A button that shows a view of the changes (Host::ShowText) and comes back
+// to its box.
+inline constexpr int kIdShowChanges = 10;
 
 // One button of a box.
 struct BoxButton {

@@ -64,6 +64,15 @@ class Host {
   // standard error as DiagnosticLine(text) where it is not lost: the
   // terminal front end only after the screen is restored.
   virtual void ShowDiagnostic(std::string_view text) = 0;
+  // A long read-only text (such as the changes regenerating a file makes)
+  // with `caption` as its title, over the window of `owner`, in a view that
+  // scrolls: in Qt a monospace text view, in the terminal a full-screen
+  // pager (Up, Down, PageUp, PageDown, Home, End; Escape returns). What it
+  // shows of the text is ViewLines (ui/text_view.h). Returns when the user
+  // closes it, at once on an exit request; the owner's window is active
+  // again.
+  virtual void ShowText(const Dialog* owner, std::string_view caption,
+                        std::string_view text) = 0;
   // The line a front end writes for ShowDiagnostic(text), line end included.
   static std::string DiagnosticLine(std::string_view text) {
     return "brisk: " + std::string(text) + "\n";

@@ -8,6 +8,7 @@
 
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/file_chooser.h"
+#include "frontends/qt/text_view_window.h"
 #include "ui/box.h"
 #include "ui/dialog.h"
 #include "ui/exit_signal.h"
@@ -95,6 +96,21 @@ void QtHost::ReturnFocusTo(QWidget* owner) {
 void QtHost::ShowDiagnostic(std::string_view text) {
   const std::string line = DiagnosticLine(text);
   std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void QtHost::ShowText(const Dialog* owner, std::string_view caption,
+                      std::string_view text) {
+  if (ExitRequested()) return;
+  QWidget* parent = ParentFor(owner);
+  QtTextViewWindow window(caption, text, parent);
+  window.setFont(font_);
+  text_view_ = &window;
+  window.show();
+  window.activateWindow();
+  Wait(&window, &QDialog::finished);
+  text_view_ = nullptr;
+  window.hide();
+  ReturnFocusTo(parent);
 }
 
 void QtHost::OpenChooser(FileChooser& chooser, const Dialog* owner) {

@@ -18,6 +18,7 @@ namespace brisk {
 
 class DialogWindow;
 class QtChooserWindow;
+class QtTextViewWindow;
 
 // The Host of the Qt front end. Every dialog becomes a window built from
 // its template (DialogWindow), a box one laid out from its text and buttons,
@@ -40,6 +41,13 @@ class QtHost : public Host {
   void CloseDialog(Dialog& dialog) override;
   // Written to standard error at once: the windows do not cover it.
   void ShowDiagnostic(std::string_view text) override;
+  // A QtTextViewWindow over the owner's window, until the user closes it
+  // or an exit request arrives.
+  void ShowText(const Dialog* owner, std::string_view caption,
+                std::string_view text) override;
+
+  // The text view open now, if any.
+  QtTextViewWindow* OpenTextView() const { return text_view_; }
 
   // The window of the innermost open dialog; nullptr when none is open.
   DialogWindow* TopWindow() const;
@@ -67,6 +75,7 @@ class QtHost : public Host {
   std::vector<std::unique_ptr<DialogWindow>> windows_;
   std::unique_ptr<QtChooserWindow> chooser_;
   const Dialog* chooser_owner_ = nullptr;
+  QtTextViewWindow* text_view_ = nullptr;
   std::vector<QEventLoop*> waits_;  // the waits for input, innermost last
   std::unique_ptr<QSocketNotifier> exit_notifier_;
   // The size each resizable dialog had when it last closed, by template

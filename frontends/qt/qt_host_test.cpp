@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include "frontends/qt/dialog_window.h"
 #include "frontends/qt/file_chooser.h"
 #include "frontends/qt/qt_test_support.h"
+#include "frontends/qt/text_view_window.h"
 #include "resources/templates.h"
 #include "testing/temp_dir.h"
 #include "testing/test_dialog.h"
@@ -368,6 +371,66 @@ TEST_F(QtHostTest, ABoxOpensCentredOverItsPageAndWholeOnTheScreen) {
       EXPECT_EQ(box_frame.left(), desk.left());
     }
   }
+}
+
+// "Show changes" on a box: the text in a monospace, read-only view over the
+// box, closed with Escape, and the box is back with the focus; an exit
+// request closes the view too.
+TEST_F(QtHostTest, ALongTextOpensInAMonospaceViewOverTheBox) {
+  std::string text = "--- a\n+++ b\n@@ -1 +1 @@\n-old\r\n+new\tline\r\n";
+  RecordingProc proc;
+  int shown = 0;
+  bool back_on_box = false;
+  proc.on_command = [&](Dialog& d, int id) {
+    if (id != kIdOk) return;
+    Box box =
+        OkBox("Conflicts.", "Code generator message", MessageIcon::kWarning);
+    box.buttons.push_back(
+        {"&Show changes", kIdShowChanges, false, [&](Dialog& owner) {
+           ++shown;
+           Then([&] {
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [&] { return host_->OpenTextView() != nullptr; }, 5000));
+             QtTextViewWindow* view = host_->OpenTextView();
+             EXPECT_TRUE(QTest::qWaitFor(
+                 [&] { return QApplication::activeWindow() == view; }, 5000));
+             EXPECT_EQ(view->windowTitle(), "Changes from a to b");
+             EXPECT_TRUE(view->View()->isReadOnly());
+             EXPECT_TRUE(QFontInfo(view->View()->font()).fixedPitch());
+             EXPECT_EQ(view->View()->toPlainText().toStdString(),
+                       "--- a\n+++ b\n@@ -1 +1 @@\n-old\n+new    line");
+             EXPECT_EQ(view->parentWidget(), host_->OpenBox());
+             Press(Qt::Key_Escape);
+           });
+           host_->ShowText(&owner, "Changes from a to b", text);
+           EXPECT_EQ(host_->OpenTextView(), nullptr);
+           back_on_box = QTest::qWaitFor(
+               [&] { return QApplication::activeWindow() == host_->OpenBox(); },
+               5000);
+           // Once more, ended by an exit request this time.
+           Then([&] {
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [&] { return host_->OpenTextView() != nullptr; }, 5000));
+             RequestExit();
+           });
+           host_->ShowText(&owner, "Changes from a to b", text);
+         }});
+    Then([&] {
+      DialogWindow* window = OpenBoxWindow(*host_);
+      ASSERT_NE(window, nullptr);
+      QTest::mouseClick(ButtonOf(*window, kIdShowChanges), Qt::LeftButton);
+    });
+    RunBox(*host_, &d, box);
+  };
+  proc.end_on[kIdCancel] = kIdCancel;
+  Then([&] {
+    Top();
+    Press(Qt::Key_Return);
+  });
+  EXPECT_EQ(RunModal(*host_, Tmpl(kFinishDialog), proc, nullptr), kIdCancel);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(back_on_box);
+  EXPECT_EQ(host_->OpenTextView(), nullptr);
 }
 
 TEST_F(QtHostTest, DiagnosticsGoToStandardErrorAtOnceWithTheProgramName) {

@@ -6,6 +6,7 @@
 #include "frontends/tty/box_window.h"
 #include "frontends/tty/chooser_window.h"
 #include "frontends/tty/dialog_window.h"
+#include "frontends/tty/text_window.h"
 #include "frontends/tty/text_wrap.h"
 #include "ui/box.h"
 #include "ui/dialog.h"
@@ -61,6 +62,15 @@ void TtyHost::CloseChooser(FileChooser&) { open_.pop_back(); }
 
 void TtyHost::ShowDiagnostic(std::string_view text) {
   diagnostics_.emplace_back(text);
+}
+
+void TtyHost::ShowText(const Dialog* owner, std::string_view caption,
+                       std::string_view text) {
+  auto window = std::make_unique<TtyTextWindow>(caption, text, owner);
+  const TtyTextWindow& view = *window;
+  Push(std::move(window));
+  while (!view.Done() && !ExitRequested()) Step();
+  open_.pop_back();
 }
 
 const CellRect* TtyHost::FrameOf(const Dialog* dialog) const {

@@ -38,6 +38,10 @@ class TtyHost : public Host {
   void ShowDiagnostic(std::string_view text) override;
   // The texts given to ShowDiagnostic, in order.
   const std::vector<std::string>& diagnostics() const { return diagnostics_; }
+  // A full-screen pager (TtyTextWindow) over the windows open, until the user
+  // closes it or an exit request arrives.
+  void ShowText(const Dialog* owner, std::string_view caption,
+                std::string_view text) override;
 
   // Draws every open window (or the "too small" message) and shows it.
   void Redraw();

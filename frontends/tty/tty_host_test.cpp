@@ -12,6 +12,7 @@
 #include "resources/templates.h"
 #include "testing/temp_dir.h"
 #include "testing/test_dialog.h"
+#include "ui/box.h"
 #include "ui/dialog.h"
 #include "ui/dialog_proc.h"
 #include "ui/exit_signal.h"
@@ -330,6 +331,75 @@ TEST_F(TtyHostTest, MessageBoxesShowCaptionIconTextAndOk) {
             std::string::npos);
   EXPECT_NE(box.find("<   OK   >"), std::string::npos);
   EXPECT_EQ(terminal.snapshots[1].find("Invalid timer"), std::string::npos);
+}
+
+// A long text from a box's button: a full-screen pager that pages with
+// the keys and gives the box back on Escape.
+TEST_F(TtyHostTest, ALongTextIsAPagerOverTheBoxUntilEscape) {
+  std::string text;
+  for (int i = 1; i <= 60; ++i) {
+    text += "+line " + std::to_string(i) + "\r\n";
+  }
+  text += std::string(100, 'x') + "\n";
+  FakeTerminal terminal({24, 80});
+  terminal.Press(Key::Alt('f'));
+  terminal.Press(Key::Char('s'));  // "&Show changes"
+  terminal.Snapshot();
+  terminal.Press(Key::Of(Key::kPageDown));
+  terminal.Press(Key::Of(Key::kDown));
+  terminal.Snapshot();
+  terminal.Press(Key::Of(Key::kEnd));
+  terminal.Press(Key::Of(Key::kPageDown));  // at the end already
+  terminal.Snapshot();
+  terminal.Press(Key::Char('x'));  // no key of the pager
+  terminal.Press(Key::Of(Key::kEscape));
+  terminal.Snapshot();
+  terminal.Press(Key::Of(Key::kEnter));  // OK closes the box
+  terminal.Press(Key::Of(Key::kEscape));
+  TtyHost host(terminal, "/");
+  RecordingProc page;
+  int shown = 0;
+  page.on_command = [&](Dialog& d, int id) {
+    if (id != kIdOk) {
+      d.End(id);
+      return;
+    }
+    Box box =
+        OkBox("Conflicts.", "Code generator message", MessageIcon::kWarning);
+    box.buttons.push_back({"&Show changes", 10, false, [&](Dialog& owner) {
+                             ++shown;
+                             host.ShowText(&owner, "Changes from a to b", text);
+                           }});
+    RunBox(host, &d, box);
+  };
+  RunModal(host, *FindTemplate(kFinishDialog), page, nullptr);
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(terminal.ran_out);
+  ASSERT_EQ(terminal.snapshots.size(), 4u);
+  const auto row = [&](size_t snapshot, int r) {
+    const std::string& screen = terminal.snapshots[snapshot];
+    size_t start = 0;
+    for (int i = 0; i < r; ++i) start = screen.find('\n', start) + 1;
+    return screen.substr(start, screen.find('\n', start) - start);
+  };
+  // The caption on top, 21 rows of text, where the page stands, the keys.
+  EXPECT_EQ(row(0, 0), PadCells(" Changes from a to b", 80));
+  EXPECT_EQ(row(0, 1), PadCells("+line 1", 80));
+  EXPECT_EQ(row(0, 21), PadCells("+line 21", 80));
+  EXPECT_EQ(row(0, 22), PadCells(" lines 1-21 of 62", 80));
+  EXPECT_EQ(row(0, 23),
+            PadCells("Up/Down: line  PgUp/PgDn: page  Home/End: start/end  "
+                     "Esc: back",
+                     80));
+  EXPECT_EQ(row(1, 1), PadCells("+line 23", 80));
+  // The long line goes on on the next row.
+  EXPECT_EQ(row(2, 20), std::string(80, 'x'));
+  EXPECT_EQ(row(2, 21), PadCells(std::string(20, 'x'), 80));
+  EXPECT_EQ(row(2, 22), PadCells(" lines 42-62 of 62", 80));
+  // Back on the box.
+  EXPECT_EQ(terminal.snapshots[3].find("+line"), std::string::npos);
+  EXPECT_NE(terminal.snapshots[3].find("Conflicts."), std::string::npos);
+  EXPECT_NE(terminal.snapshots[3].find("[ Show changes ]"), std::string::npos);
 }
 
 TEST_F(TtyHostTest, DiagnosticsAreKeptForLaterAndNeitherDrawnNorWritten) {

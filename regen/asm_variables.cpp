@@ -7,6 +7,7 @@
 
 #include "regen/source_lines.h"
 #include "regen/three_way_merge.h"
+#include "text/text_helpers.h"
 
 namespace brisk {
 namespace {
@@ -29,7 +30,8 @@ std::string_view Code(std::string_view line) {
 }
 
 bool DefinesVarstart(std::string_view line) {
-  return AsmLabel(line) == kVarstart && SameLetters(AsmOperation(line), "equ");
+  return AsmLabel(line) == kVarstart &&
+         EqualIgnoringAsciiCase(AsmOperation(line), "equ");
 }
 
 bool UsesVarstart(std::string_view line) {
@@ -98,17 +100,19 @@ std::optional<long> Number(std::string_view text, int radix) {
 // The radix that a "radix" or "list r=" line sets, 0 for any other line.
 int RadixSet(std::string_view line) {
   const std::string_view op = AsmOperation(line);
-  if (!SameLetters(op, "radix") && !SameLetters(op, "list")) return 0;
+  if (!EqualIgnoringAsciiCase(op, "radix") &&
+      !EqualIgnoringAsciiCase(op, "list"))
+    return 0;
   const std::string_view code = Code(line);
   const auto radix_of = [](std::string_view word) {
-    if (SameLetters(word, "hex")) return 16;
-    if (SameLetters(word, "dec")) return 10;
-    if (SameLetters(word, "oct")) return 8;
+    if (EqualIgnoringAsciiCase(word, "hex")) return 16;
+    if (EqualIgnoringAsciiCase(word, "dec")) return 10;
+    if (EqualIgnoringAsciiCase(word, "oct")) return 8;
     return 0;
   };
   const std::string_view rest = code.substr(code.find(op) + op.size());
-  if (SameLetters(op, "radix")) return radix_of(FirstWord(rest));
-  if (!SameLetters(op, "list")) return 0;
+  if (EqualIgnoringAsciiCase(op, "radix")) return radix_of(FirstWord(rest));
+  if (!EqualIgnoringAsciiCase(op, "list")) return 0;
   std::string unspaced;
   for (char c : rest) {
     if (c != ' ' && c != '\t') unspaced += c;
@@ -135,7 +139,7 @@ struct Variable {
 std::optional<Variable> VariableOf(std::string_view line, int radix) {
   const std::string_view label = AsmLabel(line);
   if (label.empty() || label == kVarstart ||
-      !SameLetters(AsmOperation(line), "equ")) {
+      !EqualIgnoringAsciiCase(AsmOperation(line), "equ")) {
     return std::nullopt;
   }
   std::string_view code = Code(line);

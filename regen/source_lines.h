@@ -32,9 +32,6 @@ bool IsBlankLine(std::string_view line);
 // The first word of a line after its indent, up to a blank or ';'.
 std::string_view FirstWord(std::string_view line);
 
-// ASCII letters compared without case (MPASM's mnemonics and directives).
-bool SameLetters(std::string_view a, std::string_view b);
-
 // C: the routine NAME of a header "void NAME(...)" (the user's variants
 // too, "void NAME(char x)" and "void NAME( void ) {"), "" for anything
 // else, a declaration ending in ';' included. `code` is the line with its

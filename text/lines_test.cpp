@@ -32,7 +32,7 @@ TEST(Lines, SplitAtEachLfWithTheCrsBeforeItInTheEnd) {
       {"a\r\n", "a|CRLF;"},  // no empty line after the last end
       {"\n\n", "|LF;|LF;"},
       {"a\rb\r\r\n", "a\rb|CRCRLF;"},  // a CR inside stays in the line
-      {"a\r", "a|CR;"},  // the CRs at the end of a last line, too
+      {"a\r", "a|CR;"},                // the CRs at the end of a last line, too
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -20,13 +20,8 @@ std::string Digits(Int value, int base, int min_width) {
   return text;
 }
 
-// `text` without the bytes at either end for which `drop` holds.
-template <typename Drop>
-std::string_view TrimWith(std::string_view text, Drop drop) {
-  while (!text.empty() && drop(text.front())) text.remove_prefix(1);
-  while (!text.empty() && drop(text.back())) text.remove_suffix(1);
-  return text;
-}
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kAsciiSpace = " \t\n\r\v\f";
 
 }  // namespace
 
@@ -41,12 +36,28 @@ std::string CapitalizedFirst(std::string text) {
   return text;
 }
 
+std::string_view TrimLeading(std::string_view text, std::string_view bytes) {
+  const size_t first = text.find_first_not_of(bytes);
+  return first == std::string_view::npos ? std::string_view()
+                                         : text.substr(first);
+}
+
+std::string_view TrimTrailing(std::string_view text, std::string_view bytes) {
+  const size_t last = text.find_last_not_of(bytes);
+  return last == std::string_view::npos ? std::string_view()
+                                        : text.substr(0, last + 1);
+}
+
 std::string_view TrimBlanks(std::string_view text) {
-  return TrimWith(text, IsBlank);
+  return TrimTrailing(TrimLeading(text, kBlanks), kBlanks);
+}
+
+std::string_view TrimBlanksStart(std::string_view text) {
+  return TrimLeading(text, kBlanks);
 }
 
 std::string_view TrimSpace(std::string_view text) {
-  return TrimWith(text, IsAsciiSpace);
+  return TrimTrailing(TrimLeading(text, kAsciiSpace), kAsciiSpace);
 }
 
 std::string Decimal(int64_t value) { return Digits(value, 10, 1); }

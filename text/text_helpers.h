@@ -52,8 +52,13 @@ constexpr bool IsAsciiSpace(char c) {
   return IsBlank(c) || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// `text` without the blanks (IsBlank) at either end.
+// `text` without the bytes of `bytes` at its start, or at its end.
+std::string_view TrimLeading(std::string_view text, std::string_view bytes);
+std::string_view TrimTrailing(std::string_view text, std::string_view bytes);
+
+// `text` without the blanks (IsBlank) at either end, or at its start.
 std::string_view TrimBlanks(std::string_view text);
+std::string_view TrimBlanksStart(std::string_view text);
 
 // `text` without the white space (IsAsciiSpace) at either end.
 std::string_view TrimSpace(std::string_view text);

@@ -51,6 +51,9 @@ TEST(Trim, BlanksAreSpaceAndTabAndSpaceIsAllAsciiWhiteSpace) {
   EXPECT_EQ(TrimBlanks(" \t key = v \t"), "key = v");
   EXPECT_EQ(TrimBlanks("\r\nkey\r\n"), "\r\nkey\r\n");
   EXPECT_EQ(TrimBlanks(" \t "), "");
+  EXPECT_EQ(TrimBlanksStart(" \tx \t"), "x \t");
+  EXPECT_EQ(TrimTrailing("main: \r \r", " \t\r"), "main:");
+  EXPECT_EQ(TrimLeading("\r\r", "\r"), "");
   EXPECT_EQ(TrimSpace("\r\n\v\f\t movlw 3 \r\n"), "movlw 3");
   EXPECT_EQ(TrimSpace("a\xA0"), "a\xA0");  // no byte above 127 is space
   EXPECT_EQ(TrimSpace(""), "");

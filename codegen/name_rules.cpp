@@ -5,6 +5,7 @@
 #include <iterator>
 #include <span>
 
+#include "codegen/asm_target.h"
 #include "codegen/chip.h"
 #include "codegen/code_gen_target.h"
 #include "codegen/stubs.h"
@@ -70,7 +71,8 @@ constexpr std::string_view kCKeywords[] = {
 
 // Names that the generated file defines in both languages, and in C alone
 // (the interrupt routine and the compiler's routines that the file calls).
-constexpr std::string_view kOwnNames[] = {"VARSTART", "main"};
+constexpr std::string_view kOwnNames[] = {ASM_CodeGenTarget::kVariablesStart,
+                                          "main"};
 constexpr std::string_view kOwnCNames[] = {"clear_bit", "interrupt", "set_bit",
                                            "set_tris_a", "set_tris_b"};
 // Prefixes of the labels and variables that the file defines.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "codegen/generate_text.h"
 #include "regen/routine_layout.h"
 #include "regen/source_lines.h"
 #include "text/utf8.h"
@@ -249,7 +250,8 @@ std::optional<MergedText> MergeByRoutine(
       const size_t start = line.find_first_not_of(" \t");
       if (start == std::string_view::npos) return false;
       line.remove_prefix(start);
-      return asm_file ? line.starts_with(';') : line.starts_with("//");
+      return line.starts_with(
+          CommentMarker(asm_file ? OutputLanguage::kAsm : OutputLanguage::kC));
     };
     const auto own = [&](size_t from, size_t to, std::string_view part) {
       for (size_t i = from; i < to; ++i) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generate_text.h"
 #include "regen/source_lines.h"
 
 namespace brisk {
@@ -76,7 +77,8 @@ std::string RoutineTagger::Tag(std::string_view text, Comments comments) const {
       if (!starts_routine[i]) continue;
       for (size_t k = i; k-- > 0 && !starts_routine[k];) {
         const bool comment = asm_ ? AsmCommentOnly(lines[k])
-                                  : ComparedLine(lines[k]).find("//") <= 1;
+                                  : ComparedLine(lines[k]).find(
+                                        CommentMarker(OutputLanguage::kC)) <= 1;
         if (!comment) break;
         tags[k] = tags[i];
       }

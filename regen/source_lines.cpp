@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "codegen/asm_target.h"
 #include "text/text_helpers.h"
 
 namespace brisk {
 namespace {
+
+// What starts a comment in assembler.
+constexpr char kAsmComment = ASM_CodeGenTarget::kCommentMarker.front();
 
 // Blanks as git's whitespace rules count them (isspace in the C locale,
 // without the LF that ends a line).
@@ -78,7 +82,8 @@ bool IsBlankLine(std::string_view line) {
 std::string_view FirstWord(std::string_view line) {
   line = TrimBlanksStart(WithoutLineEnd(line));
   size_t end = 0;
-  while (end < line.size() && !IsBlank(line[end]) && line[end] != ';') ++end;
+  while (end < line.size() && !IsBlank(line[end]) && line[end] != kAsmComment)
+    ++end;
   return line.substr(0, end);
 }
 
@@ -98,9 +103,10 @@ std::string_view CRoutineName(std::string_view code) {
 
 std::string_view AsmRoutineName(std::string_view line) {
   line = WithoutLineEnd(line);
-  if (line.empty() || IsBlank(line.front()) || line.front() == ';') return {};
+  if (line.empty() || IsBlank(line.front()) || line.front() == kAsmComment)
+    return {};
   size_t end = 0;
-  while (end < line.size() && !IsBlank(line[end]) && line[end] != ';' &&
+  while (end < line.size() && !IsBlank(line[end]) && line[end] != kAsmComment &&
          line[end] != ':') {
     ++end;
   }
@@ -108,7 +114,7 @@ std::string_view AsmRoutineName(std::string_view line) {
   std::string_view rest = line.substr(end);
   if (!rest.empty() && rest.front() == ':') rest.remove_prefix(1);
   rest = TrimBlanksStart(TrimTrailing(rest, " \t\r"));
-  if (!rest.empty() && rest.front() != ';') return {};
+  if (!rest.empty() && rest.front() != kAsmComment) return {};
   if (name.substr(0, 6) == "brisk_") return {};
   return name;
 }
@@ -126,12 +132,12 @@ bool AsmInterruptStart(std::string_view line) {
 
 std::string_view AsmLabel(std::string_view line) {
   line = WithoutLineEnd(line);
-  if (line.empty() || IsBlank(line.front()) || line.front() == ';' ||
+  if (line.empty() || IsBlank(line.front()) || line.front() == kAsmComment ||
       line.front() == '#') {
     return {};
   }
   size_t end = 0;
-  while (end < line.size() && !IsBlank(line[end]) && line[end] != ';' &&
+  while (end < line.size() && !IsBlank(line[end]) && line[end] != kAsmComment &&
          line[end] != ':') {
     ++end;
   }
@@ -150,7 +156,7 @@ std::string_view AsmOperation(std::string_view line) {
 
 bool AsmCommentOnly(std::string_view line) {
   line = TrimBlanksStart(WithoutLineEnd(line));
-  return !line.empty() && line.front() == ';';
+  return !line.empty() && line.front() == kAsmComment;
 }
 
 std::vector<CLine> ScanC(const std::vector<std::string_view>& lines) {

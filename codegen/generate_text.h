@@ -8,14 +8,11 @@
 
 namespace brisk {
 
-// Outcome of generating the source file.
+// Outcome of generating the source text (GenerateText). Writing it into a
+// file has its own outcome, RegenerateFileStatus (regen/regenerate_file.h).
 enum class GenerateStatus : int {
-  kWritten = 0,          // the file holds the generated source
-  kCannotOpen = 1,       // the output file cannot be opened; nothing changed
-  kWriteFailed = 2,      // writing failed part way; the old file is whole
-  kInvalidSettings = 3,  // the settings cannot be generated; nothing written
-  kNotMerged = 4,  // the file holds changes that cannot be merged (no usable
-                   // base, markers left, too large); nothing written
+  kWritten = 0,          // the text was made
+  kInvalidSettings = 1,  // the settings cannot be generated
 };
 
 // The value that the file for `settings` writes into INTCON: GIE (bit 7)

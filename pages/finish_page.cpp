@@ -273,6 +273,7 @@ void FinishPage::Generate(Dialog& dialog) {
     case RegenerateFileStatus::kInvalidSettings:
     case RegenerateFileStatus::kTooLarge:
     case RegenerateFileStatus::kWarningsRefused:
+    case RegenerateFileStatus::kMergeFailed:
       host_.ShowMessage(&dialog,
                         "The file was not generated:\n" + result.result.reason,
                         "ERROR", MessageIcon::kError);

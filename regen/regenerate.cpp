@@ -237,7 +237,7 @@ MergedText MergeByLine(std::string_view base, std::string_view file,
   const RoutineTagger tagger(language, {base, std::string_view(generated)});
   MergedText merged =
       MergeThreeWay(tagger.Tag(base), tagger.Tag(file), tagger.Tag(generated));
-  if (!merged.ok) return merged;
+  if (!merged.result.ok()) return merged;
   merged.text = Untag(merged.text);
   for (const auto& [name, block] : blocks) {
     merged.text = WithBlockInPlace(merged.text, block, name, *layout, language);
@@ -272,10 +272,10 @@ Regeneration Merge(std::string_view kept_base, OutputLanguage language,
     merged = MergeByLine(base, file, generated, language, names, new_routines,
                          line_end);
   }
-  if (!merged->ok) {
-    return Refused(
-        RegenerateStatus::kMergeFailed,
-        "The changes in the file could not be merged: " + merged->error + ".");
+  if (!merged->result.ok()) {
+    return Refused(RegenerateStatus::kMergeFailed,
+                   "The changes in the file could not be merged: " +
+                       merged->result.reason + ".");
   }
   Regeneration r;
   r.bytes = std::move(merged->text);

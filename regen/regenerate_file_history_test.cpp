@@ -323,8 +323,6 @@ TEST_F(RegenerationHistoryTest, AnEditorsSaveDuringTheRunIsMergedNotLost) {
     EXPECT_EQ(gave_up.result.status, Status::kFileChanged);
     EXPECT_TRUE(Holds(gave_up.result.reason, "kept changing"))
         << gave_up.result.reason;
-    EXPECT_EQ(GenerateStatusOf(gave_up.result.status),
-              GenerateStatus::kWriteFailed);
     EXPECT_EQ(ReadFileBytes(path_), Fill(edited, "updateDisplay", 100 + saves));
     EXPECT_EQ(FolderEntries(folder_),
               (std::vector<std::string>{"." + name_ + ".brisk-base", name_}));

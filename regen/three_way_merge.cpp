@@ -181,11 +181,15 @@ MergedText MergeThreeWay(std::string_view base, std::string_view yours,
   MergedText merged;
   if (base.size() >= kLargestText || yours.size() >= kLargestText ||
       generated.size() >= kLargestText) {
-    merged.error = "a file of a gigabyte or more is too large to merge";
+    merged.result = Result<MergeStatus>::Fail(
+        MergeStatus::kFailed,
+        "a file of a gigabyte or more is too large to merge");
     return merged;
   }
   if (!Libgit2Ready()) {
-    merged.error = Libgit2Error("the merge library could not be started");
+    merged.result = Result<MergeStatus>::Fail(
+        MergeStatus::kFailed,
+        Libgit2Error("the merge library could not be started"));
     return merged;
   }
   const bool escape = HasNul(base) || HasNul(yours) || HasNul(generated);
@@ -202,7 +206,8 @@ MergedText MergeThreeWay(std::string_view base, std::string_view yours,
   std::string respelled_generated(generated);
   if (yours != base &&
       !WithUsersSpelling(respelled_base, yours, respelled_generated)) {
-    merged.error = Libgit2Error("the files could not be compared");
+    merged.result = Result<MergeStatus>::Fail(
+        MergeStatus::kFailed, Libgit2Error("the files could not be compared"));
     return merged;
   }
   base = respelled_base;
@@ -223,17 +228,18 @@ MergedText MergeThreeWay(std::string_view base, std::string_view yours,
   options.flags = GIT_MERGE_FILE_STYLE_ZDIFF3 | GIT_MERGE_FILE_DIFF_PATIENCE;
   git_merge_file_result result{};
   if (git_merge_file(&result, &ancestor, &ours, &theirs, &options) < 0) {
-    merged.error = Libgit2Error("the files could not be merged");
+    merged.result = Result<MergeStatus>::Fail(
+        MergeStatus::kFailed, Libgit2Error("the files could not be merged"));
     git_merge_file_result_free(&result);
     return merged;
   }
   // A conflict without text would replace the user's file with nothing.
   if (result.automergeable == 0 && result.len == 0) {
     git_merge_file_result_free(&result);
-    merged.error = "the merge gave no text";
+    merged.result = Result<MergeStatus>::Fail(MergeStatus::kFailed,
+                                              "the merge gave no text");
     return merged;
   }
-  merged.ok = true;
   merged.clean = result.automergeable != 0;
   if (result.ptr != nullptr) merged.text.assign(result.ptr, result.len);
   git_merge_file_result_free(&result);

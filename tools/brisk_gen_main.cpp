@@ -488,6 +488,7 @@ Outcome ToFile(const ProjectSettings& settings, bool force, bool strict,
     case RegenerateFileStatus::kWriteFailed:
     case RegenerateFileStatus::kTooLarge:
     case RegenerateFileStatus::kFileChanged:
+    case RegenerateFileStatus::kMergeFailed:
       break;
   }
   return Outcome::Fail(kExitOutputFailed, written.result.reason);

@@ -17,6 +17,7 @@
 #include "regen/base_history.h"
 #include "testing/failing_file_ops.h"
 #include "testing/generation_cases.h"
+#include "testing/kill_while_writing.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {
@@ -119,7 +120,7 @@ TEST_F(GenerateFileTest, FailedRenameKeepsTheOldFileWhole) {
 }
 
 TEST_F(GenerateFileTest, RefusedSettingsWriteNothing) {
-  for (const Refusal& r : kRefusals) {
+  for (const RefusalCase& r : kRefusals) {
     SCOPED_TRACE(r.what);
     WriteOldFile();
     ProjectSettings s = settings_;
@@ -140,28 +141,19 @@ TEST_F(GenerateFileTest, HundredsOfKilledGenerationsLeaveTheFileWhole) {
   std::string expected[2];
   for (int i = 0; i < 2; ++i) expected[i] = Generate(settings[i]);
   ASSERT_EQ(GenerateFile(settings[0]).status, RegenerateFileStatus::kDone);
-  constexpr int kKills = 300;
-  unsigned seed = 7;
-  for (int kill_number = 0; kill_number < kKills; ++kill_number) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (int i = 1;; i = 1 - i) GenerateFile(settings[i]);
-    }
-    usleep(200 + rand_r(&seed) % 3000);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    const std::string now = ReadFileBytes(path_);
-    ASSERT_TRUE(now == expected[0] || now == expected[1])
-        << "after kill " << kill_number;
-    // The skeletons are kept before the file is written, as safely: a kill
-    // never leaves a file whose skeleton is not kept.
-    const std::vector<std::string> kept = Kept();
-    ASSERT_NE(std::find(kept.begin(), kept.end(), now), kept.end())
-        << "after kill " << kill_number;
-  }
+  KillWhileWriting(
+      300, 7, 1, [&](int i) { GenerateFile(settings[i]); },
+      [&](int kill_number) {
+        const std::string now = ReadFileBytes(path_);
+        ASSERT_TRUE(now == expected[0] || now == expected[1])
+            << "after kill " << kill_number;
+        // The skeletons are kept before the file is written, as safely: a
+        // kill never leaves a file whose skeleton is not kept.
+        const std::vector<std::string> kept = Kept();
+        ASSERT_NE(std::find(kept.begin(), kept.end(), now), kept.end())
+            << "after kill " << kill_number;
+      });
+  ASSERT_FALSE(HasFatalFailure());
   // Whatever the killed writers left, whatever its age, the next
   // generation in the folder removes: no temporary file is left (0).
   // Whichever settings the file was last generated with, the other ones

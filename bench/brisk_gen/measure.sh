@@ -44,7 +44,7 @@ mkdir -p "$work/out" "$work/kept"
   >/dev/null 2>&1
 cp -p "$out" "$work/kept/generated.c"
 cp -p "$work/out/.main.c.brisk-base" "$work/kept/base"
-awk '{ print } /^void task07\( void \)/ { getline; print; print "\tPORTB ^= 1;\r" }' \
+awk '{ print } /^void main\( void \)/ { getline; print; print "\tPORTB ^= 1;\r" }' \
   "$work/kept/generated.c" >"$work/kept/edited.c"
 cmp -s "$work/kept/generated.c" "$work/kept/edited.c" &&
   { echo "the user's line did not go in" >&2; exit 2; }

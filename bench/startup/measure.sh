@@ -8,7 +8,7 @@
 #             the process has ended,
 #   memory:   peak resident set size (/usr/bin/time -f %M).
 # Each figure is the median of RUNS runs. Targets: brisk's start-up and peak
-# memory at most 1.3 times the minimal program's. Exits with 1 when a target
+# memory at most 1.25 times the minimal program's. Exits with 1 when a target
 # is missed.
 #
 # Usage: bench/startup/measure.sh [BUILD_DIR] [RUNS]   (defaults: build, 21)
@@ -98,12 +98,12 @@ exit_ratio=$(echo "$(report 2 brisk) / $(report 2 minimal)" | bc -l)
 printf 'medians of %d runs: start-up %.2fx, exit %.2fx, peak memory %.2fx the minimal program\n' \
   "$runs" "$start_ratio" "$exit_ratio" "$memory_ratio"
 status=0
-if (($(echo "$start_ratio > 1.3" | bc -l))); then
-  echo "MISSED: start-up above 1.3x"
+if (($(echo "$start_ratio > 1.25" | bc -l))); then
+  echo "MISSED: start-up above 1.25x"
   status=1
 fi
-if (($(echo "$memory_ratio > 1.3" | bc -l))); then
-  echo "MISSED: peak memory above 1.3x"
+if (($(echo "$memory_ratio > 1.25" | bc -l))); then
+  echo "MISSED: peak memory above 1.25x"
   status=1
 fi
 ((status == 0)) && echo "targets met"

@@ -57,49 +57,49 @@ int Run(Host& host, int template_id, DialogProc& proc,
 // Shows `page`; returns its result.
 int ShowPage(Host& host, Page page, ProjectSettings& settings,
              const PageFiles& files) {
-  const auto run = [&](int template_id, DialogProc& proc) {
-    return Run(host, template_id, proc, files.project);
+  const auto run = [&](DialogProc& proc) {
+    return Run(host, PageDialog(page), proc, files.project);
   };
   switch (page) {
     case Page::kStart: {
       StartPage proc(settings, host, files.write_path_key ? files.settings : "",
                      files.project);
-      return run(kStartDialog, proc);
+      return run(proc);
     }
     case Page::kTasks: {
       TasksPage proc(settings, host);
-      return run(kTasksDialog, proc);
+      return run(proc);
     }
     case Page::kInterrupts: {
       InterruptsPage proc(settings);
-      return run(kInterruptsDialog, proc);
+      return run(proc);
     }
     case Page::kHandlers: {
       HandlersPage proc(settings, host);
-      return run(kHandlersDialog, proc);
+      return run(proc);
     }
     case Page::kPrescaler: {
       PrescalerPage proc(settings);
-      return run(kPrescalerDialog, proc);
+      return run(proc);
     }
     case Page::kTimers: {
       TimersPage proc(settings, host);
-      return run(kTimersDialog, proc);
+      return run(proc);
     }
     case Page::kPorts: {
       PortsPage proc(settings);
-      return run(kPortsDialog, proc);
+      return run(proc);
     }
     case Page::kProcessor: {
       ProcessorPage proc(settings);
-      return run(kProcessorDialog, proc);
+      return run(proc);
     }
     case Page::kFinish: {
       // The settings and project files are named so that they are never
       // generated over.
       FinishPage proc(settings, host, RealFileOps(), files.settings,
                       files.project);
-      return run(kFinishDialog, proc);
+      return run(proc);
     }
   }
   return kIdCancel;

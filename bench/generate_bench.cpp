@@ -59,8 +59,8 @@ void BM_GenerateFile(benchmark::State& state) {
   ProjectSettings settings = LargestSettings();
   settings.OutputFile.Assign(Folder().File("generated.asm"));
   for (auto _ : state) {
-    const Result<GenerateStatus> result = GenerateFile(settings);
-    if (result.status != GenerateStatus::kWritten) {
+    const Result<RegenerateFileStatus> result = GenerateFile(settings);
+    if (!result.ok()) {
       state.SkipWithError(result.reason.c_str());
       break;
     }

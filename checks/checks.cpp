@@ -6,10 +6,12 @@
 #include "codegen/code_gen_target.h"
 #include "codegen/generate_text.h"
 #include "codegen/name_rules.h"
-#include "codegen/page_route.h"
+#include "codegen/period_text.h"
 #include "codegen/refusals.h"
 #include "codegen/stubs.h"
 #include "codegen/timer_math.h"
+#include "resources/resource_ids.h"
+#include "settings/wizard_pages.h"
 
 namespace brisk {
 namespace {
@@ -27,13 +29,6 @@ std::string Ms(double ms) { return TwoDecimals(ms) + " msec"; }
 
 std::string Percent(double percent) {
   return SignedTwoDecimals(percent) + " %";
-}
-
-std::string Capitalized(std::string text) {
-  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
-    text[0] = static_cast<char>(text[0] - 'a' + 'A');
-  }
-  return text;
 }
 
 // Collects the findings of one run; the severities are sorted at the end.
@@ -108,16 +103,16 @@ class Checker {
 
   void ExternalClock() {
     if (s_.T0CS == 0) return;
-    const std::string internal = Steps(Page::kInterrupts) +
-                                 "choose \"Internal clock\" on the Interrupts "
-                                 "page";
+    const std::string internal =
+        Steps(Page::kInterrupts) + "choose " +
+        CaptionOnPage(Page::kInterrupts, kIdInternalClock);
     if (T0ckiPinOutput()) {
       Add("t0cki-pin-output", Severity::kWarning,
           "TMR0 counts transitions on the RA4/T0CKI pin, but RA4 is an "
           "output, so TMR0 counts only what the firmware itself drives onto "
-          "it: tick \"A4 pin\" on the Port configuration page to make it an "
-          "input, or " +
-              internal + ".");
+          "it: tick " +
+              CaptionOnPage(Page::kPorts, kIdPortAPins[kPinRa4]) +
+              " to make it an input, or " + internal + ".");
     }
     if (timers_in_use_) {
       Add("timers-on-external-clock", Severity::kWarning,
@@ -134,25 +129,31 @@ class Checker {
     if (!interrupts_) return;
     if (s_.INTE != 0 && !IsInput(s_.PortB, kPinRb0)) {
       Add("int-pin-output", Severity::kWarning,
-          "The RB0/INT interrupt is enabled while RB0 is an output, so only "
-          "the firmware's own writes to RB0 can trigger it: tick \"B0 pin\" "
-          "on the Port configuration page to make it an input.");
+          "The " + std::string(kRb0IntSource.role) +
+              " is enabled while RB0 is an output, so only the firmware's own "
+              "writes to RB0 can trigger it: tick " +
+              CaptionOnPage(Page::kPorts, kIdPortBPins[kPinRb0]) +
+              " to make it an input.");
     }
     if (s_.RBIE != 0 && (s_.PortB & kPinsRb4ToRb7) == 0) {
       Add("port-change-no-inputs", Severity::kWarning,
-          "The RB port change interrupt is enabled while RB4 to RB7 are all "
-          "outputs, and it sees changes on input pins only, so it never "
-          "comes: tick at least one of \"B4 pin\" to \"B7 pin\" on the Port "
-          "configuration page.");
+          "The " + std::string(kPortChangeSource.role) +
+              " is enabled while RB4 to RB7 are all outputs, and it sees "
+              "changes on input pins only, so it never comes: tick at least "
+              "one of " +
+              Caption(Page::kPorts, kIdPortBPins[4]) + " to " +
+              CaptionOnPage(Page::kPorts, kIdPortBPins[7]) + ".");
     }
   }
 
   void InterruptsNeverEnabled() {
     if (!interrupts_ || s_.GIE != 0) return;
     Add("interrupts-never-enabled", Severity::kWarning,
-        "An interrupt routine is written, but \"Enable interrupts\" (GIE) is "
-        "clear, so interrupts are never enabled and it never runs: tick "
-        "\"Enable interrupts\" on the Interrupts page.");
+        "An interrupt routine is written, but " +
+            Caption(Page::kInterrupts, kIdGie) +
+            " (GIE) is clear, so interrupts are never enabled and it never "
+            "runs: tick " +
+            CaptionOnPage(Page::kInterrupts, kIdGie) + ".");
   }
 
   void Clock() {
@@ -163,15 +164,16 @@ class Checker {
     const std::string other_chip =
         &chip_ != &faster && s_.Clock <= faster.rated_clock
             ? ", or choose the " + std::string(faster.name) + ", rated to " +
-                  Decimal(faster.rated_clock) + " kHz, on the Processor page"
+                  Decimal(faster.rated_clock) + " kHz, " +
+                  OnPage(Page::kProcessor)
             : "";
     Add("clock-above-rating", Severity::kWarning,
         "The clock rate of " + Decimal(s_.Clock) + " kHz is above " + rated +
             ", the " + std::string(chip_.name) +
             "'s rated maximum, so the chip may not run reliably: use an "
             "oscillator of at most " +
-            rated + " and " + Steps(Page::kTimers) +
-            "enter its rate on the Timers page" + other_chip + ".");
+            rated + " and " + Steps(Page::kTimers) + "enter its rate " +
+            OnPage(Page::kTimers) + other_chip + ".");
   }
 
   void ContextSaving() {
@@ -180,8 +182,8 @@ class Checker {
         "The interrupt routine does not save W and STATUS, so every "
         "interrupt changes them under the code it interrupts, and its "
         "handlers run in whatever register bank that code was in (in bank 1 "
-        "a write to PORTB lands in TRISB): tick \"Save Context\" on the "
-        "Interrupts page.");
+        "a write to PORTB lands in TRISB): tick " +
+            CaptionOnPage(Page::kInterrupts, kIdSaveContext) + ".");
   }
 
   void PrescalerOnWatchdog() {
@@ -191,8 +193,8 @@ class Checker {
     if (named.empty()) return;
     Add("prescaler-on-watchdog", Severity::kWarning,
         "The prescaler serves the watchdog, so the software timers (" + named +
-            ") get no counters and their handlers never run: choose "
-            "\"Prescaler assigned to TMR0\" on the Prescaler page.");
+            ") get no counters and their handlers never run: choose " +
+            CaptionOnPage(Page::kPrescaler, kIdToTmr0) + ".");
   }
 
   void TimersWithoutInterrupts() {
@@ -202,9 +204,10 @@ class Checker {
     Add("timers-without-interrupts", Severity::kWarning,
         "The software timers (" + named +
             ") are counted in the TMR0 interrupt, but no interrupt routine is "
-            "written, so their handlers never run: tick \"Will you use "
-            "interrupts\" on the Start page, then keep the timers or clear "
-            "their handler names on the Timers page.");
+            "written, so their handlers never run: tick " +
+            CaptionOnPage(Page::kStart, kIdUseInterrupt) +
+            ", then keep the timers or clear their handler names " +
+            OnPage(Page::kTimers) + ".");
   }
 
   void TimersNeedT0ie() {
@@ -215,13 +218,14 @@ class Checker {
     // With T0IE clear the Timers page is hidden: the steps always start with
     // ticking it.
     Add("timers-need-t0ie", Severity::kWarning,
-        "The software timers (" + named +
-            ") are counted in the TMR0 overflow interrupt, but \"Timer "
-            "Overflow interrupt\" (T0IE) is clear, so the file holds no "
-            "timer at all: " +
+        "The software timers (" + named + ") are counted in the " +
+            std::string(kTmr0Source.role) + ", but " +
+            Caption(Page::kInterrupts, kIdT0ie) + " (" +
+            std::string(kTmr0Source.bit_name) +
+            ") is clear, so the file holds no timer at all: " +
             Steps(Page::kTimers) +
-            "keep the timers or clear their handler names on the Timers "
-            "page.");
+            "keep the timers or clear their handler names " +
+            OnPage(Page::kTimers) + ".");
   }
 
   void Reentered() {
@@ -252,12 +256,11 @@ class Checker {
           "Timer " + Decimal(e.index) + " (" + e.handler + ") ";
       const std::string off = " instead of " + PeriodInWords(e.requested) +
                               " (" + Percent(e.error_percent) + ")";
-      const std::string overflow =
-          Ms(static_cast<double>(e.overflow_cycles) * 4.0 / s_.Clock);
+      const std::string overflow = Ms(CyclesToMs(e.overflow_cycles, s_.Clock));
       const std::string whole_period =
           Steps(Page::kTimers) +
-          "choose a period that is a whole number of overflows on the Timers "
-          "page if the error matters.";
+          "choose a period that is a whole number of overflows " +
+          OnPage(Page::kTimers) + " if the error matters.";
       if (s_.T0CS != 0) {
         Add("timer-error-high", Severity::kWarning,
             timer + "would run every " + Ms(e.achieved_ms) + off +
@@ -280,9 +283,9 @@ class Checker {
                                                           : b.error_percent);
         }
         message += Steps(Page::kPrescaler) + "choose the TMR0 rate " +
-                   TmrRateText(*plan_.better_prescaler) +
-                   " on the Prescaler page, which brings the largest timer "
-                   "error down to " +
+                   TmrRateText(*plan_.better_prescaler) + " " +
+                   OnPage(Page::kPrescaler) +
+                   ", which brings the largest timer error down to " +
                    TwoDecimals(largest) +
                    " % (this timer: " + Ms(better.achieved_ms) + ", " +
                    Percent(better.error_percent) + ").";
@@ -301,16 +304,14 @@ class Checker {
       if (use.name.size() <= kMpasmLabelMax || !reported.Insert(use.name)) {
         continue;
       }
-      Page page = Page::kTasks;
-      if (use.role == RoutineRole::kSourceHandler) page = Page::kHandlers;
-      if (use.role == RoutineRole::kTimerHandler) page = Page::kTimers;
+      const Page page = PageOfRole(use.role);
       Add("label-too-long", Severity::kWarning,
-          Capitalized(RoleText(use)) + " is named " + Quoted(use.name) + ", " +
-              Decimal(static_cast<int64_t>(use.name.size())) +
+          CapitalizedFirst(RoleText(use)) + " is named " + Quoted(use.name) +
+              ", " + Decimal(static_cast<int64_t>(use.name.size())) +
               " characters, more than the 32 that MPASM takes in a label "
               "(gpasm takes it): " +
-              Steps(page) + "shorten it on the " + std::string(PageName(page)) +
-              " page if you assemble with MPASM.");
+              Steps(page) + "shorten it " + OnPage(page) +
+              " if you assemble with MPASM.");
     }
   }
 
@@ -320,15 +321,17 @@ class Checker {
     Add("ra4-open-drain", Severity::kNote,
         "RA4 is an output, and an open-drain one: it pulls low but drives "
         "high only through a pull-up resistor, so fit one if RA4 must drive "
-        "high (\"A4 pin\" on the Port configuration page makes it an input).");
+        "high (" +
+            CaptionOnPage(Page::kPorts, kIdPortAPins[kPinRa4]) +
+            " makes it an input).");
   }
 
   // The checks read the settings and cannot see a loop the user wrote, so
   // this is a note.
   void MainWithoutLoop() {
     if (WritesTaskLoop(s_)) return;
-    const std::string tasks =
-        Steps(Page::kTasks) + "name tasks on the Tasks page, which writes it.";
+    const std::string tasks = Steps(Page::kTasks) + "name tasks " +
+                              OnPage(Page::kTasks) + ", which writes it.";
     if (asm_) {
       Add("main-without-loop", Severity::kNote,
           "No task list is set, so the generated main code has no loop and "
@@ -370,8 +373,8 @@ class Checker {
         std::string("The file writes ") +
             (one ? "an empty routine for " : "empty routines for ") + named +
             ", but no interrupt routine, so nothing calls " +
-            (one ? "it" : "them") +
-            ": tick \"Will you use interrupts\" on the Start page if " +
+            (one ? "it" : "them") + ": tick " +
+            CaptionOnPage(Page::kStart, kIdUseInterrupt) + " if " +
             (one ? "it is" : "they are") + " to run.");
   }
 
@@ -395,17 +398,16 @@ class Checker {
     } else {
       return;
     }
-    static constexpr std::string_view kCaptions[] = {
-        "LP (up to 200 kHz)", "XT (up to 4 MHz)", "HS (above 4 MHz)"};
     Add("oscillator-mismatch", Severity::kWarning,
         "The configuration word selects the " + std::string(name) +
             " oscillator, which is for crystals " + range +
             ", but the clock rate is " + Decimal(s_.Clock) +
             " kHz, so the oscillator may not start or may not run at its "
-            "crystal's rate: choose \"" +
-            std::string(kCaptions[FittingOscillator(s_.Clock)]) +
-            "\" on the Processor page, or " + Steps(Page::kTimers) +
-            "enter the crystal's rate on the Timers page.");
+            "crystal's rate: choose " +
+            CaptionOnPage(Page::kProcessor,
+                          kIdOscillators[FittingOscillator(s_.Clock)]) +
+            ", or " + Steps(Page::kTimers) + "enter the crystal's rate " +
+            OnPage(Page::kTimers) + ".");
   }
 
   // The watchdog times out after about 18 ms, times the prescaler's rate
@@ -424,10 +426,12 @@ class Checker {
               "every " +
               period +
               ", so a software timer longer than that never runs, and the "
-              "chip runs at whatever rate its RC network gives: tick \"Write "
-              "the configuration word\" on the Processor page and choose "
-              "your oscillator there, leaving \"Watchdog timer\" unticked "
-              "(or ticked, for a main loop that clears it with CLRWDT).");
+              "chip runs at whatever rate its RC network gives: tick " +
+              CaptionOnPage(Page::kProcessor, kIdWriteConfigWord) +
+              " and choose your oscillator there, leaving " +
+              Caption(Page::kProcessor, kIdWatchdogTimer) +
+              " unticked (or ticked, for a main loop that clears it with "
+              "CLRWDT).");
     } else if (s_.Watchdog != 0) {
       // The checks cannot see a CLRWDT the user wrote, so this is a note.
       Add("watchdog-not-configured", Severity::kNote,
@@ -435,8 +439,8 @@ class Checker {
           "clears it, so it resets the chip about every " +
               period +
               " unless the firmware clears it more often: put a CLRWDT in "
-              "the main loop, or untick \"Watchdog timer\" on the Processor "
-              "page.");
+              "the main loop, or untick " +
+              CaptionOnPage(Page::kProcessor, kIdWatchdogTimer) + ".");
     }
   }
 
@@ -445,8 +449,9 @@ class Checker {
     Add("code-protected", Severity::kNote,
         "The configuration word turns code protection on, so the program "
         "cannot be read back from the chip, only erased and written anew: "
-        "untick \"Code protection\" on the Processor page while the firmware "
-        "is still being developed.");
+        "untick " +
+            CaptionOnPage(Page::kProcessor, kIdCodeProtect) +
+            " while the firmware is still being developed.");
   }
 
   // An assembler file sets the word itself; a C file only names it.

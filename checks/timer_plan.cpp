@@ -64,9 +64,9 @@ TimerPlanEntry PlanTimer(const ProjectSettings& s, int k, int16_t ps) {
   e.handler = std::string(UpToNul(s.TimerHandler[k]));
   e.requested = s.TimerPeriod[k];
   e.requested_ms = e.requested / 10.0;
-  e.overflow_cycles = int64_t{256} << (ps + 1);
+  e.overflow_cycles = OverflowCycles(ps);
   e.count = OverflowCount(s.TimerPeriod[k], s.Clock, ps);
-  if (s.Clock <= 0 || e.count < 1 || e.count > kMaxOverflowCount) return e;
+  if (s.Clock <= 0 || !CountFits(e.count)) return e;
   const CountSplit split = SplitCount(e.count);
   e.counters.push_back(split.factor);
   int64_t overflows = split.factor;
@@ -75,7 +75,7 @@ TimerPlanEntry PlanTimer(const ProjectSettings& s, int k, int16_t ps) {
     overflows *= split.quotient;
   }
   e.achieved_cycles = overflows * e.overflow_cycles;
-  e.achieved_ms = static_cast<double>(e.achieved_cycles) * 4.0 / s.Clock;
+  e.achieved_ms = CyclesToMs(e.achieved_cycles, s.Clock);
   e.error_percent = e.requested > 0 ? (e.achieved_ms - e.requested_ms) /
                                           e.requested_ms * 100.0
                                     : 0.0;

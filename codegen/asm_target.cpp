@@ -47,8 +47,8 @@ void ASM_CodeGenTarget::Reset() { VariableCounter = 0; }
 
 LineList ASM_CodeGenTarget::DeclareVariable(std::string_view name,
                                             int16_t /*indent*/) {
-  LineList lines =
-      OneLine(Line({name, "\tequ VARSTART+", Hex(VariableCounter, 2)}));
+  LineList lines = OneLine(
+      Line({name, "\tequ ", kVariablesStart, "+", Hex(VariableCounter, 2)}));
   VariableCounter = static_cast<int16_t>(VariableCounter + 1);
   return lines;
 }
@@ -61,7 +61,7 @@ LineList ASM_CodeGenTarget::AssignVariable(std::string_view name, int16_t value,
 }
 
 LineList ASM_CodeGenTarget::Comment(std::string_view text, int16_t /*indent*/) {
-  return OneLine(Line({"\t;", text}));
+  return OneLine(Line({"\t", kCommentMarker, text}));
 }
 
 LineList ASM_CodeGenTarget::ProgramStart() {

@@ -13,6 +13,11 @@ namespace brisk {
 // TimerOverflowBlock once each.
 class ASM_CodeGenTarget final : public CodeGenTarget {
  public:
+  // What starts a comment: Comment writes a tab, this, then the text.
+  static constexpr std::string_view kCommentMarker = ";";
+  // The symbol that the variables are numbered from.
+  static constexpr std::string_view kVariablesStart = "VARSTART";
+
   // Sets VariableCounter to 0.
   void Reset() override;
   // "name\tequ VARSTART+0x.." numbered by VariableCounter, which then goes

@@ -37,7 +37,7 @@ LineList C_CodeGenTarget::AssignVariable(std::string_view name, int16_t value,
 }
 
 LineList C_CodeGenTarget::Comment(std::string_view text, int16_t indent) {
-  return OneLine(Line({Tabs(indent), "//", text}));
+  return OneLine(Line({Tabs(indent), kCommentMarker, text}));
 }
 
 LineList C_CodeGenTarget::ProgramStart() { return LineList(); }

@@ -10,6 +10,9 @@ namespace brisk {
 // no state: every operation depends on its arguments alone.
 class C_CodeGenTarget final : public CodeGenTarget {
  public:
+  // What starts a comment: Comment writes its indent, this, then the text.
+  static constexpr std::string_view kCommentMarker = "//";
+
   void Reset() override;
   LineList DeclareVariable(std::string_view name, int16_t indent) override;
   LineList AssignVariable(std::string_view name, int16_t value,

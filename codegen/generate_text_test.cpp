@@ -1036,7 +1036,7 @@ TEST(GenerateText, AnyLanguageButAsmIsC) {
 }
 
 TEST(GenerateText, RefusesSettingsThatCannotBeGenerated) {
-  for (const Refusal& r : kRefusals) {
+  for (const RefusalCase& r : kRefusals) {
     SCOPED_TRACE(r.what);
     ProjectSettings s;
     r.set(s);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "codegen/generate_text.h"
+#include "testing/generation_cases.h"
 #include "testing/temp_dir.h"
 
 #ifndef BRISK_GPASM
@@ -50,8 +51,7 @@ void Replace(std::string& text, const std::string& from,
 
 // The generated file for `s`, with the include enabled.
 std::string Generated(const ProjectSettings& s) {
-  std::string text;
-  EXPECT_EQ(GenerateText(s, text).status, GenerateStatus::kWritten);
+  std::string text = Generate(s);
   Replace(text, "\t;include \"p16c84.inc\"", "\tinclude \"p16c84.inc\"");
   return text;
 }

@@ -5,11 +5,12 @@
 #include <iterator>
 #include <span>
 
+#include "codegen/asm_target.h"
 #include "codegen/chip.h"
 #include "codegen/code_gen_target.h"
-#include "codegen/page_route.h"
 #include "codegen/stubs.h"
 #include "codegen/timer_math.h"
+#include "settings/wizard_pages.h"
 
 namespace brisk {
 namespace {
@@ -70,7 +71,8 @@ constexpr std::string_view kCKeywords[] = {
 
 // Names that the generated file defines in both languages, and in C alone
 // (the interrupt routine and the compiler's routines that the file calls).
-constexpr std::string_view kOwnNames[] = {"VARSTART", "main"};
+constexpr std::string_view kOwnNames[] = {ASM_CodeGenTarget::kVariablesStart,
+                                          "main"};
 constexpr std::string_view kOwnCNames[] = {"clear_bit", "interrupt", "set_bit",
                                            "set_tris_a", "set_tris_b"};
 // Prefixes of the labels and variables that the file defines.
@@ -156,23 +158,6 @@ bool IsOwnName(std::string_view name, OutputLanguage language) {
          !Find(kOwnCNameTable, name).empty();
 }
 
-constexpr std::string_view kSourceRoles[] = {
-    "the EEPROM write interrupt handler", "the TMR0 overflow interrupt handler",
-    "the RB0/INT interrupt handler", "the RB port change interrupt handler"};
-
-std::string_view SourceHandler(const ProjectSettings& s, int source) {
-  switch (source) {
-    case 0:
-      return s.EEIE != 0 ? UpToNul(s.EEIE_Handler) : std::string_view();
-    case 1:
-      return s.T0IE != 0 ? UpToNul(s.T0IE_Handler) : std::string_view();
-    case 2:
-      return s.INTE != 0 ? UpToNul(s.INTE_Handler) : std::string_view();
-    default:
-      return s.RBIE != 0 ? UpToNul(s.RBIE_Handler) : std::string_view();
-  }
-}
-
 // What is wrong with the name, completing "... is named "x", ".
 std::string FaultText(NameFault fault, std::string_view word,
                       const Chip& chip) {
@@ -252,10 +237,12 @@ std::string_view ClashingWord(std::string_view name, OutputLanguage language,
 std::vector<RoutineUse> RoutineUses(const ProjectSettings& s) {
   std::vector<RoutineUse> uses;
   const bool isr = s.UseInterrupt != 0;
-  for (int source = 0; source < 4; ++source) {
-    const std::string_view name = SourceHandler(s, source);
-    if (!name.empty()) {
-      uses.push_back({RoutineRole::kSourceHandler, source, name, isr});
+  for (size_t i = 0; i < kInterruptSources.size(); ++i) {
+    const InterruptSource& source = kInterruptSources[i];
+    const std::string_view name = UpToNul(s.*source.handler);
+    if (s.*source.enable != 0 && !name.empty()) {
+      uses.push_back(
+          {RoutineRole::kSourceHandler, static_cast<int>(i), name, isr});
     }
   }
   for (int k = 0; k < kTimerCount; ++k) {
@@ -276,13 +263,28 @@ std::vector<RoutineUse> RoutineUses(const ProjectSettings& s) {
 std::string RoleText(const RoutineUse& use) {
   switch (use.role) {
     case RoutineRole::kSourceHandler:
-      return std::string(kSourceRoles[static_cast<size_t>(use.number & 3)]);
+      return "the " +
+             std::string(
+                 kInterruptSources[static_cast<size_t>(use.number & 3)].role) +
+             " handler";
     case RoutineRole::kTimerHandler:
       return "timer " + Decimal(use.number + 1) + "'s handler";
     case RoutineRole::kTask:
       return "task " + Decimal(use.number + 1) + " of the task list";
   }
   return std::string();
+}
+
+Page PageOfRole(RoutineRole role) {
+  switch (role) {
+    case RoutineRole::kSourceHandler:
+      return Page::kHandlers;
+    case RoutineRole::kTimerHandler:
+      return Page::kTimers;
+    case RoutineRole::kTask:
+      return Page::kTasks;
+  }
+  return Page::kTasks;
 }
 
 std::string QuotedName(std::string_view name) {
@@ -316,16 +318,10 @@ std::string NameFaultReason(const ProjectSettings& settings,
   const Chip& chip = ChipOf(settings);
   const NameFault fault = CheckRoutineName(use.name, language, chip);
   if (fault == NameFault::kNone) return std::string();
-  std::string role = RoleText(use);
-  role[0] =
-      static_cast<char>(std::toupper(static_cast<unsigned char>(role[0])));
-  Page page = Page::kTasks;
-  if (use.role == RoutineRole::kSourceHandler) page = Page::kHandlers;
-  if (use.role == RoutineRole::kTimerHandler) page = Page::kTimers;
-  return role + " is named " + QuotedName(use.name) + ", " +
-         FaultText(fault, ClashingWord(use.name, language, chip), chip) + ": " +
-         StepsToShow(settings, page) + "rename it on the " +
-         std::string(PageName(page)) + " page.";
+  const Page page = PageOfRole(use.role);
+  return CapitalizedFirst(RoleText(use)) + " is named " + QuotedName(use.name) +
+         ", " + FaultText(fault, ClashingWord(use.name, language, chip), chip) +
+         ": " + StepsToShow(settings, page) + "rename it " + OnPage(page) + ".";
 }
 
 }  // namespace brisk

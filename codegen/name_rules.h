@@ -8,6 +8,7 @@
 
 #include "codegen/chip.h"
 #include "settings/project_settings.h"
+#include "settings/wizard_pages.h"
 
 namespace brisk {
 
@@ -83,6 +84,10 @@ std::vector<RoutineUse> RoutineUses(const ProjectSettings& settings);
 // handler", "the RB port change interrupt handler", "timer 2's handler",
 // "task 3 of the task list" (timers and tasks counted from 1).
 std::string RoleText(const RoutineUse& use);
+
+// The page where a routine of `role` is named: Interrupt handlers, Timers
+// or Tasks.
+Page PageOfRole(RoutineRole role);
 
 // `name` in double quotes, with a tab, a line end and every other byte
 // that does not print written as \t, \r, \n or \xNN, so that a message

@@ -5,21 +5,14 @@
 
 #include "codegen/code_gen_target.h"
 #include "codegen/name_rules.h"
-#include "codegen/page_route.h"
+#include "codegen/period_text.h"
 #include "codegen/stubs.h"
 #include "codegen/timer_math.h"
+#include "resources/resource_ids.h"
+#include "settings/wizard_pages.h"
 
 namespace brisk {
 namespace {
-
-constexpr int64_t kMsPerSecond = 1000;
-constexpr int64_t kSecondsFrom = 10000;  // ms from which seconds are shown
-
-// Oscillator cycles of one TMR0 overflow: 4 per instruction cycle, 256
-// counts of TMR0, 2^(ps+1) of the prescaler.
-int64_t OverflowOscillatorCycles(int16_t ps) {
-  return int64_t{1024} << (ps + 1);
-}
 
 // "timer 1 (secondTick)"; "Timer 1 (secondTick)" to start a sentence.
 std::string TimerName(const ProjectSettings& s, int k, bool sentence_start) {
@@ -32,18 +25,11 @@ std::string PrescalerReason(const ProjectSettings& s) {
                        PrescalerIndexText(s) +
                        "; it must be 0 to 7 (the bits PS2 to PS0 of the "
                        "OPTION register). ";
-  const std::string steps = StepsToShow(s, Page::kPrescaler);
-  if (steps.empty()) {
-    return reason +
-           "Choose a prescaler rate on the Prescaler page, or correct PS in "
-           "the settings file.";
-  }
-  // A step list starts in lower case; this one starts a sentence.
-  std::string sentence = steps +
-                         "choose a prescaler rate on the Prescaler "
-                         "page, or correct PS in the settings file.";
-  sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
-  return reason + sentence;
+  // The steps, if any, start the sentence.
+  return reason + CapitalizedFirst(StepsToShow(s, Page::kPrescaler) +
+                                   "choose a prescaler rate " +
+                                   OnPage(Page::kPrescaler) +
+                                   ", or correct PS in the settings file.");
 }
 
 // What a key of the Processor page may be, and what to do on the page to
@@ -54,35 +40,41 @@ struct ChoiceWords {
 };
 std::optional<ChoiceWords> ChoiceKeyWords(const ProjectSettings& s,
                                           std::string_view key) {
+  // What the user does on the page: `verb`, then the caption of `control`,
+  // or `words` where the control has no caption of its own.
   static constexpr struct {
     std::string_view key;
     std::string_view choices;
-    std::string_view todo;
+    std::string_view verb;
+    int control;
+    std::string_view words;
   } kChoiceKeys[] = {
-      {"Processor", "0 (PIC16C84) or 1 (PIC16F84A)",
-       "choose the processor on the Processor page"},
-      {"ConfigWord", "0 (not written) or 1 (written)",
-       "tick or untick \"Write the configuration word\" on the Processor "
-       "page"},
-      {"Oscillator", "0 (LP), 1 (XT), 2 (HS) or 3 (RC)",
-       "choose the oscillator on the Processor page"},
-      {"Watchdog", "0 (off) or 1 (on)",
-       "tick or untick \"Watchdog timer\" on the Processor page"},
-      {"PowerUpTimer", "0 (off) or 1 (on)",
-       "tick or untick \"Power-up timer\" on the Processor page"},
-      {"CodeProtect", "0 (off) or 1 (on)",
-       "tick or untick \"Code protection\" on the Processor page"},
+      {"Processor", "0 (PIC16C84) or 1 (PIC16F84A)", "choose", kIdNone,
+       "the processor"},
+      {"ConfigWord", "0 (not written) or 1 (written)", "tick or untick",
+       kIdWriteConfigWord, ""},
+      {"Oscillator", "0 (LP), 1 (XT), 2 (HS) or 3 (RC)", "choose", kIdNone,
+       "the oscillator"},
+      {"Watchdog", "0 (off) or 1 (on)", "tick or untick", kIdWatchdogTimer, ""},
+      {"PowerUpTimer", "0 (off) or 1 (on)", "tick or untick", kIdPowerUpTimer,
+       ""},
+      {"CodeProtect", "0 (off) or 1 (on)", "tick or untick", kIdCodeProtect,
+       ""},
   };
+  constexpr Page kPage = Page::kProcessor;
   for (const auto& choice : kChoiceKeys) {
     if (key != choice.key) continue;
     // The parts of the word can be changed only while it is to be written.
     const bool locked =
         key != "Processor" && key != "ConfigWord" && s.ConfigWord == 0;
+    const std::string what = choice.control != kIdNone
+                                 ? Caption(kPage, choice.control)
+                                 : std::string(choice.words);
     return ChoiceWords{
         choice.choices,
-        std::string(locked ? "tick \"Write the configuration word\", then "
-                           : "") +
-            std::string(choice.todo)};
+        (locked ? "tick " + Caption(kPage, kIdWriteConfigWord) + ", then "
+                : std::string()) +
+            std::string(choice.verb) + " " + what + " " + OnPage(kPage)};
   }
   return std::nullopt;
 }
@@ -110,17 +102,18 @@ std::string UnfitNumberReason(const ProjectSettings& s,
     what = a ? "but it must be 0 to 31, one bit for each of the pins RA0 to RA4"
              : "but it must be 0 to 255, one bit for each of the pins RB0 to "
                "RB7";
-    todo = "set the pins on the Port configuration page";
+    todo = "set the pins " + OnPage(Page::kPorts);
     page = Page::kPorts;
   } else if (number.key == "Clock") {
     what = "a number of kHz too large for its 32-bit field";
-    todo = "enter the clock rate on the Timers page";
+    todo = "enter the clock rate " + OnPage(Page::kTimers);
   } else {
     const int k = number.key.size() > 4 ? number.key[4] - '0' : 0;
     what = "timer " + Decimal(k + 1) +
            "'s period in tenths of a millisecond, too large for its 32-bit "
            "field";
-    todo = "enter timer " + Decimal(k + 1) + "'s period on the Timers page";
+    todo =
+        "enter timer " + Decimal(k + 1) + "'s period " + OnPage(Page::kTimers);
   }
   return "The settings file gives " + number.key + " as " + written + ", " +
          what + ": " + StepsToShow(s, page) + todo + ", or correct " +
@@ -134,33 +127,6 @@ std::string RangeClause(const ProjectSettings& s) {
 }
 
 }  // namespace
-
-PeriodRange CountablePeriods(int32_t clock, int16_t ps) {
-  const int64_t d = OverflowOscillatorCycles(ps);
-  const int64_t c = clock;
-  return {(d + c - 1) / c, ((kMaxOverflowCount + 1) * d - 1) / c};
-}
-
-std::string RangeText(const PeriodRange& range) {
-  const auto shortest =
-      range.shortest_ms < kSecondsFrom
-          ? Decimal(range.shortest_ms) + " msec"
-          : Decimal((range.shortest_ms + kMsPerSecond - 1) / kMsPerSecond) +
-                " sec";
-  const auto longest = range.longest_ms < kSecondsFrom
-                           ? Decimal(range.longest_ms) + " msec"
-                           : Decimal(range.longest_ms / kMsPerSecond) + " sec";
-  return shortest + " to " + longest;
-}
-
-std::string PeriodInWords(int64_t tenths) {
-  if (tenths != 0 && tenths % 10000 == 0)
-    return Decimal(tenths / 10000) + " sec";
-  if (tenths % 10 == 0) return Decimal(tenths / 10) + " msec";
-  const int64_t magnitude = tenths < 0 ? -tenths : tenths;
-  return std::string(tenths < 0 ? "-" : "") + Decimal(magnitude / 10) + "." +
-         Decimal(magnitude % 10) + " msec";
-}
 
 std::string TmrRateText(int16_t ps) {
   if (ps < 0 || ps > 7) return "1:?";
@@ -192,15 +158,16 @@ std::vector<Refusal> FindRefusals(const ProjectSettings& s,
     if (s.Clock <= 0) {
       if (clock_refused) continue;
       clock_refused = true;
-      refusals.push_back(
-          {"clock-not-set",
-           "The clock rate must be set: at " + Decimal(s.Clock) + " kHz " +
-               TimerName(s, k, false) + " cannot be counted; " + timers_steps +
-               "enter the oscillator's clock rate in kHz on the Timers "
-               "page."});
+      refusals.push_back({"clock-not-set",
+                          "The clock rate must be set: at " + Decimal(s.Clock) +
+                              " kHz " + TimerName(s, k, false) +
+                              " cannot be counted; " + timers_steps +
+                              "enter the oscillator's clock rate in kHz " +
+                              OnPage(Page::kTimers) + "."});
       continue;
     }
     const int64_t count = TimerCount(s, k);
+    if (CountFits(count)) continue;
     const std::string period = PeriodInWords(s.TimerPeriod[k]);
     if (count < 1) {
       const std::string what =
@@ -211,19 +178,18 @@ std::vector<Refusal> FindRefusals(const ProjectSettings& s,
                     "never run";
       refusals.push_back({"timer-period-too-short",
                           TimerName(s, k, true) + what + "; " + RangeClause(s) +
-                              ": " + timers_steps +
-                              "lengthen its period on the Timers page, or "
-                              "clear its handler name."});
-    } else if (count > kMaxOverflowCount) {
+                              ": " + timers_steps + "lengthen its period " +
+                              OnPage(Page::kTimers) +
+                              ", or clear its handler name."});
+    } else {
       refusals.push_back(
           {"timer-period-too-long",
            TimerName(s, k, true) + " has a period of " + period +
                ", which needs " + Decimal(count) +
                " TMR0 overflows where its two 8-bit counters hold at most " +
                Decimal(kMaxOverflowCount) + "; " + RangeClause(s) + ": " +
-               timers_steps +
-               "shorten its period on the Timers page, or clear its handler "
-               "name."});
+               timers_steps + "shorten its period " + OnPage(Page::kTimers) +
+               ", or clear its handler name."});
     }
   }
 

@@ -10,27 +10,6 @@
 
 namespace brisk {
 
-// The periods, in whole milliseconds, that a software timer can count:
-// from `shortest_ms` (one TMR0 overflow) to `longest_ms` (65025 of them).
-// The tenths of a period are dropped before it is counted, so these bounds
-// are exact for every period the Timers page stores.
-struct PeriodRange {
-  int64_t shortest_ms = 0;
-  int64_t longest_ms = 0;
-};
-
-// The range at `clock` kHz (above 0) and prescaler index `ps` (0 to 7).
-PeriodRange CountablePeriods(int32_t clock, int16_t ps);
-
-// The range as "66 msec to 4261 sec": milliseconds below ten seconds, else
-// seconds, the shortest rounded up and the longest rounded down, so every
-// period between the two texts can be counted.
-std::string RangeText(const PeriodRange& range);
-
-// A period of `tenths` tenths of a millisecond without losing anything:
-// "1 sec", "1500 msec", "0.5 msec", "-1000 msec".
-std::string PeriodInWords(int64_t tenths);
-
 // The TMR0 rate of prescaler index `ps` as the Prescaler page shows it:
 // "1:2" for 0 up to "1:256" for 7.
 std::string TmrRateText(int16_t ps);
@@ -48,13 +27,14 @@ struct Refusal {
 // Every reason why no file can be generated from `settings` in
 // settings.Language, in this order: each number key of the settings file
 // that its field cannot hold (settings.UnfitNumbers); the prescaler rate
-// index outside 0 to 7; a clock of 0 kHz or less while a software timer is in use; each timer
-// in use whose overflow count is below 1 or above 65025 (its handler would
-// never run, or its counters cannot hold the count); each distinct routine
-// name that breaks the name rules (see CheckRoutineName), at its first use.
-// Empty when the file can be generated. The timers are not checked while
-// the rate index or the clock is out of range or unread, since their counts
-// depend on them, nor a timer whose period the file could not give.
+// index outside 0 to 7; a clock of 0 kHz or less while a software timer is in
+// use; each timer in use whose overflow count is below 1 or above 65025 (its
+// handler would never run, or its counters cannot hold the count); each
+// distinct routine name that breaks the name rules (see CheckRoutineName), at
+// its first use. Empty when the file can be generated. The timers are not
+// checked while the rate index or the clock is out of range or unread, since
+// their counts depend on them, nor a timer whose period the file could not
+// give.
 std::vector<Refusal> FindRefusals(const ProjectSettings& settings);
 
 // The same for a file in `language` instead of settings.Language.

@@ -11,64 +11,6 @@
 namespace brisk {
 namespace {
 
-TEST(CountablePeriods, BoundsAreTheFirstAndLastPeriodThatCanBeCounted) {
-  struct Case {
-    int32_t clock;
-    int16_t ps;
-    int64_t shortest_ms, longest_ms;
-  } cases[] = {
-      {4000, 7, 66, 4261543},  {4000, 0, 1, 33293},   {20000, 0, 1, 6658},
-      {20000, 7, 14, 852308},  {3579, 3, 5, 297677},  {32, 7, 8192, 532692991},
-      {1, 0, 2048, 133173247}, {2147483647, 7, 1, 7},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.clock << " kHz, PS " << c.ps);
-    const PeriodRange range = CountablePeriods(c.clock, c.ps);
-    EXPECT_EQ(range.shortest_ms, c.shortest_ms);
-    EXPECT_EQ(range.longest_ms, c.longest_ms);
-    // The bounds are exact: one millisecond beyond either is not counted.
-    const auto count = [&](int64_t ms) {
-      return OverflowCount(static_cast<int32_t>(ms * 10), c.clock, c.ps);
-    };
-    if (range.longest_ms * 10 + 10 <= INT32_MAX) {
-      EXPECT_GE(count(range.shortest_ms), 1);
-      EXPECT_EQ(count(range.shortest_ms - 1), 0);
-      EXPECT_LE(count(range.longest_ms), kMaxOverflowCount);
-      EXPECT_GT(count(range.longest_ms + 1), kMaxOverflowCount);
-    }
-  }
-}
-
-TEST(RangeText, RoundsInwardsSoEveryPeriodBetweenCanBeCounted) {
-  struct Case {
-    PeriodRange range;
-    const char* text;
-  } cases[] = {
-      {{66, 4261543}, "66 msec to 4261 sec"},
-      {{1, 9999}, "1 msec to 9999 msec"},
-      {{1, 10000}, "1 msec to 10 sec"},
-      {{9999, 10999}, "9999 msec to 10 sec"},
-      {{10001, 532692991}, "11 sec to 532692 sec"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(RangeText(c.range), c.text);
-  }
-}
-
-TEST(PeriodInWords, LosesNothing) {
-  struct Case {
-    int64_t tenths;
-    const char* text;
-  } cases[] = {
-      {10000, "1 sec"},       {15000, "1500 msec"}, {5, "0.5 msec"},
-      {12345, "1234.5 msec"}, {0, "0 msec"},        {-10000, "-1 sec"},
-      {-15, "-1.5 msec"},     {6000000, "600 sec"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(PeriodInWords(c.tenths), c.text);
-  }
-}
-
 TEST(TmrRateText, IsThePrescalerPagesCaption) {
   EXPECT_EQ(TmrRateText(0), "1:2");
   EXPECT_EQ(TmrRateText(3), "1:16");

@@ -7,25 +7,28 @@ namespace brisk {
 
 int64_t OverflowCount(int32_t period, int32_t clock, int16_t ps) {
   const int64_t ms = period / 10;
-  // |ms| < 2^28 and |clock| <= 2^31, so the product stays below 2^59.
-  int64_t x = ms * clock;
-  x /= 1024;
-  // After 63 halvings every 64-bit value is 0; a larger ps changes nothing.
-  const int halvings = std::clamp(ps + 1, 0, 64);
-  for (int i = 0; i < halvings && x != 0; ++i) x /= 2;
-  return x;
+  // |ms| < 2^28 and |clock| <= 2^31, so the product stays below 2^59: from
+  // index 48 on no product reaches the divisor. Truncating by the whole
+  // divisor at once is truncating at every step.
+  const int64_t x = ms * clock;
+  const auto index =
+      static_cast<int16_t>(std::clamp<int>(ps, kNoPrescaler, 48));
+  return x / (kOscillatorCyclesPerInstruction * OverflowCycles(index));
 }
 
 uint64_t OverflowPeriod(int32_t count, int32_t clock, int16_t ps) {
   if (count < 0 || clock <= 0) return 0;
   const auto divisor = static_cast<uint64_t>(clock);
-  const uint64_t n = static_cast<uint64_t>(count) * 10240;  // below 2^45
-  // floor(n * 2^s / clock) by long division one bit at a time: the
+  // Tenths of a millisecond: 10 per oscillator cycle per kHz. Up to index 7
+  // the product stays below 2^54; each index above doubles it once more.
+  const auto index = static_cast<int16_t>(std::clamp<int>(ps, kNoPrescaler, 7));
+  const uint64_t n = static_cast<uint64_t>(count) * 10 *
+                     kOscillatorCyclesPerInstruction * OverflowCycles(index);
+  // floor(n * 2^(ps-index) / clock) by long division one bit at a time: the
   // remainder stays below 2^32, so nothing overflows for any shift.
   uint64_t quotient = n / divisor;
   uint64_t remainder = n % divisor;
-  const int shift = std::max(ps + 1, 0);
-  for (int i = 0; i < shift; ++i) {
+  for (int i = index; i < ps; ++i) {
     if (quotient > std::numeric_limits<uint64_t>::max() / 2) {
       return std::numeric_limits<uint64_t>::max();
     }
@@ -37,6 +40,12 @@ uint64_t OverflowPeriod(int32_t count, int32_t clock, int16_t ps) {
     }
   }
   return quotient;
+}
+
+PeriodRange CountablePeriods(int32_t clock, int16_t ps) {
+  const int64_t d = kOscillatorCyclesPerInstruction * OverflowCycles(ps);
+  const int64_t c = clock;
+  return {(d + c - 1) / c, ((kMaxOverflowCount + 1) * d - 1) / c};
 }
 
 CountSplit SplitCount(int64_t count) {
@@ -91,9 +100,10 @@ std::array<SoftTimerPlan, kTimerCount> FillTimerPlans(
   return plans;
 }
 
-std::string PeriodText(int64_t period) {
-  if (period >= 10000) return Decimal(period / 10000) + "sec";
-  return Decimal(period / 10) + "msec";
+double CyclesToMs(int64_t cycles, int32_t clock_khz) {
+  if (clock_khz <= 0) return 0;
+  return static_cast<double>(cycles) *
+         static_cast<double>(kOscillatorCyclesPerInstruction) / clock_khz;
 }
 
 }  // namespace brisk

@@ -13,6 +13,31 @@ namespace brisk {
 // The largest number of TMR0 overflows that two 8-bit counters hold.
 inline constexpr int64_t kMaxOverflowCount = 255 * 255;
 
+// Oscillator cycles of one instruction cycle, which TMR0 counts.
+inline constexpr int64_t kOscillatorCyclesPerInstruction = 4;
+
+// The prescaler index that stands for no prescaler: TMR0 counts every
+// instruction cycle (the prescaler serves the watchdog).
+inline constexpr int16_t kNoPrescaler = -1;
+
+// Instruction cycles of one TMR0 overflow with the prescaler at index `ps`:
+// TMR0's 256 counts times the prescaler's 2^(ps+1); 256 for kNoPrescaler.
+// Needs ps from kNoPrescaler to 7 (larger indexes up to 53 still hold).
+constexpr int64_t OverflowCycles(int16_t ps) {
+  return int64_t{256} << (ps + 1);
+}
+
+// Whether a software timer can count `count` TMR0 overflows: at least one
+// (else its handler would never run) and at most kMaxOverflowCount (what
+// its two 8-bit counters hold).
+constexpr bool CountFits(int64_t count) {
+  return count >= 1 && count <= kMaxOverflowCount;
+}
+
+// `cycles` instruction cycles in milliseconds at `clock_khz`; 0 for a clock
+// of 0 or less.
+double CyclesToMs(int64_t cycles, int32_t clock_khz);
+
 // The number of whole TMR0 overflows in `period` tenths of a millisecond at
 // `clock` kHz with prescaler index `ps` (TMR0 input divided by 2^(ps+1)):
 // the period's milliseconds (tenths dropped) times the clock, divided by
@@ -28,6 +53,18 @@ int64_t OverflowCount(int32_t period, int32_t clock, int16_t ps);
 // clock > 0; gives 0 otherwise. A result beyond 64 bits (only for a ps far
 // above 7) gives UINT64_MAX.
 uint64_t OverflowPeriod(int32_t count, int32_t clock, int16_t ps);
+
+// The periods, in whole milliseconds, that a software timer can count:
+// from `shortest_ms` (one TMR0 overflow) to `longest_ms` (65025 of them).
+// The tenths of a period are dropped before it is counted, so these bounds
+// are exact for every period the Timers page stores.
+struct PeriodRange {
+  int64_t shortest_ms = 0;
+  int64_t longest_ms = 0;
+};
+
+// The range at `clock` kHz (above 0) and prescaler index `ps` (0 to 7).
+PeriodRange CountablePeriods(int32_t clock, int16_t ps);
 
 // A count of overflows spread over two counters: level 0 counts `factor`
 // overflows, level 1 counts `quotient` times that.
@@ -61,11 +98,6 @@ std::string CounterNameL(int k);
 // handler name; with the prescaler on the watchdog all three are empty.
 std::array<SoftTimerPlan, kTimerCount> FillTimerPlans(
     const ProjectSettings& settings);
-
-// A period or timeout of `period` tenths of a millisecond as the user reads
-// it: whole seconds ("%ldsec") from one second up, else whole milliseconds
-// ("%ldmsec"), remainders dropped.
-std::string PeriodText(int64_t period);
 
 }  // namespace brisk
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace brisk {
 namespace {
@@ -183,17 +184,55 @@ TEST_F(TimerPlans, StayEmptyWithoutTmr0InterruptOrWithPrescalerOnWatchdog) {
   }
 }
 
-TEST(PeriodText, ShowsWholeSecondsFromOneSecondElseMilliseconds) {
+TEST(CountablePeriods, BoundsAreTheFirstAndLastPeriodThatCanBeCounted) {
   struct Case {
-    int32_t period;
-    const char* text;
-  } cases[] = {{10000, "1sec"},     {9999, "999msec"},    {19999, "1sec"},
-               {25000, "2sec"},     {15, "1msec"},        {5, "0msec"},
-               {6000000, "600sec"}, {-10000, "-1000msec"}};
+    int32_t clock;
+    int16_t ps;
+    int64_t shortest_ms, longest_ms;
+  } cases[] = {
+      {4000, 7, 66, 4261543},  {4000, 0, 1, 33293},   {20000, 0, 1, 6658},
+      {20000, 7, 14, 852308},  {3579, 3, 5, 297677},  {32, 7, 8192, 532692991},
+      {1, 0, 2048, 133173247}, {2147483647, 7, 1, 7},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.period);
-    EXPECT_EQ(PeriodText(c.period), c.text);
+    SCOPED_TRACE(testing::Message() << c.clock << " kHz, PS " << c.ps);
+    const PeriodRange range = CountablePeriods(c.clock, c.ps);
+    EXPECT_EQ(range.shortest_ms, c.shortest_ms);
+    EXPECT_EQ(range.longest_ms, c.longest_ms);
+    // The bounds are exact: one millisecond beyond either is not counted.
+    const auto count = [&](int64_t ms) {
+      return OverflowCount(static_cast<int32_t>(ms * 10), c.clock, c.ps);
+    };
+    if (range.longest_ms * 10 + 10 <= INT32_MAX) {
+      EXPECT_GE(count(range.shortest_ms), 1);
+      EXPECT_EQ(count(range.shortest_ms - 1), 0);
+      EXPECT_LE(count(range.longest_ms), kMaxOverflowCount);
+      EXPECT_GT(count(range.longest_ms + 1), kMaxOverflowCount);
+    }
   }
+}
+
+TEST(OverflowCycles, TmrCountsTimesThePrescalersRate) {
+  EXPECT_EQ(OverflowCycles(kNoPrescaler), 256);
+  EXPECT_EQ(OverflowCycles(0), 512);
+  EXPECT_EQ(OverflowCycles(3), 4096);
+  EXPECT_EQ(OverflowCycles(7), 65536);
+  // The counters hold 1 to 255 * 255 overflows.
+  for (const auto& [count, fits] : {std::pair<int64_t, bool>{0, false},
+                                    {1, true},
+                                    {255, true},
+                                    {65025, true},
+                                    {65026, false},
+                                    {-1, false}}) {
+    SCOPED_TRACE(count);
+    EXPECT_EQ(CountFits(count), fits);
+  }
+}
+
+TEST(CyclesToMs, FourOscillatorCyclesAnInstruction) {
+  EXPECT_DOUBLE_EQ(CyclesToMs(983040, 4000), 983.04);
+  EXPECT_DOUBLE_EQ(CyclesToMs(5000, 20000), 1.0);
+  EXPECT_DOUBLE_EQ(CyclesToMs(5000, 0), 0.0);
 }
 
 }  // namespace

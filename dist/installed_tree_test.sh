@@ -2,12 +2,14 @@
 # Installs the build with `cmake --install` into a temporary DESTDIR, under a
 # prefix other than /usr, and checks the tree a user gets: exactly the files
 # expected, the programs run from there (--version, --help, a generation and
-# its --check, also from a project file), the manual pages render without a
+# its --check, also from a project file; a merge of the user's line, through
+# the merge engine in the private library folder, which a generation that
+# merges nothing never opens), the manual pages render without a
 # warning, the desktop entry and the metainfo validate, the desktop entry
 # opens project files and the MIME type names them, the icon is 128 px, the
 # completions load.
 #
-# Usage: installed_tree_test.sh BUILD_DIR VERSION APP_ID
+# Usage: installed_tree_test.sh BUILD_DIR VERSION APP_ID LIBDIR
 # Needs man (man-db), desktop-file-validate (desktop-file-utils),
 # appstreamcli (appstream), update-mime-database (shared-mime-info) and
 # bash-completion.
@@ -16,6 +18,7 @@ set -euo pipefail
 build=$1
 version=$2
 app_id=$3
+libdir=$4
 bash_completion=${BASH_COMPLETION_SCRIPT:-/usr/share/bash-completion/bash_completion}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/brisk-installed.XXXXXX")
@@ -43,6 +46,7 @@ DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >"$work/install.log" |
 # a header, a test) slips in.
 expected="bin/brisk
 bin/brisk-gen
+$libdir/brisk/brisk-merge-engine.so
 share/applications/$app_id.desktop
 share/bash-completion/completions/brisk
 share/bash-completion/completions/brisk-gen
@@ -130,6 +134,31 @@ grep -q "ORG" "$work/firmware/fw.asm" 2>/dev/null ||
   fail "the project's fw.asm is not assembler"
 check=$(cd "$work/ci" && run brisk-gen --settings ../firmware/board.brisk \
   --check) || fail "the project's --check from another folder exited with $?: $check"
+
+# The programs map no libgit2 at start; a generation that merges nothing
+# never opens the engine, and one that merges finds it under the prefix.
+for program in brisk brisk-gen; do
+  ldd "$root/bin/$program" | grep -q libgit2 &&
+    fail "$program links libgit2 itself"
+done
+out=$work/firmware.c
+loaded=$(run env LD_DEBUG=files brisk-gen --settings "$work/project.ini" \
+  --language c --output "$out" 2>&1) ||
+  fail "the unchanged regeneration exited with $?: $loaded"
+grep -q "file=.*brisk-merge-engine\|file=libgit2" <<<"$loaded" &&
+  fail "a regeneration with nothing to merge opened the merge engine"
+grep -q "file=libc.so" <<<"$loaded" || fail "the loader's log is missing"
+awk '{ print } /^void main\( void \)/ { getline; print; print "\t// mine\r" }' \
+  "$out" >"$work/edited.c" && mv "$work/edited.c" "$out"
+{ cat "$work/project.ini"; echo "TSK02=beep"; } >"$work/more.ini"
+if ! run env LD_DEBUG=files brisk-gen --settings "$work/more.ini" \
+    --language c --output "$out" 2>"$work/stderr"; then
+  fail "the merged regeneration exited with $?: $(cat "$work/stderr")"
+fi
+grep -q "file=$root/$libdir/brisk/brisk-merge-engine.so " "$work/stderr" ||
+  fail "the merge did not open the engine of the private library folder"
+grep -q "// mine" "$out" && grep -q "beep" "$out" ||
+  fail "the merged file lost the user's line or the new task"
 
 # The checks of the same settings, as text and as JSON.
 report=$(run brisk-gen --settings "$work/project.ini" --language asm \

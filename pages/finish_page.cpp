@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "codegen/chip.h"
-#include "codegen/timer_math.h"
-#include "io/file_identity.h"
+#include "codegen/generate_text.h"
+#include "codegen/period_text.h"
 #include "pages/finish_checks.h"
 #include "pages/page_contract.h"
 #include "regen/regenerate.h"
 #include "regen/regenerate_file.h"
 #include "regen/unified_diff.h"
 #include "resources/resource_ids.h"
+#include "settings/output_file_check.h"
 #include "settings/project_file.h"
+#include "settings/wizard_pages.h"
 #include "ui/box.h"
 #include "ui/dialog.h"
 
@@ -65,14 +67,6 @@ void AppendHandlers(const ProjectSettings& s, std::string& text) {
   if (!listed) AppendEntry("none", text);
 }
 
-// A timer's period as the summary shows it: whole seconds as "%ldsec",
-// any other period in whole milliseconds, "%ldmsec" (2.5 s is "2500msec",
-// as the Timers page shows it, not a truncated "2sec").
-std::string SummaryPeriodText(int64_t period) {
-  if (period >= 10000 && period % 10000 == 0) return PeriodText(period);
-  return std::to_string(period / 10) + "msec";
-}
-
 void AppendTimers(const ProjectSettings& s, std::string& text) {
   text += "Timers:           ";
   text += kCrLf;
@@ -80,7 +74,7 @@ void AppendTimers(const ProjectSettings& s, std::string& text) {
   for (int k = 0; k < kTimerCount; ++k) {
     if (s.TimerHandler[k].empty()) continue;
     AppendEntry(
-        s.TimerHandler[k] + " (" + SummaryPeriodText(s.TimerPeriod[k]) + ")",
+        s.TimerHandler[k] + " (" + CompactPeriodText(s.TimerPeriod[k]) + ")",
         text);
     listed = true;
   }
@@ -95,21 +89,16 @@ std::string FinishSummary(const ProjectSettings& s) {
                                            : "ASM (MPASM dialect)";
   text += kCrLf;
 
+  // The registers as the file writes them; a rate index that the file
+  // cannot write is left out.
+  const int option = OptionValue(s);
   text += "OPTION register: ";
-  text += Digit(s.PullUp == 0);  // RBPU is active low
-  text += Digit(s.INTEDG != 0);
-  text += Digit(s.T0CS != 0);
-  text += Digit(s.T0SE != 0);
-  text += Digit(s.PSA != 0);
-  if (PrescalerIndexValid(s)) text += Bits(s.PS, 2);
+  text += Bits(option >> 3, 4);
+  if (PrescalerIndexValid(s)) text += Bits(option, 2);
   text += kCrLf;
 
   text += "INTCON register: ";
-  text += Digit(s.GIE != 0 && s.UseInterrupt != 0);  // as the file writes it
-  text += Digit(s.EEIE != 0);
-  text += Digit(s.T0IE != 0);
-  text += Digit(s.INTE != 0);
-  text += Digit(s.RBIE != 0);
+  text += Bits(IntconValue(s) >> 3, 4);
   text += "xxx";
   text += kCrLf;
 
@@ -149,9 +138,10 @@ std::string OpenFailureMessage(const std::string& output_file,
     }
     text += reason + "\n";
   }
-  return text +
-         "Choose the output file on the Start page: go Back to it, type a "
-         "file name or press \"...\", and come back to Finish.";
+  return text + "Choose the output file " + OnPage(Page::kStart) +
+         ": go Back to it, type a file name or press " +
+         Caption(Page::kStart, kIdBrowseFile) + ", and come back to " +
+         std::string(PageName(Page::kFinish)) + ".";
 }
 
 FinishPage::FinishPage(ProjectSettings& settings, Host& host, FileOps& ops,
@@ -183,13 +173,13 @@ void FinishPage::Generate(Dialog& dialog) {
   } kept[] = {{settings_path_, "the wizard's settings file"},
               {project_path_, "the project file"}};
   for (const auto& file : kept) {
-    if (file.path.empty() || !IsSameFile(name, file.path)) continue;
+    if (!OutputIsSettingsFile(name, file.path)) continue;
     host_.ShowMessage(&dialog,
                       "The file was not generated:\nThe output file " + name +
-                          " is " + file.what +
-                          "; writing it would replace the settings with the "
-                          "generated code. Go back to the Start page and "
-                          "choose another file.",
+                          " is " + file.what + "; " +
+                          kOutputIsSettingsFileReason + ". Go back to the " +
+                          std::string(PageName(Page::kStart)) +
+                          " page and choose another file.",
                       "ERROR", MessageIcon::kError);
     return;
   }
@@ -283,6 +273,7 @@ void FinishPage::Generate(Dialog& dialog) {
     case RegenerateFileStatus::kInvalidSettings:
     case RegenerateFileStatus::kTooLarge:
     case RegenerateFileStatus::kWarningsRefused:
+    case RegenerateFileStatus::kMergeFailed:
       host_.ShowMessage(&dialog,
                         "The file was not generated:\n" + result.result.reason,
                         "ERROR", MessageIcon::kError);

@@ -12,6 +12,7 @@
 #include "regen/unified_diff.h"
 #include "testing/failing_file_ops.h"
 #include "testing/generation_cases.h"
+#include "testing/regeneration_scenario.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {
@@ -506,17 +507,6 @@ TEST_F(FinishPageTest, LeavingStoresOnlyThePosition) {
   EXPECT_FALSE(PathExists(dir_.File("never.c")));
 }
 
-// The file with `line` as the first line of the routine `routine`.
-std::string WithUserLine(const std::string& file, const std::string& routine,
-                         const std::string& line) {
-  const std::string header = "void " + routine + "( void )\r\n{\r\n";
-  std::string edited = file;
-  const size_t at = edited.find(header);
-  EXPECT_NE(at, std::string::npos) << routine;
-  if (at != std::string::npos) edited.insert(at + header.size(), line + "\r\n");
-  return edited;
-}
-
 TEST_F(FinishPageTest, FinishAgainKeepsTheUsersChangesAndSaysSo) {
   const std::string out = dir_.File("main.c");
   settings_.OutputFile.Assign(out);
@@ -525,7 +515,7 @@ TEST_F(FinishPageTest, FinishAgainKeepsTheUsersChangesAndSaysSo) {
   ScriptedHost host(
       {Click(kIdOk), Call([&] {
          WriteFileBytes(
-             out, WithUserLine(ReadFileBytes(out), "show", "\tPORTA = 3;"));
+             out, WithLineInRoutine(ReadFileBytes(out), "show", "\tPORTA = 3;", OutputLanguage::kC));
          settings_.Tasks[1] = "beep";
        }),
        Click(kIdOk), Escape()});
@@ -582,8 +572,8 @@ TEST_F(FinishPageTest, ConflictsGetAWarningWithTheLinesAndTheOrig) {
   settings_.Tasks[0] = "show";
   std::string edited;
   ScriptedHost host({Click(kIdOk), Call([&] {
-                       edited = WithUserLine(ReadFileBytes(out), "show",
-                                             "\tPORTA = 3;");
+                       edited = WithLineInRoutine(ReadFileBytes(out), "show",
+                                             "\tPORTA = 3;", OutputLanguage::kC);
                        WriteFileBytes(out, edited);
                        settings_.Tasks[0] = "";
                      }),

@@ -33,11 +33,13 @@ std::vector<FileFilter> OutputFileFilters(OutputLanguage language) {
 }
 
 StartPage::StartPage(ProjectSettings& settings, Host& host,
-                     std::string settings_path, std::string project_path)
+                     std::string settings_path, std::string project_path,
+                     FileOps& ops)
     : settings_(settings),
       host_(host),
       settings_path_(std::move(settings_path)),
-      project_path_(std::move(project_path)) {}
+      project_path_(std::move(project_path)),
+      ops_(ops) {}
 
 void StartPage::OnInit(Dialog& dialog) {
   dialog.SetItemText(kIdFileName, settings_.OutputFile.View());
@@ -102,8 +104,7 @@ void StartPage::Leave(Dialog& dialog, int id) {
     // A failure is not reported here: the end of the run writes "Path" again
     // and reports once what still fails, with the rest of the settings.
     settings_.PathPending =
-        !WritePathKey(settings_path_, settings_.Path, RealFileOps(), waiter)
-             .ok();
+        !WritePathKey(settings_path_, settings_.Path, ops_, waiter).ok();
     if (waiter.ExitWithoutSaving()) {
       settings_.ExitWithoutSaving = true;
       id = kIdCancel;  // the wizard ends here

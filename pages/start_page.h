@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "io/file_ops.h"
 #include "settings/project_settings.h"
 #include "ui/dialog_proc.h"
 #include "ui/host.h"
@@ -20,7 +21,8 @@ std::vector<FileFilter> OutputFileFilters(OutputLanguage language);
 // settings.Path; "About" opens the About box. Leaving by Next or Exit stores
 // the controls and writes the key "Path" of the settings file at
 // `settings_path` ("" for none: a settings file that must not be written);
-// while another program holds that file the user is told (HostLockWaiter).
+// through `ops`; while another program holds that file the user is told
+// (HostLockWaiter).
 // A failure to write it sets settings.PathPending: the end of the run writes
 // it again with the settings and reports, once, what still fails.
 // With a project file `project_path` ("" for none) the file name is shown as
@@ -30,7 +32,7 @@ std::vector<FileFilter> OutputFileFilters(OutputLanguage language);
 class StartPage : public DialogProc {
  public:
   StartPage(ProjectSettings& settings, Host& host, std::string settings_path,
-            std::string project_path = "");
+            std::string project_path = "", FileOps& ops = RealFileOps());
 
   void OnInit(Dialog& dialog) override;
   void OnCommand(Dialog& dialog, int id) override;
@@ -43,6 +45,7 @@ class StartPage : public DialogProc {
   Host& host_;
   std::string settings_path_;
   std::string project_path_;
+  FileOps& ops_;
 };
 
 }  // namespace brisk

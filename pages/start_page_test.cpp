@@ -2,6 +2,7 @@
 
 #include "pages/page_test_support.h"
 #include "settings/settings_store.h"
+#include "testing/failing_file_ops.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {
@@ -219,6 +220,22 @@ TEST_F(StartPageTest, AFailedPathWriteIsLeftForTheEndOfTheRunToReport) {
   EXPECT_EQ(Run(again), kIdNext);
   EXPECT_FALSE(settings_.PathPending);
   EXPECT_EQ(ReadPathKey(settings_path_), "/chosen/");
+}
+
+// The key is written through the page's file operations, so that a full
+// disk shows here as it would in use: nothing half written, the write left
+// for the end of the run.
+TEST_F(StartPageTest, PathIsWrittenThroughTheGivenFileOperations) {
+  WriteFileBytes(settings_path_, "[Brisk]\r\nPath=/old/\r\n");
+  settings_.Path = "/chosen/";
+  FailingFileOps full;
+  full.FailWritesAfter(0);
+  ScriptedHost host({Click(kIdNext)});
+  StartPage page(settings_, host, settings_path_, "", full);
+  EXPECT_EQ(RunPage(host, kStartDialog, page), kIdNext);
+  EXPECT_FALSE(full.Opened().empty());
+  EXPECT_TRUE(settings_.PathPending);
+  EXPECT_EQ(ReadFileBytes(settings_path_), "[Brisk]\r\nPath=/old/\r\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "codegen/name_rules.h"
+#include "codegen/period_text.h"
 #include "codegen/timer_math.h"
 #include "pages/page_contract.h"
 #include "pages/routine_name_check.h"
@@ -16,37 +17,12 @@ namespace {
 static_assert(kIdTimerPeriods.size() == kTimerCount &&
               kIdTimerHandlers.size() == kTimerCount);
 
-constexpr int32_t kTenthsPerSecond = 10000;
-constexpr int32_t kTenthsPerMillisecond = 10;
-
 // `number` of `unit` tenths, or the largest whole number of units that fits
 // a 32-bit period when it does not; `fits` tells which.
 int32_t PeriodFrom(int64_t number, int32_t unit, bool& fits) {
   const int64_t largest = INT32_MAX / unit;
   fits = number <= largest;
   return static_cast<int32_t>((fits ? number : largest) * unit);
-}
-
-// a / b rounded up (`up`) or down, for a >= 0 and b > 0.
-int64_t Divide(int64_t a, int64_t b, bool up) {
-  return up ? (a + b - 1) / b : a / b;
-}
-
-// "12.34" for 1234 hundredths.
-std::string Hundredths(int64_t value) {
-  const int64_t cents = value % 100;
-  return Decimal(value / 100) + "." + (cents < 10 ? "0" : "") + Decimal(cents);
-}
-
-// The time of `count` overflows as "0.11 msec" or "6.65 sec", rounded up or
-// down to the hundredth of its unit.
-std::string TimeoutText(int64_t count, int32_t clock, int16_t ps, bool up) {
-  // One overflow is 1024 * 2^(ps+1) / clock milliseconds; this is below
-  // 2^46 for any count up to 65025.
-  const int64_t cycles = count * (int64_t{1024} << (ps + 1));
-  const int64_t ms_hundredths = Divide(cycles * 100, clock, up);
-  if (ms_hundredths < 1000 * 100) return Hundredths(ms_hundredths) + " msec";
-  return Hundredths(Divide(cycles, int64_t{clock} * 10, up)) + " sec";
 }
 
 }  // namespace
@@ -62,12 +38,6 @@ int64_t ReadNumber(std::string_view text) {
   return value;
 }
 
-std::string TimeoutRangeText(int32_t clock, int16_t ps) {
-  const int16_t rate = ps < 0 ? 0 : (ps > 7 ? 7 : ps);
-  return TimeoutText(1, clock, rate, true) + " and " +
-         TimeoutText(kMaxOverflowCount, clock, rate, false);
-}
-
 std::string TimerRangeMessage(int k, std::string_view period,
                               std::string_view unit, int32_t clock,
                               int16_t ps) {
@@ -75,9 +45,8 @@ std::string TimerRangeMessage(int k, std::string_view period,
          " " + std::string(unit) +
          " cannot be counted.\nWith the current clock and prescaler rates a "
          "timer timeout can be between " +
-         TimeoutRangeText(clock, ps) +
-         ".\nChange the period, or the rate on the Prescaler page, or the "
-         "clock.";
+         TimeoutRangeText(clock, ps) + ".\nChange the period, or the rate " +
+         OnPage(Page::kPrescaler) + ", or the clock.";
 }
 
 TimersPage::TimersPage(ProjectSettings& settings, Host& host)
@@ -86,15 +55,11 @@ TimersPage::TimersPage(ProjectSettings& settings, Host& host)
 void TimersPage::OnInit(Dialog& dialog) {
   for (int k = 0; k < kTimerCount; ++k) {
     dialog.SetItemText(kIdTimerHandlers[k], settings_.TimerHandler[k]);
-    const int32_t p = settings_.TimerPeriod[k];
-    // Seconds only when nothing is lost: 1.5 seconds opens as 1500 msec.
-    const bool in_seconds = p >= kTenthsPerSecond && p % kTenthsPerSecond == 0;
-    const int32_t shown =
-        in_seconds ? p / kTenthsPerSecond : p / kTenthsPerMillisecond;
-    dialog.SetItemText(kIdTimerPeriods[k], std::to_string(shown));
+    const ShownPeriod shown = ShowPeriod(settings_.TimerPeriod[k]);
+    dialog.SetItemText(kIdTimerPeriods[k], Decimal(shown.number));
     dialog.LimitText(kIdTimerPeriods[k], kPeriodDigits);
     dialog.CheckRadioButton(kIdTimerSec[k], kIdTimerMsec[k],
-                            in_seconds ? kIdTimerSec[k] : kIdTimerMsec[k]);
+                            shown.seconds ? kIdTimerSec[k] : kIdTimerMsec[k]);
   }
   // A clock the settings file wrote too large for its field shows as
   // written, not as what 32 bits kept of it, and Next refuses it.
@@ -129,7 +94,10 @@ bool TimersPage::Store(Dialog& dialog, bool check) {
     const bool seconds = dialog.IsButtonChecked(kIdTimerSec[k]);
     bool fits = true;
     settings_.TimerPeriod[k] =
-        PeriodFrom(n, seconds ? kTenthsPerSecond : kTenthsPerMillisecond, fits);
+        PeriodFrom(n,
+                   static_cast<int32_t>(seconds ? kTenthsPerSecond
+                                                : kTenthsPerMillisecond),
+                   fits);
     DropUnfitNumber(settings_, "TMR0" + Decimal(k) + "p");
     if (!check) continue;
     const std::string& name = settings_.TimerHandler[k];
@@ -141,12 +109,12 @@ bool TimersPage::Store(Dialog& dialog, bool check) {
     }
     const int64_t count =
         OverflowCount(settings_.TimerPeriod[k], settings_.Clock, settings_.PS);
-    if (!fits || count < 1 || count > kMaxOverflowCount) {
-      host_.ShowMessage(&dialog,
-                        TimerRangeMessage(k, shown.empty() ? "0" : shown,
-                                          seconds ? "sec" : "msec",
-                                          settings_.Clock, settings_.PS),
-                        kInvalidTimerCaption, MessageIcon::kError);
+    if (!fits || !CountFits(count)) {
+      host_.ShowMessage(
+          &dialog,
+          TimerRangeMessage(k, shown.empty() ? "0" : shown, UnitText(seconds),
+                            settings_.Clock, settings_.PS),
+          kInvalidTimerCaption, MessageIcon::kError);
       dialog.SetFocusItem(kIdTimerPeriods[k]);
       return false;
     }

@@ -25,12 +25,6 @@ int64_t ReadNumber(std::string_view text);
 inline constexpr int kPeriodDigits = 4;
 inline constexpr int kClockDigits = 8;
 
-// The countable timeouts at `clock` kHz (above 0) and prescaler index `ps`
-// as "0.11 msec and 6.65 sec": from one to 65025 TMR0 overflows, shortest
-// first, with two decimals, in seconds from one second on, each rounded
-// inwards (the shortest up, the longest down) so that both can be counted.
-std::string TimeoutRangeText(int32_t clock, int16_t ps);
-
 // The text of the range message for timer `k` (0 to 2) whose period edit
 // shows `period` in `unit` ("sec" or "msec"): "Timer 1's period of 999 sec
 // cannot be counted.", then the countable range (TimeoutRangeText) and what

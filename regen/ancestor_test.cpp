@@ -6,16 +6,11 @@
 #include <vector>
 
 #include "codegen/generate_text.h"
+#include "testing/generation_cases.h"
 #include "testing/regeneration_scenario.h"
 
 namespace brisk {
 namespace {
-
-std::string Generate(const ProjectSettings& s) {
-  std::string out;
-  EXPECT_EQ(GenerateText(s, out).status, GenerateStatus::kWritten);
-  return out;
-}
 
 ProjectSettings Tasks(OutputLanguage language,
                       std::initializer_list<const char*> names) {

@@ -1,21 +1,19 @@
 #include "regen/asm_variables.h"
 
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
 
+#include "codegen/asm_target.h"
+#include "codegen/generate_text.h"
 #include "regen/source_lines.h"
 #include "regen/three_way_merge.h"
+#include "text/text_helpers.h"
 
 namespace brisk {
 namespace {
 
-constexpr std::string_view kVarstart = "VARSTART";
-constexpr std::string_view kGlobalsHint =
-    "If necessary insert your global variables declaration here";
-constexpr std::string_view kVarstartHint =
-    "If necessary change the variables start";
+constexpr std::string_view kVarstart = ASM_CodeGenTarget::kVariablesStart;
 
 // The code of an Asm line: without its comment and line end.
 std::string_view Code(std::string_view line) {
@@ -23,13 +21,17 @@ std::string_view Code(std::string_view line) {
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '"') quoted = !quoted;
-    if (line[i] == ';' && !quoted) return line.substr(0, i);
+    if (!quoted &&
+        line.substr(i).starts_with(ASM_CodeGenTarget::kCommentMarker)) {
+      return line.substr(0, i);
+    }
   }
   return line;
 }
 
 bool DefinesVarstart(std::string_view line) {
-  return AsmLabel(line) == kVarstart && SameLetters(AsmOperation(line), "equ");
+  return AsmLabel(line) == kVarstart &&
+         EqualIgnoringAsciiCase(AsmOperation(line), "equ");
 }
 
 bool UsesVarstart(std::string_view line) {
@@ -98,17 +100,19 @@ std::optional<long> Number(std::string_view text, int radix) {
 // The radix that a "radix" or "list r=" line sets, 0 for any other line.
 int RadixSet(std::string_view line) {
   const std::string_view op = AsmOperation(line);
-  if (!SameLetters(op, "radix") && !SameLetters(op, "list")) return 0;
+  if (!EqualIgnoringAsciiCase(op, "radix") &&
+      !EqualIgnoringAsciiCase(op, "list"))
+    return 0;
   const std::string_view code = Code(line);
   const auto radix_of = [](std::string_view word) {
-    if (SameLetters(word, "hex")) return 16;
-    if (SameLetters(word, "dec")) return 10;
-    if (SameLetters(word, "oct")) return 8;
+    if (EqualIgnoringAsciiCase(word, "hex")) return 16;
+    if (EqualIgnoringAsciiCase(word, "dec")) return 10;
+    if (EqualIgnoringAsciiCase(word, "oct")) return 8;
     return 0;
   };
   const std::string_view rest = code.substr(code.find(op) + op.size());
-  if (SameLetters(op, "radix")) return radix_of(FirstWord(rest));
-  if (!SameLetters(op, "list")) return 0;
+  if (EqualIgnoringAsciiCase(op, "radix")) return radix_of(FirstWord(rest));
+  if (!EqualIgnoringAsciiCase(op, "list")) return 0;
   std::string unspaced;
   for (char c : rest) {
     if (c != ' ' && c != '\t') unspaced += c;
@@ -135,7 +139,7 @@ struct Variable {
 std::optional<Variable> VariableOf(std::string_view line, int radix) {
   const std::string_view label = AsmLabel(line);
   if (label.empty() || label == kVarstart ||
-      !SameLetters(AsmOperation(line), "equ")) {
+      !EqualIgnoringAsciiCase(AsmOperation(line), "equ")) {
     return std::nullopt;
   }
   std::string_view code = Code(line);
@@ -159,16 +163,15 @@ std::optional<Variable> VariableOf(std::string_view line, int radix) {
 }
 
 std::string Address(long offset) {
-  char text[32];
-  std::snprintf(text, sizeof text, "VARSTART+0x%02lx", offset);
-  return text;
+  return std::string(kVarstart) + "+0x" +
+         HexDigits(static_cast<uint64_t>(offset), 2);
 }
 
 }  // namespace
 
 std::string WithVarstartKept(std::string_view base, std::string_view file,
                              std::string_view skeleton) {
-  if (skeleton.find("\nVARSTART") != std::string_view::npos) {
+  if (skeleton.find("\n" + std::string(kVarstart)) != std::string_view::npos) {
     for (std::string_view line : SplitLines(skeleton)) {
       if (DefinesVarstart(line)) return std::string(skeleton);
     }
@@ -179,7 +182,8 @@ std::string WithVarstartKept(std::string_view base, std::string_view file,
   for (size_t i = 0; i < base_lines.size() && varstart.empty(); ++i) {
     if (DefinesVarstart(base_lines[i])) {
       varstart = base_lines[i];
-      if (i > 0 && WithoutLineEnd(base_lines[i - 1]).ends_with(kVarstartHint)) {
+      if (i > 0 &&
+          WithoutLineEnd(base_lines[i - 1]).ends_with(kVarStartComment)) {
         hint = base_lines[i - 1];
       }
     }
@@ -201,7 +205,7 @@ std::string WithVarstartKept(std::string_view base, std::string_view file,
   std::string kept;
   bool placed = false;
   for (std::string_view line : skeleton_lines) {
-    if (!placed && WithoutLineEnd(line).ends_with(kGlobalsHint)) {
+    if (!placed && WithoutLineEnd(line).ends_with(kGlobalsComment)) {
       kept += hint;
       kept += varstart;
       placed = true;

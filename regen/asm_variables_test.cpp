@@ -8,15 +8,10 @@
 #include "codegen/expected_lines.h"
 #include "codegen/generate_text.h"
 #include "regen/regenerate.h"
+#include "testing/generation_cases.h"
 
 namespace brisk {
 namespace {
-
-std::string Generate(const ProjectSettings& settings) {
-  std::string out;
-  EXPECT_EQ(GenerateText(settings, out).status, GenerateStatus::kWritten);
-  return out;
-}
 
 // Asm with one software timer: VARSTART, and tmr_00_cntr at VARSTART+0x00.
 ProjectSettings WithTimer() {

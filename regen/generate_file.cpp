@@ -6,10 +6,9 @@
 
 namespace brisk {
 
-Result<GenerateStatus> GenerateFile(const ProjectSettings& settings,
-                                    FileOps& ops) {
-  FileRegeneration done = RegenerateFile(settings, RegenerateMode::kMerge, ops);
-  return {GenerateStatusOf(done.result.status), std::move(done.result.reason)};
+Result<RegenerateFileStatus> GenerateFile(const ProjectSettings& settings,
+                                          FileOps& ops) {
+  return RegenerateFile(settings, RegenerateMode::kMerge, ops).result;
 }
 
 }  // namespace brisk

@@ -17,6 +17,7 @@
 #include "regen/base_history.h"
 #include "testing/failing_file_ops.h"
 #include "testing/generation_cases.h"
+#include "testing/kill_while_writing.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {
@@ -66,8 +67,8 @@ TEST_F(GenerateFileTest, WritesExactlyTheGeneratedText) {
   ASSERT_GT(old.size(), expected.size());
   WriteFileBytes(path_, old);
   WriteFileBytes(base_, old);
-  const Result<GenerateStatus> result = GenerateFile(settings_);
-  EXPECT_EQ(result.status, GenerateStatus::kWritten);
+  const Result<RegenerateFileStatus> result = GenerateFile(settings_);
+  EXPECT_EQ(result.status, RegenerateFileStatus::kDone);
   EXPECT_EQ(result.reason, "");
   EXPECT_EQ(ReadFileBytes(path_), expected);
   EXPECT_EQ(Kept(), (std::vector<std::string>{expected, old}));
@@ -90,8 +91,8 @@ TEST_F(GenerateFileTest, FolderOrMissingFolderCannotBeOpened) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     settings_.OutputFile.Assign(c.path);
-    const Result<GenerateStatus> result = GenerateFile(settings_);
-    EXPECT_EQ(result.status, GenerateStatus::kCannotOpen);
+    const Result<RegenerateFileStatus> result = GenerateFile(settings_);
+    EXPECT_EQ(result.status, RegenerateFileStatus::kCannotOpen);
     EXPECT_NE(result.reason, "");
     EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"folder"});
     EXPECT_TRUE(FolderEntries(folder).empty());
@@ -102,8 +103,8 @@ TEST_F(GenerateFileTest, FailedWriteKeepsTheOldFileWhole) {
   WriteOldFile();
   FailingFileOps ops;
   ops.FailWritesAfter(100, ENOSPC);
-  const Result<GenerateStatus> result = GenerateFile(settings_, ops);
-  EXPECT_EQ(result.status, GenerateStatus::kWriteFailed);
+  const Result<RegenerateFileStatus> result = GenerateFile(settings_, ops);
+  EXPECT_EQ(result.status, RegenerateFileStatus::kWriteFailed);
   EXPECT_TRUE(Holds(result.reason, path_)) << result.reason;
   EXPECT_GT(ops.BytesWritten(), 0u);
   ExpectOldFileAlone();
@@ -113,19 +114,20 @@ TEST_F(GenerateFileTest, FailedRenameKeepsTheOldFileWhole) {
   WriteOldFile();
   FailingFileOps ops;
   ops.FailRename(EIO);
-  EXPECT_EQ(GenerateFile(settings_, ops).status, GenerateStatus::kWriteFailed);
+  EXPECT_EQ(GenerateFile(settings_, ops).status,
+            RegenerateFileStatus::kWriteFailed);
   ExpectOldFileAlone();
 }
 
 TEST_F(GenerateFileTest, RefusedSettingsWriteNothing) {
-  for (const Refusal& r : kRefusals) {
+  for (const RefusalCase& r : kRefusals) {
     SCOPED_TRACE(r.what);
     WriteOldFile();
     ProjectSettings s = settings_;
     r.set(s);
     FailingFileOps ops;
-    const Result<GenerateStatus> result = GenerateFile(s, ops);
-    EXPECT_EQ(result.status, GenerateStatus::kInvalidSettings);
+    const Result<RegenerateFileStatus> result = GenerateFile(s, ops);
+    EXPECT_EQ(result.status, RegenerateFileStatus::kInvalidSettings);
     EXPECT_EQ(result.reason, r.reason);
     EXPECT_TRUE(ops.Opened().empty());
     ExpectOldFileAlone();
@@ -138,35 +140,26 @@ TEST_F(GenerateFileTest, HundredsOfKilledGenerationsLeaveTheFileWhole) {
   settings[1].OutputFile.Assign(path_);
   std::string expected[2];
   for (int i = 0; i < 2; ++i) expected[i] = Generate(settings[i]);
-  ASSERT_EQ(GenerateFile(settings[0]).status, GenerateStatus::kWritten);
-  constexpr int kKills = 300;
-  unsigned seed = 7;
-  for (int kill_number = 0; kill_number < kKills; ++kill_number) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (int i = 1;; i = 1 - i) GenerateFile(settings[i]);
-    }
-    usleep(200 + rand_r(&seed) % 3000);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    const std::string now = ReadFileBytes(path_);
-    ASSERT_TRUE(now == expected[0] || now == expected[1])
-        << "after kill " << kill_number;
-    // The skeletons are kept before the file is written, as safely: a kill
-    // never leaves a file whose skeleton is not kept.
-    const std::vector<std::string> kept = Kept();
-    ASSERT_NE(std::find(kept.begin(), kept.end(), now), kept.end())
-        << "after kill " << kill_number;
-  }
+  ASSERT_EQ(GenerateFile(settings[0]).status, RegenerateFileStatus::kDone);
+  KillWhileWriting(
+      300, 7, 1, [&](int i) { GenerateFile(settings[i]); },
+      [&](int kill_number) {
+        const std::string now = ReadFileBytes(path_);
+        ASSERT_TRUE(now == expected[0] || now == expected[1])
+            << "after kill " << kill_number;
+        // The skeletons are kept before the file is written, as safely: a
+        // kill never leaves a file whose skeleton is not kept.
+        const std::vector<std::string> kept = Kept();
+        ASSERT_NE(std::find(kept.begin(), kept.end(), now), kept.end())
+            << "after kill " << kill_number;
+      });
+  ASSERT_FALSE(HasFatalFailure());
   // Whatever the killed writers left, whatever its age, the next
   // generation in the folder removes: no temporary file is left (0).
   // Whichever settings the file was last generated with, the other ones
   // replace it cleanly: its skeleton is kept.
   const int other = ReadFileBytes(path_) == expected[0] ? 1 : 0;
-  ASSERT_EQ(GenerateFile(settings[other]).status, GenerateStatus::kWritten);
+  ASSERT_EQ(GenerateFile(settings[other]).status, RegenerateFileStatus::kDone);
   EXPECT_EQ(ReadFileBytes(path_), expected[other]);
   const std::vector<std::string> kept = Kept();
   EXPECT_NE(std::find(kept.begin(), kept.end(), expected[other]), kept.end());

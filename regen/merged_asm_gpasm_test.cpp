@@ -12,6 +12,7 @@
 
 #include "codegen/generate_text.h"
 #include "regen/regenerate.h"
+#include "testing/generation_cases.h"
 #include "testing/regeneration_scenario.h"
 #include "testing/run_command.h"
 #include "testing/temp_dir.h"
@@ -22,12 +23,6 @@
 
 namespace brisk {
 namespace {
-
-std::string Generate(const ProjectSettings& settings) {
-  std::string out;
-  EXPECT_EQ(GenerateText(settings, out).status, GenerateStatus::kWritten);
-  return out;
-}
 
 std::string Replaced(std::string text, const std::string& from,
                      const std::string& to) {

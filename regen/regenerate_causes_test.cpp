@@ -12,6 +12,7 @@
 #include "codegen/expected_lines.h"
 #include "codegen/generate_text.h"
 #include "regen/regenerate.h"
+#include "testing/generation_cases.h"
 #include "testing/regeneration_scenario.h"
 
 namespace brisk {
@@ -19,13 +20,6 @@ namespace {
 
 constexpr OutputLanguage kC = OutputLanguage::kC;
 constexpr OutputLanguage kAsm = OutputLanguage::kAsm;
-
-std::string Generate(const ProjectSettings& settings) {
-  std::string out;
-  const Result<GenerateStatus> result = GenerateText(settings, out);
-  EXPECT_EQ(result.status, GenerateStatus::kWritten) << result.reason;
-  return out;
-}
 
 // Two tasks and nothing else: the smallest file with routines to move.
 ProjectSettings Plain(OutputLanguage language) {

@@ -182,6 +182,11 @@ FileRegeneration Check(const std::string& output, const Existing& existing,
       merged.bytes == existing.bytes) {
     return with_preview({});
   }
+  // Whether the file would change is not known without the merge.
+  if (merged.result.status == RegenerateStatus::kMergeFailed) {
+    return with_preview(
+        Fail(Status::kMergeFailed, output + ": " + merged.result.reason));
+  }
   std::string why;
   switch (merged.result.status) {
     case RegenerateStatus::kClean:
@@ -203,7 +208,7 @@ FileRegeneration Check(const std::string& output, const Existing& existing,
     case RegenerateStatus::kBaseOtherLanguage:
     case RegenerateStatus::kBaseNotGenerated:
     case RegenerateStatus::kNoCertainBase:
-    case RegenerateStatus::kMergeFailed:
+    case RegenerateStatus::kMergeFailed:  // told above
       why =
           "it holds changes that were not generated, with no usable base "
           "to merge them with";
@@ -216,6 +221,10 @@ FileRegeneration Check(const std::string& output, const Existing& existing,
 FileRegeneration Refusal(const std::string& output,
                          const RegenerationPaths& paths, Regeneration merged) {
   const RegenerateStatus status = merged.result.status;
+  if (status == RegenerateStatus::kMergeFailed) {
+    return Fail(Status::kMergeFailed,
+                output + ": " + merged.result.reason + " Nothing was written.");
+  }
   if (status == RegenerateStatus::kUnresolvedMarkers) {
     FileRegeneration r =
         Fail(Status::kUnresolvedMarkers,
@@ -327,28 +336,6 @@ FileRegeneration Execute(const std::string& output,
 }
 
 }  // namespace
-
-GenerateStatus GenerateStatusOf(RegenerateFileStatus status) {
-  switch (status) {
-    case Status::kDone:
-    case Status::kConflicts:
-    case Status::kWouldChange:
-      return GenerateStatus::kWritten;
-    case Status::kNeedsConsent:
-    case Status::kUnresolvedMarkers:
-    case Status::kTooLarge:
-      return GenerateStatus::kNotMerged;
-    case Status::kInvalidSettings:
-    case Status::kWarningsRefused:
-      return GenerateStatus::kInvalidSettings;
-    case Status::kCannotOpen:
-      return GenerateStatus::kCannotOpen;
-    case Status::kWriteFailed:
-    case Status::kFileChanged:
-      break;
-  }
-  return GenerateStatus::kWriteFailed;
-}
 
 RegenerationPaths RegenerationPathsOf(const std::string& output) {
   RegenerationPaths paths;

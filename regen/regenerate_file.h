@@ -45,6 +45,9 @@ enum class RegenerateFileStatus : int {
                      // (an editor saving it); it was left as it is
   kWarningsRefused = 10,  // nothing written: the merge gave warnings, which
                           // were to be refused (`refuse_warnings`)
+  kMergeFailed = 11,      // nothing written: the file needs a merge, which
+                          // could not run (its engine could not be loaded,
+                          // or failed); the reason names why
 };
 
 // kCheck: what a write would leave in the file; kConflicts: what the write
@@ -148,12 +151,6 @@ FileRegeneration RegenerateFile(const ProjectSettings& settings,
                                 RegenerateMode mode = RegenerateMode::kMerge,
                                 FileOps& ops = RealFileOps(),
                                 bool refuse_warnings = false);
-
-// What GenerateFile reports for a regeneration that ended with `status`:
-// kWritten for kDone and kConflicts (the file was written or is up to date),
-// kNotMerged for a file left alone for its changes, kWriteFailed for one
-// that changed under every try; kCheck's kWouldChange never reaches it.
-GenerateStatus GenerateStatusOf(RegenerateFileStatus status);
 
 }  // namespace brisk
 

@@ -34,12 +34,6 @@ const char* NameOf(OutputLanguage l) {
   return l == OutputLanguage::kC ? "C" : "Asm";
 }
 
-std::string Skeleton(const ProjectSettings& s) {
-  std::string text;
-  EXPECT_EQ(GenerateText(s, text).status, GenerateStatus::kWritten);
-  return text;
-}
-
 // A line of the user's in a routine's body, in either language.
 std::string UserCode(OutputLanguage l, int n) {
   return l == OutputLanguage::kC ? "\tuser_" + std::to_string(n) + "();"
@@ -139,7 +133,7 @@ TEST_F(RegenerationHistoryTest, AStaleBufferSavedOverTheFileLosesNoChange) {
     const FileRegeneration r = Run(added);
     EXPECT_EQ(r.result.status, Status::kDone) << r.result.reason;
     EXPECT_EQ(ReadFileBytes(path_),
-              Fill(Fill(Skeleton(added), "readKeys", 1), "updateDisplay", 2));
+              Fill(Fill(Generate(added), "readKeys", 1), "updateDisplay", 2));
   }
 }
 
@@ -173,7 +167,7 @@ TEST_F(RegenerationHistoryTest, AKillAtAnyStepLeavesTheFilesSkeletonKept) {
       ASSERT_EQ(waitpid(child, &status, 0), child);
       if (!WIFSIGNALED(status)) ++finished;  // every call was made
       const std::string now = ReadFileBytes(path_);
-      EXPECT_TRUE(now == edited || Keeps(Skeleton(added)));
+      EXPECT_TRUE(now == edited || Keeps(Generate(added)));
       const FileRegeneration back = Run(settings_);
       ASSERT_EQ(back.result.status, Status::kDone) << back.result.reason;
       EXPECT_EQ(ReadFileBytes(path_), edited);
@@ -212,9 +206,9 @@ TEST_F(RegenerationHistoryTest, TwoRunsAtOnceLeaveTheFilesSkeletonKept) {
       EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(Status::kDone));
     }
     const std::string now = ReadFileBytes(path_);
-    EXPECT_TRUE(now == Fill(Skeleton(a), "readKeys", 1) ||
-                now == Fill(Skeleton(b), "readKeys", 1));
-    EXPECT_TRUE(Keeps(Skeleton(a)) && Keeps(Skeleton(b)));
+    EXPECT_TRUE(now == Fill(Generate(a), "readKeys", 1) ||
+                now == Fill(Generate(b), "readKeys", 1));
+    EXPECT_TRUE(Keeps(Generate(a)) && Keeps(Generate(b)));
     ASSERT_EQ(Run(settings_).result.status, Status::kDone);
     EXPECT_EQ(ReadFileBytes(path_), edited);
   }
@@ -268,7 +262,7 @@ TEST_F(RegenerationHistoryTest, SkeletonsThatCannotBeKeptLeaveTheFileAlone) {
               return f.result.ok() && Holds(f.base_problem, base_) ? 0 : 1;
             }),
             0);
-  EXPECT_EQ(ReadFileBytes(path_), Skeleton(added));
+  EXPECT_EQ(ReadFileBytes(path_), Generate(added));
   EXPECT_EQ(ReadFileBytes(path_ + ".orig"), edited);
   EXPECT_EQ(ReadFileBytes(base_), history);
 }
@@ -311,7 +305,7 @@ TEST_F(RegenerationHistoryTest, AnEditorsSaveDuringTheRunIsMergedNotLost) {
     EXPECT_EQ(r.result.status, Status::kDone) << r.result.reason;
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(ReadFileBytes(path_),
-              Fill(Fill(Skeleton(added), "readKeys", 1), "updateDisplay", 101));
+              Fill(Fill(Generate(added), "readKeys", 1), "updateDisplay", 101));
 
     WriteFileBytes(path_, edited);
     saves = 0;
@@ -323,8 +317,6 @@ TEST_F(RegenerationHistoryTest, AnEditorsSaveDuringTheRunIsMergedNotLost) {
     EXPECT_EQ(gave_up.result.status, Status::kFileChanged);
     EXPECT_TRUE(Holds(gave_up.result.reason, "kept changing"))
         << gave_up.result.reason;
-    EXPECT_EQ(GenerateStatusOf(gave_up.result.status),
-              GenerateStatus::kWriteFailed);
     EXPECT_EQ(ReadFileBytes(path_), Fill(edited, "updateDisplay", 100 + saves));
     EXPECT_EQ(FolderEntries(folder_),
               (std::vector<std::string>{"." + name_ + ".brisk-base", name_}));
@@ -371,12 +363,12 @@ TEST_F(RegenerationHistoryTest, NothingIsWrittenWhenNothingChanges) {
     // one whose skeleton is not kept yet.
     const FileRegeneration changed = Run(added);
     EXPECT_FALSE(changed.up_to_date);
-    WriteFileBytes(path_, Skeleton(added));
+    WriteFileBytes(path_, Generate(added));
     WriteFileBytes(base_, SerializeBaseHistory({unedited}));
     FailingFileOps ops;
     const FileRegeneration kept = Run(added, RegenerateMode::kMerge, ops);
     EXPECT_TRUE(kept.up_to_date);
-    EXPECT_TRUE(Keeps(Skeleton(added)));
+    EXPECT_TRUE(Keeps(Generate(added)));
     EXPECT_EQ(ops.Renamed().size(), 1u);  // the history alone
   }
 }

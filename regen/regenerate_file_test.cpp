@@ -36,12 +36,6 @@ ProjectSettings Start(OutputLanguage language) {
   return s;
 }
 
-std::string Skeleton(const ProjectSettings& s) {
-  std::string text;
-  EXPECT_EQ(GenerateText(s, text).status, GenerateStatus::kWritten);
-  return text;
-}
-
 // `text` with `line` (and CR LF) inserted after the line `anchor`; in C one
 // line later, after the routine's "{".
 std::string InsertAfter(std::string text, const std::string& anchor,
@@ -233,7 +227,7 @@ const MergeCase kMergeCases[] = {
         const std::string&) {
        ProjectSettings s = Start(l);
        s.Tasks[2] = "beep";
-       EXPECT_EQ(r, Skeleton(s));
+       EXPECT_EQ(r, Generate(s));
      }},
 };
 
@@ -259,7 +253,7 @@ TEST_F(RegenerateFileTest, MergeCasesInBothLanguages) {
           << same.result.reason;
 
       c.change(settings_);
-      const std::string skeleton = Skeleton(settings_);
+      const std::string skeleton = Generate(settings_);
       const std::string old_base = ReadFileBytes(base_);
       const FileRegeneration check = Run(RegenerateMode::kCheck);
       EXPECT_EQ(check.result.status, Status::kWouldChange)
@@ -345,8 +339,8 @@ TEST_F(RegenerateFileTest, WithoutAUsableBaseNothingIsWrittenUnlessReplaced) {
     const FileRegeneration forced = Run(RegenerateMode::kReplace);
     EXPECT_EQ(forced.result.status, Status::kDone) << forced.result.reason;
     EXPECT_FALSE(forced.kept_changes);
-    EXPECT_EQ(ReadFileBytes(path_), Skeleton(settings_));
-    EXPECT_EQ(Kept().front(), Skeleton(settings_));
+    EXPECT_EQ(ReadFileBytes(path_), Generate(settings_));
+    EXPECT_EQ(Kept().front(), Generate(settings_));
     EXPECT_EQ(ReadFileBytes(orig_), edited);
   }
 }
@@ -356,7 +350,7 @@ TEST_F(RegenerateFileTest, ReplacingKeepsNoOrigForAFileWithoutChanges) {
   ASSERT_EQ(Run().result.status, Status::kDone);
   settings_.Tasks[2] = "beep";
   EXPECT_EQ(Run(RegenerateMode::kReplace).result.status, Status::kDone);
-  EXPECT_EQ(ReadFileBytes(path_), Skeleton(settings_));
+  EXPECT_EQ(ReadFileBytes(path_), Generate(settings_));
   EXPECT_EQ(FolderEntries(folder_),
             (std::vector<std::string>{".main.asm.brisk-base", "main.asm"}));
 }
@@ -391,7 +385,7 @@ TEST_F(RegenerateFileTest, NoBackupIsEverOverwritten) {
   r = Run(RegenerateMode::kReplace);
   EXPECT_EQ(r.result.status, Status::kDone) << r.result.reason;
   EXPECT_EQ(r.orig_path, path_ + ".2.orig");
-  EXPECT_EQ(ReadFileBytes(path_), Skeleton(settings_));
+  EXPECT_EQ(ReadFileBytes(path_), Generate(settings_));
   EXPECT_EQ(ReadFileBytes(orig_), first);
   EXPECT_EQ(ReadFileBytes(path_ + ".1.orig"), second);
   EXPECT_EQ(ReadFileBytes(path_ + ".2.orig"), marked);
@@ -412,7 +406,7 @@ TEST_F(RegenerateFileTest, TheBaseGoesBesideTheFileALinkPointsTo) {
   ASSERT_EQ(symlink("real/main.c", path_.c_str()), 0);
   ASSERT_EQ(Run().result.status, Status::kDone);
   EXPECT_EQ(ParseBaseHistory(ReadFileBytes(real + "/.main.c.brisk-base")),
-            std::vector<std::string>{Skeleton(settings_)});
+            std::vector<std::string>{Generate(settings_)});
   EXPECT_FALSE(PathExists(base_));
   const RegenerationPaths paths = RegenerationPathsOf(path_);
   EXPECT_EQ(paths.target, real + "/main.c");
@@ -469,7 +463,7 @@ TEST_F(RegenerateFileTest, ALongNameGetsABaseWithAShortenedName) {
     }
     base_ = paths.base;
     ASSERT_EQ(Run().result.status, Status::kDone);
-    EXPECT_EQ(Kept(), std::vector<std::string>{Skeleton(settings_)});
+    EXPECT_EQ(Kept(), std::vector<std::string>{Generate(settings_)});
     // The changes made to it are merged as for any other name.
     WriteFileBytes(path_, InsertAfter(ReadFileBytes(path_),
                                       Routine(OutputLanguage::kC, "show"),
@@ -494,14 +488,14 @@ TEST_F(RegenerateFileTest, ALongNameGetsABaseWithAShortenedName) {
 TEST_F(RegenerateFileTest, AFailingWriteDuringAMergeLeavesTheFileAndItsBase) {
   Use(Start(OutputLanguage::kC), "main.c");
   ASSERT_EQ(Run().result.status, Status::kDone);
-  const std::string old_skeleton = Skeleton(settings_);
+  const std::string old_skeleton = Generate(settings_);
   const std::string edited =
       InsertAfter(ReadFileBytes(path_), Routine(OutputLanguage::kC, "show"),
                   "\tPORTA = 3;", OutputLanguage::kC);
   WriteFileBytes(path_, edited);
   settings_.Tasks[2] = "beep";  // a clean merge
   const std::string history =
-      SerializeBaseHistory({Skeleton(settings_), old_skeleton});
+      SerializeBaseHistory({Generate(settings_), old_skeleton});
   struct Case {
     const char* what;
     std::function<void(FailingFileOps&)> fail;
@@ -562,7 +556,7 @@ TEST_F(RegenerateFileTest, KillsDuringMergedWritesLeaveFileAndBaseWhole) {
   WriteFileBytes(path_, edited);
   const std::string old_base = ReadFileBytes(base_);
   settings_.Tasks[2] = "beep";
-  const std::string new_base = Skeleton(settings_);
+  const std::string new_base = Generate(settings_);
   const size_t sizes = edited.size() + new_base.size() + 40;
   for (size_t limit = 0; limit < sizes; limit += 97) {
     SCOPED_TRACE(limit);

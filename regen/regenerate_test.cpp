@@ -10,17 +10,11 @@
 
 #include "codegen/expected_lines.h"
 #include "codegen/generate_text.h"
+#include "testing/generation_cases.h"
 #include "testing/regeneration_scenario.h"
 
 namespace brisk {
 namespace {
-
-std::string Generate(const ProjectSettings& settings) {
-  std::string out;
-  const Result<GenerateStatus> result = GenerateText(settings, out);
-  EXPECT_EQ(result.status, GenerateStatus::kWritten) << result.reason;
-  return out;
-}
 
 // A small project: the TMR0 handler, one software timer, two tasks.
 ProjectSettings Small(OutputLanguage language) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "regen/source_lines.h"
+#include "text/text_helpers.h"
 
 namespace brisk {
 namespace {
@@ -127,7 +128,8 @@ std::vector<AsmInfo> ScanAsm(const std::vector<std::string_view>& lines) {
     info.routine = AsmRoutineName(line);
     info.op = Classify(AsmOperation(line));
     // END in the label's column.
-    if (info.op == AsmOp::kNone && SameLetters(info.routine, "end")) {
+    if (info.op == AsmOp::kNone &&
+        EqualIgnoringAsciiCase(info.routine, "end")) {
       info.op = AsmOp::kEnd;
     }
     info.interrupt_start = info.op == AsmOp::kOrg && AsmInterruptStart(line);
@@ -145,7 +147,7 @@ int AsmConditional(const AsmInfo& info) {
 std::string_view AsmDefine(std::string_view line) {
   line = WithoutLineEnd(line);
   const std::string_view op = AsmOperation(line);
-  if (!SameLetters(op, "#define")) return {};
+  if (!EqualIgnoringAsciiCase(op, "#define")) return {};
   return FirstWord(line.substr(line.find(op) + op.size()));
 }
 

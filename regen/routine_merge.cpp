@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "codegen/generate_text.h"
 #include "regen/routine_layout.h"
 #include "regen/source_lines.h"
 #include "text/utf8.h"
@@ -28,7 +29,7 @@ std::string WithoutNumbers(std::string_view line) {
 
 MergedText Clean(std::string text) {
   MergedText m;
-  m.ok = m.clean = true;
+  m.clean = true;
   m.text = std::move(text);
   return m;
 }
@@ -187,7 +188,6 @@ std::optional<MergedText> MergeByRoutine(
     const NewRoutine::Kind kind = kind_of(name);
     if (kind == NewRoutine::Kind::kOtherForm && py == in_y.end()) {
       MergedText block;
-      block.ok = true;
       block.text = ConflictBlock("", "", skeleton_text, line_end);
       return merged[name] = block;
     }
@@ -249,7 +249,8 @@ std::optional<MergedText> MergeByRoutine(
       const size_t start = line.find_first_not_of(" \t");
       if (start == std::string_view::npos) return false;
       line.remove_prefix(start);
-      return asm_file ? line.starts_with(';') : line.starts_with("//");
+      return line.starts_with(
+          CommentMarker(asm_file ? OutputLanguage::kAsm : OutputLanguage::kC));
     };
     const auto own = [&](size_t from, size_t to, std::string_view part) {
       for (size_t i = from; i < to; ++i) {
@@ -407,7 +408,7 @@ std::optional<MergedText> MergeByRoutine(
     std::vector<std::string> kept;
     for (const std::string& name : order) {
       const MergedText& m = merge(name);
-      if (!m.ok && failure.empty()) failure = m.error;
+      if (!m.result.ok() && failure.empty()) failure = m.result.reason;
       if (!m.text.empty()) kept.push_back(name);
     }
     return kept;
@@ -455,7 +456,8 @@ std::optional<MergedText> MergeByRoutine(
   }
   if (!failure.empty()) {
     MergedText failed;
-    failed.error = failure;
+    failed.result =
+        Result<MergeStatus>::Fail(MergeStatus::kFailed, std::move(failure));
     return failed;
   }
 
@@ -514,7 +516,6 @@ std::optional<MergedText> MergeByRoutine(
       if (in_doubt.contains(p.name)) base_side += b->Text(p);
     }
     MergedText block;
-    block.ok = true;
     block.clean = false;
     block.notes.push_back(OrderNote(in_doubt));
     block.text = ConflictBlock(yours, base_side, theirs, line_end);
@@ -528,9 +529,9 @@ std::optional<MergedText> MergeByRoutine(
                               y->Text(y->tail_start, y->lines.size()),
                               n->Text(n->tail_start, n->lines.size())));
   MergedText result;
-  result.ok = result.clean = true;
+  result.clean = true;
   for (MergedText& piece : pieces) {
-    if (!piece.ok) return std::move(piece);
+    if (!piece.result.ok()) return std::move(piece);
     if (piece.text.empty()) continue;
     if (!result.text.empty() && result.text.back() != '\n') {
       result.text += line_end;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generate_text.h"
 #include "regen/source_lines.h"
 
 namespace brisk {
@@ -15,22 +16,9 @@ constexpr int kInterrupt = 1;  // the Asm interrupt routine, which has no label
 bool RoutineEnd(bool asm_file, int routine, std::string_view line) {
   if (!asm_file) return ComparedLine(line) == "}";
   const std::string_view word = FirstWord(line);
-  if (routine == kInterrupt) return SameLetters(word, "retfie");
-  return SameLetters(word, "return") || SameLetters(word, "retlw");
-}
-
-// Calls `take(line, has_end)` for each line of `text`, without its LF.
-template <typename Take>
-void ForEachLine(std::string_view text, Take take) {
-  while (!text.empty()) {
-    const size_t lf = text.find('\n');
-    if (lf == std::string_view::npos) {
-      take(text, false);
-      return;
-    }
-    take(text.substr(0, lf), true);
-    text.remove_prefix(lf + 1);
-  }
+  if (routine == kInterrupt) return EqualIgnoringAsciiCase(word, "retfie");
+  return EqualIgnoringAsciiCase(word, "return") ||
+         EqualIgnoringAsciiCase(word, "retlw");
 }
 
 }  // namespace
@@ -48,14 +36,14 @@ RoutineTagger::RoutineTagger(OutputLanguage language,
 }
 
 void RoutineTagger::Learn(std::string_view text) {
-  ForEachLine(text, [this](std::string_view line, bool) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  // The name readers drop the line end themselves.
+  for (const std::string_view line : SplitLines(text)) {
     const std::string_view name =
         asm_ ? AsmRoutineName(line) : CRoutineName(line);
-    if (name.empty()) return;
+    if (name.empty()) continue;
     const int next = static_cast<int>(routines_.size()) + kInterrupt + 1;
     routines_.emplace(std::string(name), next);
-  });
+  }
 }
 
 int RoutineTagger::RoutineAt(std::string_view line) const {
@@ -73,24 +61,24 @@ std::string RoutineTagger::Tag(std::string_view text, Comments comments) const {
   std::vector<int> tags;
   std::vector<bool> starts_routine;
   int routine = kOutside;
-  ForEachLine(text, [&](std::string_view line, bool has_end) {
+  for (const std::string_view line : SplitLines(text)) {
     const int starts = RoutineAt(line);
     if (starts != kOutside) routine = starts;
-    lines.push_back(has_end ? std::string_view(line.data(), line.size() + 1)
-                            : line);
+    lines.push_back(line);
     tags.push_back(routine);
     starts_routine.push_back(starts != kOutside);
     if (routine != kOutside && RoutineEnd(asm_, routine, line)) {
       routine = kOutside;
     }
-  });
+  }
   if (comments == Comments::kWithRoutineBelow) {
     // The comment lines directly above a header belong to its routine.
     for (size_t i = 0; i < lines.size(); ++i) {
       if (!starts_routine[i]) continue;
       for (size_t k = i; k-- > 0 && !starts_routine[k];) {
         const bool comment = asm_ ? AsmCommentOnly(lines[k])
-                                  : ComparedLine(lines[k]).find("//") <= 1;
+                                  : ComparedLine(lines[k]).find(
+                                        CommentMarker(OutputLanguage::kC)) <= 1;
         if (!comment) break;
         tags[k] = tags[i];
       }
@@ -109,7 +97,7 @@ std::string RoutineTagger::Tag(std::string_view text, Comments comments) const {
 std::string Untag(std::string_view tagged) {
   std::string text;
   text.reserve(tagged.size());
-  ForEachLine(tagged, [&](std::string_view line, bool has_end) {
+  for (std::string_view line : SplitLines(tagged)) {
     size_t digits = 0;
     while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') {
       ++digits;
@@ -118,8 +106,7 @@ std::string Untag(std::string_view tagged) {
       line.remove_prefix(digits + 1);
     }
     text += line;
-    if (has_end) text += '\n';
-  });
+  }
   return text;
 }
 

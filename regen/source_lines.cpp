@@ -2,28 +2,18 @@
 
 #include <algorithm>
 
+#include "codegen/asm_target.h"
+#include "text/text_helpers.h"
+
 namespace brisk {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// What starts a comment in assembler.
+constexpr char kAsmComment = ASM_CodeGenTarget::kCommentMarker.front();
 
 // Blanks as git's whitespace rules count them (isspace in the C locale,
 // without the LF that ends a line).
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view TrimStart(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  return s;
-}
-
-std::string_view TrimEnd(std::string_view s) {
-  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
+bool IsSpace(char c) { return c != '\n' && IsAsciiSpace(c); }
 
 bool IsNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
@@ -39,26 +29,6 @@ std::string_view Identifier(std::string_view s) {
 }
 
 }  // namespace
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const size_t lf = text.find('\n');
-    if (lf == std::string_view::npos) {
-      lines.push_back(text);
-      break;
-    }
-    lines.push_back(text.substr(0, lf + 1));
-    text.remove_prefix(lf + 1);
-  }
-  return lines;
-}
-
-std::string_view WithoutLineEnd(std::string_view line) {
-  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
-}
 
 void AppendComparedLine(std::string& out, std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
@@ -110,72 +80,64 @@ bool IsBlankLine(std::string_view line) {
 }
 
 std::string_view FirstWord(std::string_view line) {
-  line = TrimStart(WithoutLineEnd(line));
+  line = TrimBlanksStart(WithoutLineEnd(line));
   size_t end = 0;
-  while (end < line.size() && !IsBlank(line[end]) && line[end] != ';') ++end;
+  while (end < line.size() && !IsBlank(line[end]) && line[end] != kAsmComment)
+    ++end;
   return line.substr(0, end);
 }
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 std::string_view CRoutineName(std::string_view code) {
-  code = TrimStart(WithoutLineEnd(code));
+  code = TrimBlanksStart(WithoutLineEnd(code));
   if (Identifier(code) != "void") return {};
   if (code.find(';') != std::string_view::npos) return {};
   std::string_view rest = code.substr(4);
   if (rest.empty() || !IsBlank(rest.front())) return {};
-  rest = TrimStart(rest);
+  rest = TrimBlanksStart(rest);
   const std::string_view name = Identifier(rest);
   if (name.empty()) return {};
-  rest = TrimStart(rest.substr(name.size()));
+  rest = TrimBlanksStart(rest.substr(name.size()));
   if (rest.empty() || rest.front() != '(') return {};
   return name;
 }
 
 std::string_view AsmRoutineName(std::string_view line) {
   line = WithoutLineEnd(line);
-  if (line.empty() || IsBlank(line.front()) || line.front() == ';') return {};
+  if (line.empty() || IsBlank(line.front()) || line.front() == kAsmComment)
+    return {};
   size_t end = 0;
-  while (end < line.size() && !IsBlank(line[end]) && line[end] != ';' &&
+  while (end < line.size() && !IsBlank(line[end]) && line[end] != kAsmComment &&
          line[end] != ':') {
     ++end;
   }
   const std::string_view name = line.substr(0, end);
   std::string_view rest = line.substr(end);
   if (!rest.empty() && rest.front() == ':') rest.remove_prefix(1);
-  rest = TrimStart(TrimEnd(rest));
-  if (!rest.empty() && rest.front() != ';') return {};
+  rest = TrimBlanksStart(TrimTrailing(rest, " \t\r"));
+  if (!rest.empty() && rest.front() != kAsmComment) return {};
   if (name.substr(0, 6) == "brisk_") return {};
   return name;
 }
 
 bool AsmInterruptStart(std::string_view line) {
-  line = TrimStart(WithoutLineEnd(line));
+  line = TrimBlanksStart(WithoutLineEnd(line));
   const std::string_view org = FirstWord(line);
-  if (!SameLetters(org, "org")) return false;
+  if (!EqualIgnoringAsciiCase(org, "org")) return false;
   const std::string_view address = FirstWord(line.substr(org.size()));
-  return address == "4" || SameLetters(address, "0x4") ||
-         SameLetters(address, "0x04") || SameLetters(address, "h'4'") ||
-         SameLetters(address, "h'04'");
+  return address == "4" || EqualIgnoringAsciiCase(address, "0x4") ||
+         EqualIgnoringAsciiCase(address, "0x04") ||
+         EqualIgnoringAsciiCase(address, "h'4'") ||
+         EqualIgnoringAsciiCase(address, "h'04'");
 }
 
 std::string_view AsmLabel(std::string_view line) {
   line = WithoutLineEnd(line);
-  if (line.empty() || IsBlank(line.front()) || line.front() == ';' ||
+  if (line.empty() || IsBlank(line.front()) || line.front() == kAsmComment ||
       line.front() == '#') {
     return {};
   }
   size_t end = 0;
-  while (end < line.size() && !IsBlank(line[end]) && line[end] != ';' &&
+  while (end < line.size() && !IsBlank(line[end]) && line[end] != kAsmComment &&
          line[end] != ':') {
     ++end;
   }
@@ -193,8 +155,8 @@ std::string_view AsmOperation(std::string_view line) {
 }
 
 bool AsmCommentOnly(std::string_view line) {
-  line = TrimStart(WithoutLineEnd(line));
-  return !line.empty() && line.front() == ';';
+  line = TrimBlanksStart(WithoutLineEnd(line));
+  return !line.empty() && line.front() == kAsmComment;
 }
 
 std::vector<CLine> ScanC(const std::vector<std::string_view>& lines) {
@@ -246,7 +208,7 @@ std::vector<CLine> ScanC(const std::vector<std::string_view>& lines) {
     }
     c.depth_after = depth;
     c.comment_only = comment && !code;
-    const std::string_view trimmed = TrimStart(c.code);
+    const std::string_view trimmed = TrimBlanksStart(c.code);
     c.preprocessor = !trimmed.empty() && trimmed.front() == '#';
     scanned.push_back(std::move(c));
   }
@@ -255,9 +217,9 @@ std::vector<CLine> ScanC(const std::vector<std::string_view>& lines) {
 
 std::string_view CDirective(const CLine& line) {
   if (!line.preprocessor) return {};
-  std::string_view rest = TrimStart(line.code);
+  std::string_view rest = TrimBlanksStart(line.code);
   rest.remove_prefix(1);
-  return Identifier(TrimStart(rest));
+  return Identifier(TrimBlanksStart(rest));
 }
 
 }  // namespace brisk

@@ -5,19 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "text/lines.h"
+
 namespace brisk {
 
 // The lines of a source file as the regeneration reads them: what a line
 // holds, which routine header it is, and how the assembler or the C
 // compiler sees it. Every function here takes one line, with or without its
 // line end, unless it says otherwise.
-
-// The lines of `text`, each with its line end (LF or CR LF); the last one
-// without an end when the text does not end in LF.
-std::vector<std::string_view> SplitLines(std::string_view text);
-
-// `line` without its LF and the CRs before it.
-std::string_view WithoutLineEnd(std::string_view line);
 
 // The line as the merge compares lines: its line end and trailing blanks
 // dropped, and every run of blanks as one space (git's "ignore whitespace
@@ -36,9 +31,6 @@ bool IsBlankLine(std::string_view line);
 
 // The first word of a line after its indent, up to a blank or ';'.
 std::string_view FirstWord(std::string_view line);
-
-// ASCII letters compared without case (MPASM's mnemonics and directives).
-bool SameLetters(std::string_view a, std::string_view b);
 
 // C: the routine NAME of a header "void NAME(...)" (the user's variants
 // too, "void NAME(char x)" and "void NAME( void ) {"), "" for anything

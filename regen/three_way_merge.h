@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/result.h"
+
 namespace brisk {
 
 // The labels of the conflict blocks that a merge writes, in git's zdiff3
@@ -22,11 +24,16 @@ inline constexpr std::string_view kConflictBase = "||||||| generated before";
 inline constexpr std::string_view kConflictMiddle = "=======";
 inline constexpr std::string_view kConflictEnd = ">>>>>>> generated";
 
+enum class MergeStatus {
+  kMerged = 0,
+  kFailed = 1,  // the merge could not run; the reason says why
+};
+
+// The outcome of a merge.
 struct MergedText {
-  bool ok = false;     // false: the merge itself failed, see `error`
+  Result<MergeStatus> result;
   bool clean = false;  // no conflict: `text` holds no conflict block
   std::string text;    // the merged lines; conflicts in blocks as above
-  std::string error;   // why the merge failed, for the user; empty when ok
   // Sentences for the user about conflicts that are not plain overlaps (a
   // second definition, an order in doubt); empty for most.
   std::vector<std::string> notes;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "resources/caption.h"
+
 namespace brisk {
 namespace {
 
@@ -332,5 +334,14 @@ const DialogTemplate* FindTemplate(int id) {
 }
 
 std::span<const DialogTemplate* const> AllTemplates() { return kAll; }
+
+std::string ControlCaption(int dialog_id, int control_id) {
+  const DialogTemplate* dialog = FindTemplate(dialog_id);
+  if (dialog == nullptr || control_id == kIdNone) return std::string();
+  for (const ControlTemplate& control : dialog->controls) {
+    if (control.id == control_id) return ParseCaption(control.caption).text;
+  }
+  return std::string();
+}
 
 }  // namespace brisk

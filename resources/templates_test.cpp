@@ -66,6 +66,28 @@ TEST(Templates, FindTemplateReturnsNullForUnknownNumbers) {
   }
 }
 
+// Messages name controls by these words, so they must be the words shown:
+// marks dropped, nothing for a control without a caption or not there.
+TEST(Templates, ControlCaptionIsTheCaptionAsShown) {
+  struct Case {
+    int dialog, control;
+    const char* shown;
+  } cases[] = {
+      {kStartDialog, kIdUseInterrupt, "Will you use interrupts"},
+      {kProcessorDialog, kIdWatchdogTimer, "Watchdog timer"},
+      {kProcessorDialog, kIdWriteConfigWord, "Write the configuration word"},
+      {kTasksDialog, kIdNext, "Next"},
+      {kStartDialog, kIdFileName, ""},       // an edit has no caption
+      {kStartDialog, kIdWatchdogTimer, ""},  // not a control of the dialog
+      {kStartDialog, kIdNone, ""},           // the unnumbered labels
+      {99999, kIdOk, ""},                    // no such dialog
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dialog << " " << c.control);
+    EXPECT_EQ(ControlCaption(c.dialog, c.control), c.shown);
+  }
+}
+
 TEST(Templates, ControlsMatchTheTables) {
   struct Row {
     int dialog;

@@ -11,14 +11,6 @@ constexpr std::string_view kLf = "\n";
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kCr = "\r";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 bool EnclosedInQuotes(std::string_view text) {
@@ -30,39 +22,50 @@ std::string_view Unquote(std::string_view text) {
   return EnclosedInQuotes(text) ? text.substr(1, text.size() - 2) : text;
 }
 
+// A number as the profile functions read it: blanks, an optional sign,
+// then the run of digits that follows (empty when none does). Whatever
+// comes after the digits is not part of it.
+struct NumberText {
+  bool negative = false;
+  std::string_view digits;
+};
+
+NumberText ReadNumberText(std::string_view text) {
+  NumberText number;
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    number.negative = text[i] == '-';
+    ++i;
+  }
+  size_t end = i;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  number.digits = text.substr(i, end - i);
+  return number;
+}
+
 }  // namespace
 
 int32_t ParseProfileInt(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  const NumberText number = ReadNumberText(text);
   // Unsigned, so that too many digits wrap instead of overflowing.
   uint32_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    value = value * 10u + static_cast<uint32_t>(text[i] - '0');
-  if (negative) value = 0u - value;
+  for (const char c : number.digits) {
+    value = value * 10u + static_cast<uint32_t>(c - '0');
+  }
+  if (number.negative) value = 0u - value;
   return static_cast<int32_t>(value);
 }
 
 bool ProfileIntWithin(std::string_view text, int32_t low, int32_t high) {
-  size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  const NumberText number = ReadNumberText(text);
   // Stops growing past 2^32, so that no count of digits overflows.
   int64_t magnitude = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    magnitude = magnitude * 10 + (text[i] - '0');
+  for (const char c : number.digits) {
+    magnitude = magnitude * 10 + (c - '0');
     if (magnitude > (int64_t{1} << 32)) magnitude = int64_t{1} << 32;
   }
-  const int64_t value = negative ? -magnitude : magnitude;
+  const int64_t value = number.negative ? -magnitude : magnitude;
   return value >= low && value <= high;
 }
 
@@ -70,21 +73,21 @@ ProfileFile::Line ProfileFile::Classify(std::string text,
                                         std::string_view end) {
   Line line;
   line.end = end;
-  const std::string_view body = Trim(text);
+  const std::string_view body = TrimBlanks(text);
   if (!body.empty() && body.front() == '[') {
     const size_t close = body.find(']');
     if (close != std::string_view::npos) {
       line.kind = Kind::kSection;
-      line.name = std::string(Trim(body.substr(1, close - 1)));
+      line.name = std::string(TrimBlanks(body.substr(1, close - 1)));
     }
   } else if (!body.empty() && body.front() != ';' && body.front() != '#') {
     const size_t equals = body.find('=');
     if (equals != std::string_view::npos) {
-      const std::string_view key = Trim(body.substr(0, equals));
+      const std::string_view key = TrimBlanks(body.substr(0, equals));
       if (!key.empty()) {
         line.kind = Kind::kKey;
         line.name = std::string(key);
-        line.value = std::string(Unquote(Trim(body.substr(equals + 1))));
+        line.value = std::string(Unquote(TrimBlanks(body.substr(equals + 1))));
       }
     }
   }
@@ -217,7 +220,7 @@ void ProfileFile::SetString(std::string_view section, std::string_view key,
   }
   if (!lines_.empty()) {
     EndLastLine();
-    if (!Trim(lines_.back().text).empty())
+    if (!TrimBlanks(lines_.back().text).empty())
       lines_.push_back(Classify("", new_line_end_));
   }
   std::string header = "[";

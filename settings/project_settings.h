@@ -159,28 +159,48 @@ inline std::vector<std::string_view> TaskList(const ProjectSettings& settings) {
 }
 
 // An interrupt source that has a handler routine of its own: its enable flag
-// (an INTCON bit), the member holding its handler's name, and what the
-// comment above the handler's stub calls it.
+// and the member holding its handler's name, the name and number of its
+// enable bit in INTCON, what messages call it, and what the comment above
+// the handler's stub calls the handler.
 struct InterruptSource {
   int32_t ProjectSettings::*enable;
   std::string ProjectSettings::*handler;
-  std::string_view label;
+  std::string_view bit_name;  // "EEIE"; also the settings key of `enable`
+  int intcon_bit;             // 6: the enable is INTCON bit 6 (mask 0x40)
+  std::string_view role;      // "EEPROM write interrupt"
+  std::string_view label;     // "EEPROM Write Operation handler"
+
+  int IntconMask() const { return 1 << intcon_bit; }
 };
 
 // The four sources, in the order of their INTCON enables and of the handler
 // edits: EEPROM write complete, TMR0 overflow, RB0/INT, RB port change.
-// The handlers page, the Finish summary and the stubs list the handlers in
-// this order.
+// The handlers page, the Finish summary, the stubs and the interrupt
+// routine's blocks follow this order.
 inline constexpr std::array<InterruptSource, 4> kInterruptSources = {{
-    {&ProjectSettings::EEIE, &ProjectSettings::EEIE_Handler,
-     "EEPROM Write Operation handler"},
-    {&ProjectSettings::T0IE, &ProjectSettings::T0IE_Handler,
-     "TMR0 Overflow handler"},
-    {&ProjectSettings::INTE, &ProjectSettings::INTE_Handler,
-     "RB0/INT Interrupt handler"},
-    {&ProjectSettings::RBIE, &ProjectSettings::RBIE_Handler,
-     "RB Port Change handler"},
+    {&ProjectSettings::EEIE, &ProjectSettings::EEIE_Handler, "EEIE", 6,
+     "EEPROM write interrupt", "EEPROM Write Operation handler"},
+    {&ProjectSettings::T0IE, &ProjectSettings::T0IE_Handler, "T0IE", 5,
+     "TMR0 overflow interrupt", "TMR0 Overflow handler"},
+    {&ProjectSettings::INTE, &ProjectSettings::INTE_Handler, "INTE", 4,
+     "RB0/INT interrupt", "RB0/INT Interrupt handler"},
+    {&ProjectSettings::RBIE, &ProjectSettings::RBIE_Handler, "RBIE", 3,
+     "RB port change interrupt", "RB Port Change handler"},
 }};
+
+// The sources one by one, for the rules that concern one of them.
+inline constexpr const InterruptSource& kEepromWriteSource =
+    kInterruptSources[0];
+inline constexpr const InterruptSource& kTmr0Source = kInterruptSources[1];
+inline constexpr const InterruptSource& kRb0IntSource = kInterruptSources[2];
+inline constexpr const InterruptSource& kPortChangeSource =
+    kInterruptSources[3];
+
+// Whether `source` is TMR0's overflow, whose block also counts the software
+// timers.
+constexpr bool IsTmr0Source(const InterruptSource& source) {
+  return &source == &kTmr0Source;
+}
 
 // What a 64-character name field keeps of `text`: at most its first
 // kNameMax bytes (nothing after a NUL), cut where a UTF-8 character ends, so

@@ -17,6 +17,7 @@
 #include "settings/utf16_text.h"
 #include "testing/default_settings.h"
 #include "testing/failing_file_ops.h"
+#include "testing/kill_while_writing.h"
 #include "testing/lock_holder.h"
 #include "testing/temp_dir.h"
 
@@ -995,24 +996,15 @@ TEST_F(SettingsFile, HundredsOfKilledSavesLeaveTheFileWholeAndNothingBehind) {
     Save(records[i]);
     expected[i] = ReadFileBytes(path_);
   }
-  constexpr int kKills = 300;
-  unsigned seed = 11;
-  for (int kill_number = 0; kill_number < kKills; ++kill_number) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (int i = 0;; i = 1 - i) SaveSettings(records[i], path_);
-    }
-    usleep(200 + rand_r(&seed) % 3000);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    const std::string now = ReadFileBytes(path_);
-    ASSERT_TRUE(now == expected[0] || now == expected[1])
-        << "after kill " << kill_number << ":\n"
-        << now;
-  }
+  KillWhileWriting(
+      300, 11, 0, [&](int i) { SaveSettings(records[i], path_); },
+      [&](int kill_number) {
+        const std::string now = ReadFileBytes(path_);
+        ASSERT_TRUE(now == expected[0] || now == expected[1])
+            << "after kill " << kill_number << ":\n"
+            << now;
+      });
+  ASSERT_FALSE(HasFatalFailure());
   // The next save finds what the killed ones left and removes it.
   Save(records[1]);
   EXPECT_EQ(ReadFileBytes(path_), expected[1]);

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "sim/output_lines.h"
+#include "text/text_helpers.h"
 
 namespace brisk {
 namespace {

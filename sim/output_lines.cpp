@@ -1,19 +1,8 @@
 #include "sim/output_lines.h"
 
-#include <cctype>
+#include "text/text_helpers.h"
 
 namespace brisk {
-
-std::string_view TrimSpace(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text[0]))) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() &&
-         std::isspace(static_cast<unsigned char>(text.back()))) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
 
 std::string LineAt(std::string_view text, size_t at) {
   if (at >= text.size()) return "";

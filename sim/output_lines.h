@@ -6,9 +6,6 @@
 
 namespace brisk {
 
-// `text` without the blanks (spaces, tabs, CR, LF) at either end.
-std::string_view TrimSpace(std::string_view text);
-
 // The line of `text` that holds position `at`, without its line end and
 // the blanks at either end; "" when `at` is past the end.
 std::string LineAt(std::string_view text, size_t at);

@@ -1,56 +1,26 @@
 #include "sim/runnable_copy.h"
 
-#include <cctype>
 #include <vector>
 
-#include "sim/output_lines.h"
+#include "text/lines.h"
+#include "text/text_helpers.h"
 
 namespace brisk {
 namespace {
 
-// One line of the text, without its line end.
-struct Line {
-  std::string_view text;
-  std::string_view end;
-};
-
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> lines;
-  while (!text.empty()) {
-    size_t n = text.find('\n');
-    if (n == std::string_view::npos) {
-      lines.push_back({text, {}});
-      break;
-    }
-    const size_t body = n > 0 && text[n - 1] == '\r' ? n - 1 : n;
-    lines.push_back({text.substr(0, body), text.substr(body, n + 1 - body)});
-    text.remove_prefix(n + 1);
-  }
-  return lines;
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return lower;
-}
-
 // The instruction or directive of a line, lower case, without its comment
 // and surrounding blanks; "" for a label line or a comment line.
 std::string Statement(std::string_view line) {
-  if (line.empty() || !std::isspace(static_cast<unsigned char>(line[0]))) {
+  if (line.empty() || !IsAsciiSpace(line[0])) {
     return "";
   }
-  return Lower(TrimSpace(line.substr(0, line.find(';'))));
+  return LowerAsciiText(TrimSpace(line.substr(0, line.find(';'))));
 }
 
 // The label that starts a line in its first column, if any.
 std::string_view Label(std::string_view line) {
   size_t n = 0;
-  while (n < line.size() &&
-         !std::isspace(static_cast<unsigned char>(line[n])) && line[n] != ';' &&
+  while (n < line.size() && !IsAsciiSpace(line[n]) && line[n] != ';' &&
          line[n] != ':') {
     ++n;
   }
@@ -59,8 +29,7 @@ std::string_view Label(std::string_view line) {
 
 bool StartsWithWord(std::string_view text, std::string_view word) {
   return text.starts_with(word) &&
-         (text.size() == word.size() ||
-          std::isspace(static_cast<unsigned char>(text[word.size()])));
+         (text.size() == word.size() || IsAsciiSpace(text[word.size()]));
 }
 
 // A comment that reads like an include line: ";include "x.inc"".
@@ -68,7 +37,7 @@ bool IsCommentedInclude(std::string_view line) {
   std::string_view text = TrimSpace(line);
   if (!text.starts_with(';')) return false;
   text.remove_prefix(1);
-  const std::string lower = Lower(TrimSpace(text));
+  const std::string lower = LowerAsciiText(TrimSpace(text));
   return StartsWithWord(lower, "include") &&
          lower.find(".inc") != std::string::npos;
 }
@@ -80,15 +49,15 @@ constexpr size_t kNone = static_cast<size_t>(-1);
 Result<RunnableStatus> MakeRunnable(
     std::string_view text, const SimProcessor& processor,
     const std::optional<std::string>& config_word, std::string& out) {
-  const std::vector<Line> lines = SplitLines(text);
+  const std::vector<std::string_view> lines = SplitLines(text);
   const std::string_view eol =
-      !lines.empty() && !lines[0].end.empty() ? lines[0].end : "\r\n";
+      !lines.empty() && !LineEnd(lines[0]).empty() ? LineEnd(lines[0]) : "\r\n";
 
   size_t include = kNone, commented_include = kNone, main = kNone,
          ready = kNone;
   bool has_config = false, has_loop = false;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i].text;
+    const std::string_view line = WithoutLineEnd(lines[i]);
     const std::string statement = Statement(line);
     if (include == kNone && (StartsWithWord(statement, "include") ||
                              StartsWithWord(statement, "#include"))) {
@@ -102,7 +71,7 @@ Result<RunnableStatus> MakeRunnable(
     if (label == "main" && main == kNone) main = i;
     if (label == "brisk_endless_loop") has_loop = true;
     if (main != kNone && ready == kNone && StartsWithWord(statement, "movwf") &&
-        Lower(TrimSpace(statement.substr(5))) == "intcon") {
+        LowerAsciiText(TrimSpace(statement.substr(5))) == "intcon") {
       ready = i;
     }
   }
@@ -138,11 +107,10 @@ Result<RunnableStatus> MakeRunnable(
     if (i == commented_include && include == kNone) {
       // Replaced by the include in the header.
     } else {
-      out += lines[i].text;
-      out += lines[i].end;
+      out += lines[i];
     }
     if (i == ready) {
-      if (lines[i].end.empty()) out += eol;
+      if (LineEnd(lines[i]).empty()) out += eol;
       out += kReadyLabel;
       out += eol;
       if (!has_loop) {

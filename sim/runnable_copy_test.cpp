@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/generate_text.h"
+#include "testing/generation_cases.h"
 
 namespace brisk {
 namespace {
@@ -11,9 +12,7 @@ const std::string kWord = "_XT_OSC & _WDT_OFF & _PWRTE_ON & _CP_OFF";
 
 std::string Generated(ProjectSettings s) {
   s.Language = OutputLanguage::kAsm;
-  std::string text;
-  EXPECT_TRUE(GenerateText(s, text).ok());
-  return text;
+  return Generate(s);
 }
 
 // `text` with the one occurrence of `from` replaced by `to`.

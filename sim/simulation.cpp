@@ -14,6 +14,7 @@
 #include "sim/output_lines.h"
 #include "sim/runnable_copy.h"
 #include "sim/scratch_folder.h"
+#include "text/text_helpers.h"
 
 namespace brisk {
 namespace {
@@ -126,14 +127,6 @@ std::string StopMessage(std::string_view answer) {
   const size_t at = answer.find(kRunning);
   if (at == std::string_view::npos) return "it did not say why";
   return LineAt(answer, at + kRunning.size());
-}
-
-std::string Capitalised(std::string text) {
-  if (!text.empty()) {
-    text[0] =
-        static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  }
-  return text;
 }
 
 // The line that tells why gpsim reset the chip ("Reset on Watch Dog Timer
@@ -451,7 +444,7 @@ class Run {
       for (size_t c = 1; c < starts.size(); ++c) {
         t.intervals.push_back(starts[c] - starts[c - 1]);
       }
-      const std::string name = Capitalised(RoutineName(t.routine));
+      const std::string name = CapitalizedFirst(RoutineName(t.routine));
       bool intervals_agree = true;
       for (const int64_t interval : t.intervals) {
         if (interval == t.routine.planned_cycles) continue;

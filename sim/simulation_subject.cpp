@@ -8,8 +8,6 @@
 namespace brisk {
 namespace {
 
-int Bit(bool set, int value) { return set ? value : 0; }
-
 // The roles of `name` in the file, as the wizard names them: "timer 1's
 // handler and the TMR0 overflow interrupt handler".
 std::string Roles(const std::vector<const RoutineUse*>& uses) {
@@ -34,27 +32,27 @@ std::string SharedName(const std::vector<RoutineUse>& uses,
 }
 
 // The sources that gpsim cannot model: cleared in `s`, their bits taken out
-// of INTCON's comparison, one limit each.
+// of INTCON's comparison, one limit each, saying `why`.
 void LeaveOutSources(ProjectSettings& s, ExpectedRegister& intcon,
                      std::vector<std::string>& limits) {
-  auto leave_out = [&](int32_t& enable, int bit, std::string_view name,
-                       std::string sentence) {
+  auto leave_out = [&](const InterruptSource& source, std::string_view why) {
+    int32_t& enable = s.*source.enable;
     if (enable == 0) return;
     enable = 0;
-    intcon.compared &= ~bit;
+    intcon.compared &= ~source.IntconMask();
     if (!intcon.left_out.empty()) intcon.left_out += " and ";
-    intcon.left_out += name;
-    limits.push_back(std::move(sentence));
+    intcon.left_out += source.bit_name;
+    limits.push_back(CapitalizedFirst("the " + std::string(source.role)) +
+                     " is left out of the simulated file, since " +
+                     std::string(why) +
+                     ": its block, its handler and INTCON's " +
+                     std::string(source.bit_name) + " bit were not shown.");
   };
-  leave_out(s.EEIE, 0x40, "EEIE",
-            "The EEPROM write interrupt is left out of the simulated file, "
-            "since gpsim 0.31 stops on an assertion once EEIE is set: its "
-            "block, its handler and INTCON's EEIE bit were not shown.");
-  leave_out(s.RBIE, 0x08, "RBIE",
-            "The RB port change interrupt is left out of the simulated file, "
-            "since gpsim 0.31 raises RBIF only on a new mismatch, while the "
-            "chip raises it again as long as one lasts: its block, its "
-            "handler and INTCON's RBIE bit were not shown.");
+  leave_out(kEepromWriteSource,
+            "gpsim 0.31 stops on an assertion once EEIE is set");
+  leave_out(kPortChangeSource,
+            "gpsim 0.31 raises RBIF only on a new mismatch, while the chip "
+            "raises it again as long as one lasts");
 }
 
 ExpectedRegister Register(std::string_view name, std::string_view gpsim) {
@@ -67,15 +65,9 @@ ExpectedRegister Register(std::string_view name, std::string_view gpsim) {
 std::array<ExpectedRegister, 4> FinishSummaryRegisters(
     const ProjectSettings& s) {
   ExpectedRegister option = Register("OPTION_REG", "option_reg");
-  // RBPU is active low: pull-ups on is a 0.
-  option.value = Bit(s.PullUp == 0, 0x80) + Bit(s.INTEDG != 0, 0x40) +
-                 Bit(s.T0CS != 0, 0x20) + Bit(s.T0SE != 0, 0x10) +
-                 Bit(s.PSA != 0, 0x08) + (s.PS & 7);
+  option.value = OptionValue(s) & 0xFF;
   ExpectedRegister intcon = Register("INTCON", "intcon");
-  // Without an interrupt routine the file leaves GIE clear.
-  intcon.value = Bit(s.GIE != 0 && s.UseInterrupt != 0, 0x80) +
-                 Bit(s.EEIE != 0, 0x40) + Bit(s.T0IE != 0, 0x20) +
-                 Bit(s.INTE != 0, 0x10) + Bit(s.RBIE != 0, 0x08);
+  intcon.value = IntconValue(s) & 0xFF;
   intcon.shown = intcon.compared = 0xF8;  // the flags are the summary's xxx
   ExpectedRegister trisa = Register("TRISA", "trisa");
   trisa.value = s.PortA & 0x1F;
@@ -112,7 +104,7 @@ Result<PrepareStatus> PrepareSimulation(const ProjectSettings& settings,
   }
 
   LeaveOutSources(s, subject.registers[1], limits);
-  if (s.EEIE != settings.EEIE || s.RBIE != settings.RBIE) {
+  if (!subject.registers[1].left_out.empty()) {
     if (Result<GenerateStatus> generated = GenerateText(s, text);
         !generated.ok()) {
       return Result<PrepareStatus>::Fail(PrepareStatus::kInvalidSettings,
@@ -122,17 +114,20 @@ Result<PrepareStatus> PrepareSimulation(const ProjectSettings& settings,
   subject.text = std::move(text);
 
   const bool interrupt_routine = s.UseInterrupt != 0;
-  if (interrupt_routine && s.INTE != 0) {
+  if (interrupt_routine && s.*kRb0IntSource.enable != 0) {
     limits.push_back(
-        "Nothing drives the RB0/INT pin in the simulation, so the RB0/INT "
-        "interrupt never came and its handler was not run.");
+        "Nothing drives the RB0/INT pin in the simulation, so "
+        "the " +
+        std::string(kRb0IntSource.role) +
+        " never came and its handler was not run.");
   }
-  if (interrupt_routine && s.T0IE != 0 && !s.T0IE_Handler.empty()) {
-    // Without the prescaler TMR0 counts every instruction cycle.
-    const int64_t overflow =
-        s.PSA != 0 ? 256 : int64_t{256} << ((s.PS & 7) + 1);
+  const std::string& tmr0_handler = s.*kTmr0Source.handler;
+  if (interrupt_routine && s.*kTmr0Source.enable != 0 &&
+      !tmr0_handler.empty()) {
+    const int64_t overflow = OverflowCycles(
+        s.PSA != 0 ? kNoPrescaler : static_cast<int16_t>(s.PS & 7));
     subject.routines.push_back(
-        {0, std::string(UpToNul(s.T0IE_Handler)), overflow, ""});
+        {0, std::string(UpToNul(tmr0_handler)), overflow, ""});
   }
   for (const TimerPlanEntry& e : plan.timers) {
     // A timer that cannot be counted has been refused above.
@@ -166,11 +161,6 @@ int64_t DefaultCycleCap(const SimulationSubject& subject) {
   }
   return std::clamp<int64_t>(longest * (kCallsTimed + 1), 100'000,
                              kMaxDefaultCycles);
-}
-
-double CyclesToMs(int64_t cycles, int32_t clock_khz) {
-  if (clock_khz <= 0) return 0;
-  return static_cast<double>(cycles) * 4.0 / clock_khz;
 }
 
 }  // namespace brisk

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "checks/timer_plan.h"
+#include "codegen/timer_math.h"
 #include "settings/project_settings.h"
 #include "sim/processor.h"
 #include "text/result.h"
@@ -88,10 +89,6 @@ Result<PrepareStatus> PrepareSimulation(const ProjectSettings& settings,
 // period, at least 100000 (the start and the initialisation) and at most
 // kMaxDefaultCycles.
 int64_t DefaultCycleCap(const SimulationSubject& subject);
-
-// The cycles of an instruction-clock period in milliseconds at `clock_khz`
-// (4 oscillator cycles per instruction); 0 for a clock of 0 or less.
-double CyclesToMs(int64_t cycles, int32_t clock_khz);
 
 }  // namespace brisk
 

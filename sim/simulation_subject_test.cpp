@@ -236,11 +236,5 @@ TEST(PrepareSimulation, TheFilesOwnWordIsKeptOnItsChip) {
             subject.text.substr(0, runnable.find(kReadyLabel)));
 }
 
-TEST(CyclesToMs, FourOscillatorCyclesAnInstruction) {
-  EXPECT_DOUBLE_EQ(CyclesToMs(983040, 4000), 983.04);
-  EXPECT_DOUBLE_EQ(CyclesToMs(5000, 20000), 1.0);
-  EXPECT_DOUBLE_EQ(CyclesToMs(5000, 0), 0.0);
-}
-
 }  // namespace
 }  // namespace brisk

@@ -60,13 +60,13 @@ inline ProjectSettings EverythingOn(OutputLanguage language) {
   return s;
 }
 
-struct Refusal {
+struct RefusalCase {
   const char* what;
   void (*set)(ProjectSettings&);
   std::string reason;
 };
 
-inline const Refusal kRefusals[] = {
+inline const RefusalCase kRefusals[] = {
     {"PS above 7", [](ProjectSettings& s) { s.PS = 9; },
      "The prescaler rate index PS is 9; it must be 0 to 7 (the bits PS2 to "
      "PS0 of the OPTION register). Choose a prescaler rate on the Prescaler "

@@ -20,6 +20,20 @@ constexpr char LowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// `c` in upper case when it is an ASCII small letter; any other byte
+// unchanged. Independent of the locale.
+constexpr char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// `text` with every ASCII capital letter in lower case (LowerAscii).
+std::string LowerAsciiText(std::string_view text);
+
+// `text` with its first byte in upper case when it is an ASCII small
+// letter: a phrase made to start a sentence ("the TMR0 overflow ..." reads
+// "The TMR0 overflow ...").
+std::string CapitalizedFirst(std::string text);
+
 // True when `a` and `b` differ at most in the case of ASCII letters, as
 // section and key names of the settings file and file patterns compare.
 constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -29,6 +43,25 @@ constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+// Whether `c` is a blank: a space or a tab.
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Whether `c` is ASCII white space: a blank, LF, CR, VT or FF.
+constexpr bool IsAsciiSpace(char c) {
+  return IsBlank(c) || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// `text` without the bytes of `bytes` at its start, or at its end.
+std::string_view TrimLeading(std::string_view text, std::string_view bytes);
+std::string_view TrimTrailing(std::string_view text, std::string_view bytes);
+
+// `text` without the blanks (IsBlank) at either end, or at its start.
+std::string_view TrimBlanks(std::string_view text);
+std::string_view TrimBlanksStart(std::string_view text);
+
+// `text` without the white space (IsAsciiSpace) at either end.
+std::string_view TrimSpace(std::string_view text);
 
 // Number formatting through std::to_chars, without the locale or printf:
 // the generated lines write every number through these three.

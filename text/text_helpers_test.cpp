@@ -34,6 +34,31 @@ TEST(AsciiCase, FoldsOnlyAsciiLettersWhateverTheLocale) {
   EXPECT_FALSE(EqualIgnoringAsciiCase("\xC4", "\xE4"));
 }
 
+TEST(AsciiCase, UpperAndWholeTextsFoldOnlyAsciiLetters) {
+  EXPECT_EQ(UpperAscii('a'), 'A');
+  EXPECT_EQ(UpperAscii('z'), 'Z');
+  EXPECT_EQ(UpperAscii('`'), '`');  // 'a' - 1
+  EXPECT_EQ(UpperAscii('{'), '{');  // 'z' + 1
+  EXPECT_EQ(UpperAscii('\xE4'), '\xE4');
+  EXPECT_EQ(LowerAsciiText("MOVLW 0x0C \xC4"), "movlw 0x0c \xC4");
+  EXPECT_EQ(CapitalizedFirst("the TMR0 handler"), "The TMR0 handler");
+  EXPECT_EQ(CapitalizedFirst("timer 2"), "Timer 2");
+  EXPECT_EQ(CapitalizedFirst("\"x\" is"), "\"x\" is");
+  EXPECT_EQ(CapitalizedFirst(""), "");
+}
+
+TEST(Trim, BlanksAreSpaceAndTabAndSpaceIsAllAsciiWhiteSpace) {
+  EXPECT_EQ(TrimBlanks(" \t key = v \t"), "key = v");
+  EXPECT_EQ(TrimBlanks("\r\nkey\r\n"), "\r\nkey\r\n");
+  EXPECT_EQ(TrimBlanks(" \t "), "");
+  EXPECT_EQ(TrimBlanksStart(" \tx \t"), "x \t");
+  EXPECT_EQ(TrimTrailing("main: \r \r", " \t\r"), "main:");
+  EXPECT_EQ(TrimLeading("\r\r", "\r"), "");
+  EXPECT_EQ(TrimSpace("\r\n\v\f\t movlw 3 \r\n"), "movlw 3");
+  EXPECT_EQ(TrimSpace("a\xA0"), "a\xA0");  // no byte above 127 is space
+  EXPECT_EQ(TrimSpace(""), "");
+}
+
 TEST(NumberText, FormatsAsPrintfDoes) {
   struct Case {
     std::string text;

@@ -18,6 +18,7 @@
 #include "regen/regenerate.h"
 #include "regen/regenerate_file.h"
 #include "regen/unified_diff.h"
+#include "settings/output_file_check.h"
 #include "settings/project_file.h"
 #include "settings/project_settings.h"
 #include "settings/settings_store.h"
@@ -249,15 +250,14 @@ std::string ProtectedOutput(const GenArgs& options, const std::string& output) {
   const std::string settings = SettingsPath(options);
   const std::string user = DefaultSettingsPath();
   std::string what;
-  if (!NoSettings(options) && IsSameFile(output, settings)) {
+  if (OutputIsSettingsFile(output, settings)) {
     what = "the settings file " + settings;
-  } else if (IsSameFile(output, user)) {
+  } else if (OutputIsSettingsFile(output, user)) {
     what = "the user's settings file " + user;
   } else {
     return "";
   }
-  return "is " + what +
-         ": writing it would replace the settings with the generated code";
+  return "is " + what + ": " + kOutputIsSettingsFileReason;
 }
 
 // The output file that the project file's OutputFile `stored` names,
@@ -288,12 +288,9 @@ Outcome ProjectOutput(const GenArgs& options, const std::string& stored,
     return Outcome::Fail(kExitUsage, key + "names the folder " + resolved +
                                          ", not a file" + takes);
   }
-  if (IsSameFile(resolved, project)) {
-    return Outcome::Fail(kExitUsage,
-                         key +
-                             "is the project file itself: writing it would "
-                             "replace the settings with the generated code" +
-                             takes);
+  if (OutputIsSettingsFile(resolved, project)) {
+    return Outcome::Fail(kExitUsage, key + "is the project file itself: " +
+                                         kOutputIsSettingsFileReason + takes);
   }
   if (std::string kept = ProtectedOutput(options, resolved); !kept.empty()) {
     return Outcome::Fail(kExitUsage,
@@ -491,6 +488,7 @@ Outcome ToFile(const ProjectSettings& settings, bool force, bool strict,
     case RegenerateFileStatus::kWriteFailed:
     case RegenerateFileStatus::kTooLarge:
     case RegenerateFileStatus::kFileChanged:
+    case RegenerateFileStatus::kMergeFailed:
       break;
   }
   return Outcome::Fail(kExitOutputFailed, written.result.reason);

@@ -24,6 +24,7 @@
 #include "settings/settings_store.h"
 #include "testing/brisk_gen_run.h"
 #include "testing/failing_file_ops.h"
+#include "testing/regeneration_scenario.h"
 #include "testing/temp_dir.h"
 
 namespace brisk {
@@ -869,18 +870,6 @@ TEST_F(BriskGen, ReportUsageIsCheckedLikeTheRest) {
   }
 }
 
-// The generated file with a line of the user's in the routine of task
-// `task`.
-std::string WithUserLine(const std::string& file, const std::string& task,
-                         const std::string& line) {
-  const std::string header = "void " + task + "( void )\r\n{\r\n";
-  std::string edited = file;
-  const size_t at = edited.find(header);
-  EXPECT_NE(at, std::string::npos) << task;
-  if (at != std::string::npos) edited.insert(at + header.size(), line + "\r\n");
-  return edited;
-}
-
 TEST_F(BriskGen, KeepsTheUsersChangesAndTellsConflictsAndRefusals) {
   const std::string settings = work_.File("project.ini");
   ProjectSettings s = Custom();
@@ -905,8 +894,8 @@ TEST_F(BriskGen, KeepsTheUsersChangesAndTellsConflictsAndRefusals) {
   EXPECT_EQ(kept(), std::vector<std::string>{Expected(s, OutputLanguage::kC)});
 
   // A clean merge: status 0, the user's line and the new task both there.
-  const std::string edited =
-      WithUserLine(ReadFileBytes(out_file_), "show", "\tPORTA = 3;");
+  const std::string edited = WithLineInRoutine(
+      ReadFileBytes(out_file_), "show", "\tPORTA = 3;", OutputLanguage::kC);
   WriteFileBytes(out_file_, edited);
   EXPECT_EQ(Gen(with({"--check"})).status, kExitDone);
   s.Tasks[2] = "beep";
@@ -995,16 +984,18 @@ TEST_F(BriskGen, DiffShowsWhatAWriteWouldDoAndPatchGivesIt) {
   } cases[] = {
       {"edited, the settings as they were",
        [&](ProjectSettings s) {
-         WriteFileBytes(out_file_, WithUserLine(ReadFileBytes(out_file_),
-                                                "show", "\tPORTA = 3;"));
+         WriteFileBytes(out_file_,
+                        WithLineInRoutine(ReadFileBytes(out_file_), "show",
+                                          "\tPORTA = 3;", OutputLanguage::kC));
          return s;
        },
        {},
        kExitDone},
       {"edited, then a task added",
        [&](ProjectSettings s) {
-         WriteFileBytes(out_file_, WithUserLine(ReadFileBytes(out_file_),
-                                                "show", "\tPORTA = 3;"));
+         WriteFileBytes(out_file_,
+                        WithLineInRoutine(ReadFileBytes(out_file_), "show",
+                                          "\tPORTA = 3;", OutputLanguage::kC));
          s.Tasks[2] = "beep";
          return s;
        },
@@ -1012,9 +1003,10 @@ TEST_F(BriskGen, DiffShowsWhatAWriteWouldDoAndPatchGivesIt) {
        kExitDifferent},
       {"a line with NUL bytes, then a task added",
        [&](ProjectSettings s) {
-         WriteFileBytes(out_file_,
-                        WithUserLine(ReadFileBytes(out_file_), "show",
-                                     std::string("\tx = 1; /*\0\x01*/", 15)));
+         WriteFileBytes(out_file_, WithLineInRoutine(
+                                       ReadFileBytes(out_file_), "show",
+                                       std::string("\tx = 1; /*\0\x01*/", 15),
+                                       OutputLanguage::kC));
          s.Tasks[2] = "beep";
          return s;
        },
@@ -1022,8 +1014,9 @@ TEST_F(BriskGen, DiffShowsWhatAWriteWouldDoAndPatchGivesIt) {
        kExitDifferent},
       {"the filled task removed",
        [&](ProjectSettings s) {
-         WriteFileBytes(out_file_, WithUserLine(ReadFileBytes(out_file_),
-                                                "show", "\tPORTA = 3;"));
+         WriteFileBytes(out_file_,
+                        WithLineInRoutine(ReadFileBytes(out_file_), "show",
+                                          "\tPORTA = 3;", OutputLanguage::kC));
          s.Tasks[1] = "";
          return s;
        },
@@ -1031,8 +1024,9 @@ TEST_F(BriskGen, DiffShowsWhatAWriteWouldDoAndPatchGivesIt) {
        kExitConflicts},
       {"no base kept",
        [&](ProjectSettings s) {
-         WriteFileBytes(out_file_, WithUserLine(ReadFileBytes(out_file_),
-                                                "show", "\tPORTA = 3;"));
+         WriteFileBytes(out_file_,
+                        WithLineInRoutine(ReadFileBytes(out_file_), "show",
+                                          "\tPORTA = 3;", OutputLanguage::kC));
          std::remove(base.c_str());
          s.Tasks[2] = "beep";
          return s;
@@ -1041,18 +1035,20 @@ TEST_F(BriskGen, DiffShowsWhatAWriteWouldDoAndPatchGivesIt) {
        kExitNotMerged},
       {"markers left",
        [&](ProjectSettings s) {
-         WriteFileBytes(
-             out_file_,
-             WithUserLine(ReadFileBytes(out_file_), "show",
-                          "<<<<<<< your file\r\n=======\r\n>>>>>>> generated"));
+         WriteFileBytes(out_file_,
+                        WithLineInRoutine(
+                            ReadFileBytes(out_file_), "show",
+                            "<<<<<<< your file\r\n=======\r\n>>>>>>> generated",
+                            OutputLanguage::kC));
          return s;
        },
        {},
        kExitNotMerged},
       {"--force",
        [&](ProjectSettings s) {
-         WriteFileBytes(out_file_, WithUserLine(ReadFileBytes(out_file_),
-                                                "show", "\tPORTA = 3;"));
+         WriteFileBytes(out_file_,
+                        WithLineInRoutine(ReadFileBytes(out_file_), "show",
+                                          "\tPORTA = 3;", OutputLanguage::kC));
          return s;
        },
        {"--force"},

@@ -7,6 +7,7 @@
 
 #include "codegen/chip.h"
 #include "codegen/code_gen_target.h"
+#include "codegen/period_text.h"
 #include "codegen/refusals.h"
 
 namespace brisk {

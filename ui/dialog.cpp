@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "resources/caption.h"
 #include "resources/templates.h"
 #include "text/utf8.h"
-#include "ui/caption.h"
 #include "ui/dialog_proc.h"
 
 namespace brisk {

@@ -8,13 +8,14 @@
 #             the process has ended,
 #   memory:   peak resident set size (/usr/bin/time -f %M).
 # Each figure is the median of RUNS runs. Targets: brisk's start-up and peak
-# memory at most 1.3 times the minimal program's. Exits with 1 when a target
+# memory at most 1.25 times the minimal program's. Exits with 1 when a target
 # is missed.
 #
 # Usage: bench/startup/measure.sh [BUILD_DIR] [RUNS]   (defaults: build, 21)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/testing/xvfb.sh"
 build=${1:-$root/build}
 runs=${2:-21}
 brisk="$build/frontends/main/brisk"
@@ -39,16 +40,7 @@ trap cleanup EXIT
 
 # -noreset: the server keeps its state between clients, as a desktop with
 # other clients does, so no run waits for a server reset.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" \
-  2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-[[ -s "$work/display" ]] || { echo "Xvfb did not start" >&2; exit 2; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+start_xvfb "$work" 1280x800x24 -noreset || exit 2
 export XDG_CONFIG_HOME="$work/config"  # brisk's settings stay in here
 
 now_us() { echo $(( $(date +%s%N) / 1000 )); }
@@ -106,12 +98,12 @@ exit_ratio=$(echo "$(report 2 brisk) / $(report 2 minimal)" | bc -l)
 printf 'medians of %d runs: start-up %.2fx, exit %.2fx, peak memory %.2fx the minimal program\n' \
   "$runs" "$start_ratio" "$exit_ratio" "$memory_ratio"
 status=0
-if (($(echo "$start_ratio > 1.3" | bc -l))); then
-  echo "MISSED: start-up above 1.3x"
+if (($(echo "$start_ratio > 1.25" | bc -l))); then
+  echo "MISSED: start-up above 1.25x"
   status=1
 fi
-if (($(echo "$memory_ratio > 1.3" | bc -l))); then
-  echo "MISSED: peak memory above 1.3x"
+if (($(echo "$memory_ratio > 1.25" | bc -l))); then
+  echo "MISSED: peak memory above 1.25x"
   status=1
 fi
 ((status == 0)) && echo "targets met"

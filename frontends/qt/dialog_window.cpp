@@ -33,8 +33,8 @@
 #include "frontends/qt/box_layout.h"
 #include "frontends/qt/qt_text.h"
 #include "frontends/qt/summary_edit.h"
+#include "resources/caption.h"
 #include "ui/box.h"
-#include "ui/caption.h"
 #include "ui/dialog.h"
 #include "ui/layout_rules.h"
 

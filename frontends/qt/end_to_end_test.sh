@@ -23,6 +23,7 @@ set -euo pipefail
 brisk=$1
 brisk_gen=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../../testing/default_settings.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/xvfb.sh"
 step_timeout=${BRISK_E2E_STEP_TIMEOUT:-15}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/brisk-e2e.XXXXXX")
@@ -47,17 +48,7 @@ fail() {
   exit 1
 }
 
-# The X server picks a free display and tells us which.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" \
-  2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM XAUTHORITY
+start_xvfb "$work" 1280x800x24 || fail "no X server"
 export XDG_CONFIG_HOME="$work/config"
 out_dir="$work/out"
 mkdir -p "$out_dir"

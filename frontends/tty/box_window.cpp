@@ -5,7 +5,7 @@
 
 #include "frontends/tty/dialog_view.h"
 #include "frontends/tty/text_wrap.h"
-#include "ui/caption.h"
+#include "resources/caption.h"
 
 namespace brisk {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/caption.h"
+#include "resources/caption.h"
 #include "ui/layout_rules.h"
 
 namespace brisk {

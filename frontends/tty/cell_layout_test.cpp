@@ -9,8 +9,8 @@
 
 #include "frontends/tty/dialog_controller.h"
 #include "frontends/tty/dialog_view.h"
+#include "resources/caption.h"
 #include "resources/templates.h"
-#include "ui/caption.h"
 #include "ui/dialog.h"
 #include "ui/dialog_proc.h"
 

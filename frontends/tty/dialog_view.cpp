@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "resources/caption.h"
 #include "text/utf8.h"
-#include "ui/caption.h"
 
 namespace brisk {
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "frontends/tty/dialog_window.h"
+#include "resources/caption.h"
 #include "resources/templates.h"
-#include "ui/caption.h"
 #include "ui/dialog_proc.h"
 
 namespace brisk {

@@ -4,8 +4,8 @@
 
 #include "frontends/tty/dialog_view.h"
 #include "frontends/tty/tty_host.h"
+#include "resources/caption.h"
 #include "resources/templates.h"
-#include "ui/caption.h"
 
 namespace brisk {
 

@@ -1,4 +1,4 @@
-#include "ui/caption.h"
+#include "resources/caption.h"
 
 namespace brisk {
 

@@ -1,5 +1,5 @@
-#ifndef BRISK_UI_CAPTION_H_
-#define BRISK_UI_CAPTION_H_
+#ifndef BRISK_RESOURCES_CAPTION_H_
+#define BRISK_RESOURCES_CAPTION_H_
 
 #include <string>
 #include <string_view>
@@ -22,4 +22,4 @@ ShownCaption ParseCaption(std::string_view caption);
 
 }  // namespace brisk
 
-#endif  // BRISK_UI_CAPTION_H_
+#endif  // BRISK_RESOURCES_CAPTION_H_

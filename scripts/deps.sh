@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building (and, with --test, testing;
-# with --package, building the Debian package) needs and that are missing.
+# with --package, building the Debian package; with --docs, taking the
+# documentation's screenshots and terminal captures) needs and that are
+# missing.
 # Uses sudo when not run as root.
 set -euo pipefail
 
@@ -32,8 +34,11 @@ control_build_depends() {
 # windows are laid out for, and the tools of the end-to-end tests, the
 # simulator tests and the fuzzers.
 build_pkgs=(g++ make libbenchmark-dev googletest libgmock-dev fonts-liberation2)
-test_pkgs=(gpsim xvfb xauth xdotool xclip x11-utils tmux clang-14 libclang-rt-14-dev
+test_pkgs=(xvfb xauth xdotool xclip x11-utils tmux clang-14 libclang-rt-14-dev
            time openbox)
+# The pictures of the documentation: Xvfb and xdotool drive the windows,
+# ImageMagick's import takes the pictures, tmux the terminal captures.
+docs_pkgs=(xvfb xauth xdotool imagemagick tmux)
 # The tools; the build dependencies themselves come from debian/control.
 package_pkgs=(dpkg-dev debhelper lintian)
 
@@ -41,6 +46,8 @@ case "${1:-}" in
   --test) mapfile -t want < <(control_build_depends --with-nocheck)
           want+=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
   --package) want=("${package_pkgs[@]}") ;;
+  --docs) mapfile -t want < <(control_build_depends)
+          want+=("${build_pkgs[@]}" "${docs_pkgs[@]}") ;;
   *) mapfile -t want < <(control_build_depends)
      want+=("${build_pkgs[@]}") ;;
 esac

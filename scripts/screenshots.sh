@@ -7,10 +7,11 @@
 # docs/screenshots/.
 #
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
-# Needs Xvfb, xdotool and ImageMagick (import).
+# Needs Xvfb, xdotool and ImageMagick (import): installs what is missing.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh" --docs
 source "$root/testing/xvfb.sh"
 build=${1:-$root/build}
 brisk="$build/frontends/main/brisk"

@@ -18,10 +18,11 @@
 #                               is ticked
 #
 # Usage: scripts/tty-captures.sh [BUILD_DIR]   (default: build)
-# Needs tmux and a UTF-8 locale (C.UTF-8).
+# Needs tmux (installed when missing) and a UTF-8 locale (C.UTF-8).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh" --docs
 build=${1:-$root/build}
 brisk="$build/frontends/main/brisk"
 docs="$root/docs"

@@ -99,29 +99,32 @@ constexpr GenOption kOptions[] = {
      .name = "--force",
      .modes = kWriteMode | kDiffMode,
      .help = "do not merge: the new skeleton replaces FILE, which is\n"
-             "kept as FILE.orig first when it holds changes.",
+             "kept first as FILE.orig (or the first free FILE.N.orig)\n"
+             "when it holds changes.",
      .manual = "Do not merge: the new skeleton replaces\n"
                ".IR FILE ,\n"
-               "which is first kept whole as\n"
+               "which is first kept whole as a backup,\n"
                ".IB FILE .orig\n"
-               "when it holds anything but the skeleton or its base.\n"
-               "The base is updated.\n"},
+               "or the first free name after it (see\n"
+               ".BR \"KEEPING YOUR CHANGES\" ),\n"
+               "when it holds anything but a kept skeleton.\n"
+               "The new skeleton is kept.\n"},
     {.id = GenOptionId::kCheck,
      .name = "--check",
      .modes = kCheckMode,
      .required_in = kCheckMode,
      .selects = kCheckMode,
      .help = "write nothing, not even the base; tell whether generating\n"
-             "FILE again would change nothing: the merge of the base,\n"
-             "the file and the new skeleton gives the file back with\n"
-             "no conflict or, without a usable base, the file holds\n"
+             "FILE again would change nothing: the merge from its kept\n"
+             "skeleton, the file and the new skeleton gives the file back\n"
+             "with no conflict or, without a usable base, the file holds\n"
              "exactly what would be generated.",
      .manual = "Write nothing, not even the base; tell on standard output "
                "whether\n"
                "generating\n"
                ".I FILE\n"
-               "again would change nothing: the merge of its base, the file "
-               "and the new\n"
+               "again would change nothing: the merge of its kept skeleton, "
+               "the file and the new\n"
                "skeleton gives the file back with no conflict or, without a "
                "usable base,\n"
                "the file holds exactly what would be generated.\n"

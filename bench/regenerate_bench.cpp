@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,7 +129,10 @@ BENCHMARK(BM_GenerateAndMerge);
 // kept beside it (a full history of 8), choosing the ancestor, the new
 // skeleton, the merge, the safe write of the history, the safe write of the
 // file and the look at the file right before its rename. Each iteration
-// first puts the edited file and the old history back (not timed).
+// first puts the edited file and the old history back and removes the
+// backup the last one kept (not timed): backups never replace one another,
+// so without that every iteration would look past all earlier ones for a
+// free name.
 void BM_RegenerateFileMerged(benchmark::State& state) {
   static TempDir folder;
   const std::string base = Generated(LargestSettings());
@@ -147,6 +152,7 @@ void BM_RegenerateFileMerged(benchmark::State& state) {
     state.PauseTiming();
     ReplaceFile(path, file);
     ReplaceFile(base_path, history);
+    std::filesystem::remove(path + ".orig");
     state.ResumeTiming();
     const FileRegeneration r = RegenerateFile(changed);
     if (!r.result.ok() && r.result.status != RegenerateFileStatus::kConflicts) {
@@ -179,18 +185,28 @@ BENCHMARK(BM_RegenerateFileUpToDate);
 // The same file and its base written by one safe write each, with nothing
 // merged: the writes of a regeneration. With BM_GenerateAndMerge, what a
 // merged regeneration costs in memory plus its writes, the measure that
-// BM_RegenerateFileMerged stays within twice of.
+// BM_RegenerateFileMerged stays within twice of. /0: the file alone; /1:
+// the file and a base of one skeleton; /2: the writes of
+// BM_RegenerateFileMerged, whose merge conflicts: the backup, a history of
+// 8 skeletons and the file.
 void BM_ReplaceFileAndBase(benchmark::State& state) {
   static TempDir folder;
   const std::string bytes = Generated(LargestSettings());
+  const std::string base_bytes =
+      state.range(0) == 2
+          ? SerializeBaseHistory(
+                std::vector<std::string>(kKeptSkeletons, bytes))
+          : bytes;
   const std::string path = folder.File("plain.asm");
   const std::string base_path = folder.File(".plain.asm.brisk-base");
+  const std::string backup_path = folder.File("plain.asm.orig");
   for (auto _ : state) {
+    if (state.range(0) == 2) ReplaceFile(backup_path, bytes);
+    if (state.range(0) != 0) ReplaceFile(base_path, base_bytes);
     ReplaceFile(path, bytes);
-    if (state.range(0) != 0) ReplaceFile(base_path, bytes);
   }
 }
-BENCHMARK(BM_ReplaceFileAndBase)->Arg(0)->Arg(1);
+BENCHMARK(BM_ReplaceFileAndBase)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 }  // namespace brisk

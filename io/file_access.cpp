@@ -20,28 +20,64 @@ std::string Reason(const char* what, const std::string& path, int error) {
   return std::string(what) + " " + path + ": " + std::strerror(error);
 }
 
+Result<ReadStatus> ReadFailure(ReadStatus status, const std::string& path,
+                               const std::string& cause) {
+  return Result<ReadStatus>::Fail(status, "Cannot read " + path + ": " + cause);
+}
+
+Result<ReadStatus> TooLarge(const std::string& path, const std::string& size,
+                            size_t max_bytes) {
+  return ReadFailure(ReadStatus::kTooLarge, path,
+                     "it is " + size + " bytes long, larger than any file " +
+                         "this program writes (" + std::to_string(max_bytes) +
+                         " bytes at most)");
+}
+
+// Reads from offset 0 of the regular file `fd`, whose size `st` gives.
+Result<ReadStatus> ReadFrom(int fd, const std::string& path,
+                            const struct stat& st, std::string& bytes,
+                            size_t max_bytes) {
+  bytes.clear();
+  if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > max_bytes)
+    return TooLarge(path, std::to_string(st.st_size), max_bytes);
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer,
+                              static_cast<off_t>(bytes.size()));
+    if (n > 0) {
+      // The file may grow while it is read.
+      if (bytes.size() + static_cast<size_t>(n) > max_bytes) {
+        bytes.clear();
+        return TooLarge(path, "more than " + std::to_string(max_bytes),
+                        max_bytes);
+      }
+      bytes.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0) {
+      return {};
+    } else if (errno != EINTR) {
+      const int error = errno;
+      bytes.clear();
+      return ReadFailure(ReadStatus::kFailed, path, std::strerror(error));
+    }
+  }
+}
+
 }  // namespace
 
 Result<ReadStatus> ReadWholeFile(const std::string& path, std::string& bytes,
-                                 size_t max_bytes, FileStamp* stamp) {
+                                 size_t max_bytes, FileStamp* stamp,
+                                 int* held) {
   bytes.clear();
   if (stamp != nullptr) *stamp = FileStamp{};
-  Result<ReadStatus> result;
+  if (held != nullptr) *held = -1;
   const auto fail = [&](ReadStatus status, const std::string& cause) {
-    bytes.clear();
-    return Result<ReadStatus>::Fail(status,
-                                    "Cannot read " + path + ": " + cause);
+    return ReadFailure(status, path, cause);
   };
   const auto not_regular = [&](mode_t mode) {
     if (S_ISDIR(mode)) return fail(ReadStatus::kFailed, std::strerror(EISDIR));
     return fail(ReadStatus::kNotRegular,
                 "it is " + FileKindText(mode) + ", not a regular file");
-  };
-  const auto too_large = [&](const std::string& size) {
-    const std::string limit = std::to_string(max_bytes);
-    return fail(ReadStatus::kTooLarge,
-                "it is " + size + " bytes long, larger than any file this " +
-                    "program writes (" + limit + " bytes at most)");
   };
   // Looked at before it is opened: opening a device can have effects of its
   // own (a tape rewinds, a modem hangs up).
@@ -66,30 +102,34 @@ Result<ReadStatus> ReadWholeFile(const std::string& path, std::string& bytes,
   // Read-only: a failing close loses nothing that was read.
   struct Closer {
     int fd;
-    ~Closer() { ::close(fd); }
+    ~Closer() {
+      if (fd >= 0) ::close(fd);
+    }
   } closer{fd};
   if (fstat(fd, &st) != 0)
     return fail(ReadStatus::kFailed, std::strerror(errno));
   if (!S_ISREG(st.st_mode)) return not_regular(st.st_mode);
   if (stamp != nullptr) *stamp = StampOf(st);
-  if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > max_bytes)
-    return too_large(std::to_string(st.st_size));
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      // The file may grow while it is read.
-      if (bytes.size() + static_cast<size_t>(n) > max_bytes)
-        return too_large("more than " + std::to_string(max_bytes));
-      bytes.append(buffer, static_cast<size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      return fail(ReadStatus::kFailed, std::strerror(errno));
-    }
+  Result<ReadStatus> result = ReadFrom(fd, path, st, bytes, max_bytes);
+  if (result.ok() && held != nullptr) {
+    *held = fd;
+    closer.fd = -1;
   }
   return result;
+}
+
+Result<ReadStatus> ReadOpenFile(int fd, const std::string& name,
+                                std::string& bytes, size_t max_bytes) {
+  bytes.clear();
+  struct stat st {};
+  if (fstat(fd, &st) != 0)
+    return ReadFailure(ReadStatus::kFailed, name, std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) {
+    return ReadFailure(ReadStatus::kNotRegular, name,
+                       "it is " + FileKindText(st.st_mode) +
+                           ", not a regular file");
+  }
+  return ReadFrom(fd, name, st, bytes, max_bytes);
 }
 
 std::string ReadFailureCause(const Result<ReadStatus>& read,

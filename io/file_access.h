@@ -34,9 +34,21 @@ enum class ReadStatus {
 // FIFO (named pipe), not a regular file".
 // When `stamp` is given it receives the stamp of the file that was read
 // (of what was opened, not of the name); for kMissing it says there was none.
+// When `held` is given and the read is kOk, it receives the descriptor the
+// file was read through, still open (the caller closes it), so that the
+// same file can be read again after its name has gone to another one.
 Result<ReadStatus> ReadWholeFile(const std::string& path, std::string& bytes,
                                  size_t max_bytes = kMaxReadBytes,
-                                 FileStamp* stamp = nullptr);
+                                 FileStamp* stamp = nullptr,
+                                 int* held = nullptr);
+
+// Reads everything the regular file open for reading as `fd` holds, from
+// its start whatever the descriptor's offset, into `bytes`: kOk, kTooLarge
+// beyond `max_bytes`, or kFailed with the reason ("Cannot read NAME: ...",
+// NAME standing for the file in messages).
+Result<ReadStatus> ReadOpenFile(int fd, const std::string& name,
+                                std::string& bytes,
+                                size_t max_bytes = kMaxReadBytes);
 
 // The cause of a failed read of `path` without the words that name the
 // file: "it is a FIFO (named pipe), not a regular file" from

@@ -1,5 +1,6 @@
 #include "io/file_access.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -155,6 +156,44 @@ TEST(ReadWholeFile, TheLimitCanBeGiven) {
   EXPECT_EQ(ReadWholeFile(dir.File("f"), bytes, 5).status, ReadStatus::kOk);
   EXPECT_EQ(ReadWholeFile(dir.File("f"), bytes, 4).status,
             ReadStatus::kTooLarge);
+}
+
+// The descriptor a read hands back still reads the file it read after its
+// name went to another file, and what was written into it meanwhile.
+TEST(ReadWholeFile, TheHeldFileIsReadAgainAfterItsNameMoved) {
+  TempDir dir;
+  const std::string path = dir.File("f");
+  WriteFileBytes(path, "first");
+  std::string bytes;
+  int held = -1;
+  ASSERT_EQ(ReadWholeFile(path, bytes, kMaxReadBytes, nullptr, &held).status,
+            ReadStatus::kOk);
+  ASSERT_GE(held, 0);
+  // Written into in place, then another file renamed over its name.
+  const int writer = open(path.c_str(), O_WRONLY | O_TRUNC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(write(writer, "second save", 11), 11);
+  close(writer);
+  WriteFileBytes(dir.File("g"), "the new file");
+  ASSERT_EQ(rename(dir.File("g").c_str(), path.c_str()), 0);
+
+  EXPECT_EQ(ReadOpenFile(held, path, bytes).status, ReadStatus::kOk);
+  EXPECT_EQ(bytes, "second save");
+  EXPECT_EQ(ReadOpenFile(held, path, bytes, 5).status, ReadStatus::kTooLarge);
+  EXPECT_EQ(bytes, "");
+  close(held);
+  EXPECT_EQ(ReadOpenFile(held, path, bytes).status, ReadStatus::kFailed);
+
+  // No descriptor is handed back for a read that failed.
+  held = 7;
+  EXPECT_EQ(
+      ReadWholeFile(dir.File("missing"), bytes, kMaxReadBytes, nullptr, &held)
+          .status,
+      ReadStatus::kMissing);
+  EXPECT_EQ(held, -1);
+  EXPECT_EQ(ReadWholeFile(path, bytes, 3, nullptr, &held).status,
+            ReadStatus::kTooLarge);
+  EXPECT_EQ(held, -1);
 }
 
 TEST(MakeFolders, CreatesEveryMissingFolderPrivately) {

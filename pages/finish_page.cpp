@@ -256,9 +256,14 @@ void FinishPage::Generate(Dialog& dialog) {
     }
     case RegenerateFileStatus::kNeedsConsent:
     case RegenerateFileStatus::kUnresolvedMarkers:
-    case RegenerateFileStatus::kFileChanged:
       host_.ShowMessage(&dialog,
                         "The file was not generated:\n" + result.result.reason,
+                        "Code generator message", MessageIcon::kWarning);
+      return;
+    case RegenerateFileStatus::kFileChanged:
+      // Whether the file was left alone or written while another program
+      // saved into it, the reason says so itself.
+      host_.ShowMessage(&dialog, result.result.reason,
                         "Code generator message", MessageIcon::kWarning);
       return;
     case RegenerateFileStatus::kCannotOpen:

@@ -248,14 +248,44 @@ FileRegeneration Refusal(const std::string& output,
   return r;
 }
 
+// A descriptor closed when it goes out of scope (-1: none).
+struct HeldFile {
+  int fd = -1;
+  HeldFile() = default;
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  ~HeldFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 // Whether the file at `path` is still `read`: the same file, unchanged,
-// byte for byte (or still missing).
-bool StillAsRead(const std::string& path, const Existing& read) {
-  const Existing now = ReadExisting(path);
+// byte for byte (or still missing). The file looked at stays open as
+// `held`, so that what is written into it after the look can be seen once
+// its name has gone to the new file.
+bool StillAsRead(const std::string& path, const Existing& read,
+                 HeldFile& held) {
   if (read.kind == Existing::Kind::kMissing)
-    return now.kind == Existing::Kind::kMissing;
-  return now.kind == Existing::Kind::kRegular && now.stamp == read.stamp &&
-         now.bytes == read.bytes;
+    return ReadExisting(path).kind == Existing::Kind::kMissing;
+  std::string bytes;
+  FileStamp stamp;
+  if (held.fd >= 0) {
+    ::close(held.fd);
+    held.fd = -1;
+  }
+  return ReadWholeFile(path, bytes, kMaxReadBytes, &stamp, &held.fd).ok() &&
+         stamp == read.stamp && bytes == read.bytes;
+}
+
+// Keeps `bytes` as a new backup of `target` at the first free name of
+// NAME.orig, NAME.1.orig, ..., never over anything; `chosen` is its name.
+Result<ReplaceStatus> KeepBackup(const std::string& target,
+                                 std::string_view bytes, FileOps& ops,
+                                 std::string& chosen) {
+  struct stat st {};
+  const mode_t mode = stat(target.c_str(), &st) == 0 ? st.st_mode & 0777 : 0600;
+  return WriteNewFile([&](unsigned n) { return BackupName(target, n); },
+                      kMaxBackups, bytes, mode, chosen, ops);
 }
 
 // Carries out `plan` for the file `existing` (regular or missing): the
@@ -267,14 +297,9 @@ FileRegeneration Execute(const std::string& output,
                          bool replace, FileOps& ops) {
   FileRegeneration r;
   if (plan.keep_backup) {
-    // Never over an earlier backup, or anything else: the first free name.
-    struct stat st {};
-    const mode_t mode =
-        stat(paths.target.c_str(), &st) == 0 ? st.st_mode & 0777 : 0600;
     std::string chosen;
     Result<ReplaceStatus> kept =
-        WriteNewFile([&](unsigned n) { return BackupName(paths.target, n); },
-                     kMaxBackups, existing.bytes, mode, chosen, ops);
+        KeepBackup(paths.target, existing.bytes, ops, chosen);
     if (kept.status != ReplaceStatus::kOk) {
       return Fail(Status::kWriteFailed,
                   "The current file could not be kept as a backup beside it (" +
@@ -321,8 +346,11 @@ FileRegeneration Execute(const std::string& output,
     r.up_to_date = true;
     return r;
   }
+  HeldFile looked_at;
   ReplaceOptions options;
-  options.still_current = [&] { return StillAsRead(output, existing); };
+  options.still_current = [&] {
+    return StillAsRead(output, existing, looked_at);
+  };
   Result<ReplaceStatus> written = ReplaceFile(output, plan.bytes, ops, options);
   if (written.status == ReplaceStatus::kTargetChanged) {
     return Fail(Status::kFileChanged, "");
@@ -331,6 +359,53 @@ FileRegeneration Execute(const std::string& output,
     FileRegeneration failed = FromReplace(std::move(written));
     failed.orig_path = r.orig_path;
     return failed;
+  }
+  if (looked_at.fd >= 0) {
+    // An editor that had the file open and saved into it between the look
+    // and the rename saved into the file that was just replaced: its save
+    // is in no file any more but that one.
+    std::string now;
+    Result<ReadStatus> again = ReadOpenFile(looked_at.fd, output, now);
+    // A save is a truncation and then writes: one that has begun is let
+    // finish (until two reads a moment apart agree, for a fifth of a
+    // second at most) before what it wrote is kept.
+    for (int look = 0; again.ok() && now != existing.bytes && look < 20;
+         ++look) {
+      usleep(10000);
+      std::string later;
+      again = ReadOpenFile(looked_at.fd, output, later);
+      if (later == now) break;
+      now = std::move(later);
+    }
+    if (!again.ok()) {
+      return Fail(Status::kFileChanged,
+                  output + " was written, but the file it replaced could not "
+                           "be read again to make sure that no other program "
+                           "saved into it meanwhile (" +
+                      again.reason + "). If an editor had it open, save it "
+                      "again from there, then generate again.");
+    }
+    if (now != existing.bytes) {
+      std::string chosen;
+      const Result<ReplaceStatus> kept = KeepBackup(paths.target, now, ops,
+                                                    chosen);
+      if (kept.status != ReplaceStatus::kOk) {
+        return Fail(Status::kFileChanged,
+                    "Another program saved " + output +
+                        " while it was being replaced, and that save could "
+                        "not be kept (" + kept.reason + "). If an editor has "
+                        "it open, save it again from there, then generate "
+                        "again.");
+      }
+      return Fail(Status::kFileChanged,
+                  "Another program saved " + output +
+                      " while it was being replaced, so the save went into "
+                      "the file that was replaced: it is kept as " + chosen +
+                      ", and " + output + " holds what was generated without "
+                      "it. If an editor has it open, save it again from "
+                      "there; otherwise copy " + chosen + " over " + output +
+                      ". Then generate again to merge it.");
+    }
   }
   return r;
 }
@@ -443,7 +518,10 @@ FileRegeneration RegenerateFile(const ProjectSettings& settings,
     }
     FileRegeneration r = Execute(output, paths, existing, plan,
                                  mode == RegenerateMode::kReplace, ops);
-    if (r.result.status == Status::kFileChanged) continue;
+    // Changed before the rename, so nothing was replaced: read and merge
+    // again. One with a reason was replaced, and says what became of it.
+    if (r.result.status == Status::kFileChanged && r.result.reason.empty())
+      continue;
     if (!r.result.ok()) return r;
     if (mode == RegenerateMode::kReplace) return r;
     r.kept_changes = plan.merged.kept_changes;

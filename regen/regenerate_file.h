@@ -42,7 +42,10 @@ enum class RegenerateFileStatus : int {
   kTooLarge = 8,     // the existing file is too large to be one of ours, so
                      // it is neither merged nor kept; nothing written
   kFileChanged = 9,  // the file changed under every try to regenerate it
-                     // (an editor saving it); it was left as it is
+                     // (an editor saving it), and was left as it is; or
+                     // another program saved into it as it was replaced,
+                     // and that save is kept as a backup (the reason says
+                     // which)
   kWarningsRefused = 10,  // nothing written: the merge gave warnings, which
                           // were to be refused (`refuse_warnings`)
   kMergeFailed = 11,      // nothing written: the file needs a merge, which
@@ -136,7 +139,9 @@ RegenerationPaths RegenerationPathsOf(const std::string& output);
 // Right before the file is renamed into place, it is checked to be still
 // the file that was read, bytes and all; a file changed meanwhile (an editor
 // saved it) is read and merged again, a few times, and then left as it is
-// (kFileChanged).
+// (kFileChanged). The file looked at stays open through the rename: a save
+// into it that came after the look (an editor that had it open) is seen
+// there, kept as a backup and told (kFileChanged), never lost silently.
 // Standard output is not handled here; an output that is not a regular
 // file (a device, a pipe) is written as it is, never read and gets no base.
 // A file larger than ReadWholeFile's cap is never merged (kTooLarge).

@@ -323,6 +323,57 @@ TEST_F(RegenerationHistoryTest, AnEditorsSaveDuringTheRunIsMergedNotLost) {
   }
 }
 
+// An editor that has the file open saves into it right after the look
+// before the rename: its save lands in the file the rename takes away. The
+// run sees it there, keeps it as a backup and says so (the file then holds
+// the merge without it); nothing of the save is lost, and it is no success.
+TEST_F(RegenerationHistoryTest, ASaveIntoTheReplacedFileIsKeptAndTold) {
+  for (const OutputLanguage l : kLanguages) {
+    SCOPED_TRACE(NameOf(l));
+    Use(l);
+    ASSERT_EQ(Run(settings_).result.status, Status::kDone);
+    const std::string edited = Fill(ReadFileBytes(path_), "readKeys", 1);
+    WriteFileBytes(path_, edited);
+    ProjectSettings added = settings_;
+    added.Tasks[2] = "beep";
+    const std::string save = Fill(edited, "updateDisplay", 101);
+    int editor = -1;  // the editor's descriptor of the file it opened
+    bool saved = false;
+    FailingFileOps ops;
+    ops.AfterCall([&](const std::string& event) {
+      const std::string name = BaseName(event);
+      if (saved || !name.starts_with("." + name_ + ".")) return;
+      if (editor < 0 && (event.starts_with("link ") ||
+                         event.starts_with("fsync "))) {
+        editor = open(path_.c_str(), O_WRONLY);
+        ASSERT_GE(editor, 0);
+      } else if (editor >= 0 && event.starts_with("rename ")) {
+        saved = true;
+        ASSERT_EQ(ftruncate(editor, 0), 0);
+        ASSERT_EQ(pwrite(editor, save.data(), save.size(), 0),
+                  static_cast<ssize_t>(save.size()));
+        close(editor);
+      }
+    });
+    const FileRegeneration r = Run(added, RegenerateMode::kMerge, ops);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(r.result.status, Status::kFileChanged);
+    const std::string backup = path_ + ".orig";
+    EXPECT_TRUE(Holds(r.result.reason, "Another program saved " + path_) &&
+                Holds(r.result.reason, "it is kept as " + backup))
+        << r.result.reason;
+    EXPECT_EQ(ReadFileBytes(backup), save);
+    EXPECT_EQ(ReadFileBytes(path_), Fill(Generate(added), "readKeys", 1));
+
+    // Put back as the message says, the save merges.
+    WriteFileBytes(path_, ReadFileBytes(backup));
+    ASSERT_EQ(unlink(backup.c_str()), 0);
+    EXPECT_EQ(Run(added).result.status, Status::kDone);
+    EXPECT_EQ(ReadFileBytes(path_),
+              Fill(Fill(Generate(added), "readKeys", 1), "updateDisplay", 101));
+  }
+}
+
 // Nothing is written when regenerating gives the file back and its
 // skeleton is kept: no rename, no flush, the file's time unchanged.
 TEST_F(RegenerationHistoryTest, NothingIsWrittenWhenNothingChanges) {

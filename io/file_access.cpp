@@ -67,10 +67,10 @@ Result<ReadStatus> ReadFrom(int fd, const std::string& path,
 
 Result<ReadStatus> ReadWholeFile(const std::string& path, std::string& bytes,
                                  size_t max_bytes, FileStamp* stamp,
-                                 int* held) {
+                                 UniqueFd* held) {
   bytes.clear();
   if (stamp != nullptr) *stamp = FileStamp{};
-  if (held != nullptr) *held = -1;
+  if (held != nullptr) held->Reset();
   const auto fail = [&](ReadStatus status, const std::string& cause) {
     return ReadFailure(status, path, cause);
   };
@@ -91,30 +91,21 @@ Result<ReadStatus> ReadWholeFile(const std::string& path, std::string& bytes,
   if (!S_ISREG(st.st_mode)) return not_regular(st.st_mode);
   // Without O_NONBLOCK a FIFO put in its place since the stat would wait
   // for a writer for ever.
-  const int fd =
-      ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
+  UniqueFd opened(
+      ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!opened.IsOpen()) {
     if (errno == ENOENT || errno == ENOTDIR) {
       return Result<ReadStatus>{ReadStatus::kMissing, ""};
     }
     return fail(ReadStatus::kFailed, std::strerror(errno));
   }
-  // Read-only: a failing close loses nothing that was read.
-  struct Closer {
-    int fd;
-    ~Closer() {
-      if (fd >= 0) ::close(fd);
-    }
-  } closer{fd};
+  const int fd = opened.Get();
   if (fstat(fd, &st) != 0)
     return fail(ReadStatus::kFailed, std::strerror(errno));
   if (!S_ISREG(st.st_mode)) return not_regular(st.st_mode);
   if (stamp != nullptr) *stamp = StampOf(st);
   Result<ReadStatus> result = ReadFrom(fd, path, st, bytes, max_bytes);
-  if (result.ok() && held != nullptr) {
-    *held = fd;
-    closer.fd = -1;
-  }
+  if (result.ok() && held != nullptr) held->TakeFrom(opened);
   return result;
 }
 

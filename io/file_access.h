@@ -5,6 +5,7 @@
 #include <string>
 
 #include "io/file_identity.h"
+#include "io/unique_fd.h"
 #include "text/result.h"
 
 namespace brisk {
@@ -35,12 +36,12 @@ enum class ReadStatus {
 // When `stamp` is given it receives the stamp of the file that was read
 // (of what was opened, not of the name); for kMissing it says there was none.
 // When `held` is given and the read is kOk, it receives the descriptor the
-// file was read through, still open (the caller closes it), so that the
-// same file can be read again after its name has gone to another one.
+// file was read through, still open, so that the same file can be read
+// again after its name has gone to another one; otherwise it holds none.
 Result<ReadStatus> ReadWholeFile(const std::string& path, std::string& bytes,
                                  size_t max_bytes = kMaxReadBytes,
                                  FileStamp* stamp = nullptr,
-                                 int* held = nullptr);
+                                 UniqueFd* held = nullptr);
 
 // Reads everything the regular file open for reading as `fd` holds, from
 // its start whatever the descriptor's offset, into `bytes`: kOk, kTooLarge

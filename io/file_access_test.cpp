@@ -165,10 +165,10 @@ TEST(ReadWholeFile, TheHeldFileIsReadAgainAfterItsNameMoved) {
   const std::string path = dir.File("f");
   WriteFileBytes(path, "first");
   std::string bytes;
-  int held = -1;
+  UniqueFd held;
   ASSERT_EQ(ReadWholeFile(path, bytes, kMaxReadBytes, nullptr, &held).status,
             ReadStatus::kOk);
-  ASSERT_GE(held, 0);
+  ASSERT_TRUE(held.IsOpen());
   // Written into in place, then another file renamed over its name.
   const int writer = open(path.c_str(), O_WRONLY | O_TRUNC);
   ASSERT_GE(writer, 0);
@@ -177,23 +177,24 @@ TEST(ReadWholeFile, TheHeldFileIsReadAgainAfterItsNameMoved) {
   WriteFileBytes(dir.File("g"), "the new file");
   ASSERT_EQ(rename(dir.File("g").c_str(), path.c_str()), 0);
 
-  EXPECT_EQ(ReadOpenFile(held, path, bytes).status, ReadStatus::kOk);
+  EXPECT_EQ(ReadOpenFile(held.Get(), path, bytes).status, ReadStatus::kOk);
   EXPECT_EQ(bytes, "second save");
-  EXPECT_EQ(ReadOpenFile(held, path, bytes, 5).status, ReadStatus::kTooLarge);
+  EXPECT_EQ(ReadOpenFile(held.Get(), path, bytes, 5).status, ReadStatus::kTooLarge);
   EXPECT_EQ(bytes, "");
-  close(held);
-  EXPECT_EQ(ReadOpenFile(held, path, bytes).status, ReadStatus::kFailed);
+  const int closed = held.Get();
+  held.Reset();
+  EXPECT_EQ(ReadOpenFile(closed, path, bytes).status, ReadStatus::kFailed);
 
   // No descriptor is handed back for a read that failed.
-  held = 7;
+  held.Reset(dup(1));
   EXPECT_EQ(
       ReadWholeFile(dir.File("missing"), bytes, kMaxReadBytes, nullptr, &held)
           .status,
       ReadStatus::kMissing);
-  EXPECT_EQ(held, -1);
+  EXPECT_FALSE(held.IsOpen());
   EXPECT_EQ(ReadWholeFile(path, bytes, 3, nullptr, &held).status,
             ReadStatus::kTooLarge);
-  EXPECT_EQ(held, -1);
+  EXPECT_FALSE(held.IsOpen());
 }
 
 TEST(MakeFolders, CreatesEveryMissingFolderPrivately) {

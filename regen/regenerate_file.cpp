@@ -248,32 +248,17 @@ FileRegeneration Refusal(const std::string& output,
   return r;
 }
 
-// A descriptor closed when it goes out of scope (-1: none).
-struct HeldFile {
-  int fd = -1;
-  HeldFile() = default;
-  HeldFile(const HeldFile&) = delete;
-  HeldFile& operator=(const HeldFile&) = delete;
-  ~HeldFile() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // Whether the file at `path` is still `read`: the same file, unchanged,
 // byte for byte (or still missing). The file looked at stays open as
 // `held`, so that what is written into it after the look can be seen once
 // its name has gone to the new file.
 bool StillAsRead(const std::string& path, const Existing& read,
-                 HeldFile& held) {
+                 UniqueFd& held) {
   if (read.kind == Existing::Kind::kMissing)
     return ReadExisting(path).kind == Existing::Kind::kMissing;
   std::string bytes;
   FileStamp stamp;
-  if (held.fd >= 0) {
-    ::close(held.fd);
-    held.fd = -1;
-  }
-  return ReadWholeFile(path, bytes, kMaxReadBytes, &stamp, &held.fd).ok() &&
+  return ReadWholeFile(path, bytes, kMaxReadBytes, &stamp, &held).ok() &&
          stamp == read.stamp && bytes == read.bytes;
 }
 
@@ -346,7 +331,7 @@ FileRegeneration Execute(const std::string& output,
     r.up_to_date = true;
     return r;
   }
-  HeldFile looked_at;
+  UniqueFd looked_at;
   ReplaceOptions options;
   options.still_current = [&] {
     return StillAsRead(output, existing, looked_at);
@@ -360,12 +345,12 @@ FileRegeneration Execute(const std::string& output,
     failed.orig_path = r.orig_path;
     return failed;
   }
-  if (looked_at.fd >= 0) {
+  if (looked_at.IsOpen()) {
     // An editor that had the file open and saved into it between the look
     // and the rename saved into the file that was just replaced: its save
     // is in no file any more but that one.
     std::string now;
-    Result<ReadStatus> again = ReadOpenFile(looked_at.fd, output, now);
+    Result<ReadStatus> again = ReadOpenFile(looked_at.Get(), output, now);
     // A save is a truncation and then writes: one that has begun is let
     // finish (until two reads a moment apart agree, for a fifth of a
     // second at most) before what it wrote is kept.
@@ -373,7 +358,7 @@ FileRegeneration Execute(const std::string& output,
          ++look) {
       usleep(10000);
       std::string later;
-      again = ReadOpenFile(looked_at.fd, output, later);
+      again = ReadOpenFile(looked_at.Get(), output, later);
       if (later == now) break;
       now = std::move(later);
     }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "codegen/generate_text.h"
+#include "io/path.h"
 #include "pages/page_test_support.h"
 #include "regen/base_history.h"
 #include "regen/unified_diff.h"
@@ -452,6 +453,37 @@ TEST_F(FinishPageTest, AFailedWriteIsReportedWithItsReasonAndKeepsTheOldFile) {
   EXPECT_EQ(host.Messages()[0].caption, "ERROR");
   EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kError);
   EXPECT_EQ(ReadFileBytes(out), old);
+}
+
+// A file that an editor saves at every try: the page says so in the
+// regeneration's own words (no "was not generated" before them), and the
+// editor's last save is what the file holds.
+TEST_F(FinishPageTest, AFileThatKeepsChangingIsToldInItsOwnWords) {
+  const std::string out = dir_.File("main.c");
+  settings_.OutputFile.Assign(out);
+  std::string old;
+  ASSERT_EQ(GenerateText(settings_, old).status, GenerateStatus::kWritten);
+  WriteFileBytes(out, old);
+  WriteFileBytes(dir_.File(".main.c.brisk-base"), SerializeBaseHistory({old}));
+  settings_.PortB = 0x0F;
+  std::string saved;
+  FailingFileOps ops;
+  ops.AfterCall([&](const std::string& event) {
+    // Once the new file is named, before its rename: an editor's save.
+    if (!BaseName(event).starts_with(".main.c.") ||
+        !(event.starts_with("link ") || event.starts_with("fsync ")))
+      return;
+    saved = old + "// save " + std::to_string(saved.size()) + "\r\n";
+    WriteFileBytes(out, saved);
+  });
+  ScriptedHost host({Click(kIdOk), Escape()});
+  Run(host, ops);
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_TRUE(host.Messages()[0].text.starts_with(
+      out + " kept changing while it was being generated"))
+      << host.Messages()[0].text;
+  EXPECT_EQ(host.Messages()[0].icon, MessageIcon::kWarning);
+  EXPECT_EQ(ReadFileBytes(out), saved);
 }
 
 TEST_F(FinishPageTest, SettingsThatCannotBeGeneratedAreReportedWithTheReason) {
